@@ -1,0 +1,23 @@
+// Banner and help text.
+#include "run/greeting.h"
+
+#include "console/conio.h"
+
+namespace varnok {
+
+void begruessung() {
+    highvideo();
+    textcolor(kLightBlue);
+    for (std::string_view row : kBanner) {
+        cprintf(row);
+        cprintf("\n\r");
+    }
+    normvideo();
+}
+
+void hilfetext() {
+    textcolor(kLightGrey);
+    for (std::string_view line : kHelp) cprintf(line);
+}
+
+}  // namespace varnok

@@ -1,0 +1,114 @@
+// Prolog copy, filter pass and closing line.
+#include "sorting/passes.h"
+
+#include <cstring>
+
+#include "console/conio.h"
+#include "sorting/plotformat.h"
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+void sayfailure(std::string_view format, std::string_view name) {
+    textcolor(kRed);
+    cprintf(format, name);
+}
+
+bool definition(const char* outputfile, const char* inputfile1, std::int64_t& updateizeiger,
+                std::int64_t& zeilennummer) {
+    TextReader in;
+    if (!in.open(inputfile1)) {
+        sayfailure(kNotFound, inputfile1);
+        return false;
+    }
+    TextWriter out;
+    if (!out.open(outputfile, TextWriter::Mode::create)) {
+        sayfailure(kCannotWrite, outputfile);
+        return false;
+    }
+    const bool found = readprolog(in, [&](std::string_view piece) {
+        out.write(piece);
+        ++zeilennummer;
+        return !out.failed();
+    });
+    const bool written = out.close();
+    if (!written) {
+        sayfailure(kCannotWrite, outputfile);
+        return false;
+    }
+    if (!found) {
+        sayfailure(in.failed() ? kCannotRead : kNoDrawing, inputfile1);
+        return false;
+    }
+    updateizeiger = in.tell();
+    textcolor(kGreen);
+    cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
+    return true;
+}
+
+static std::size_t digits(std::int64_t n) {
+    std::size_t count = 1;
+    for (; n >= 10; n /= 10) ++count;
+    return count;
+}
+
+bool filtern(std::int64_t& upzeilennummer, const char* inputfile, std::int64_t updateizeigerfix,
+             char upobjektfeld, std::string_view upobjektnamenakt, const char* outputfile) {
+    std::int64_t objektzaehler = 0;
+    std::string_view failure;
+    const char* failedfile = inputfile;
+    TextReader in;
+    TextWriter out;
+    if (!in.open(inputfile)) {
+        failure = kNotFound;
+    } else if (!out.open(outputfile, TextWriter::Mode::append)) {
+        failure = kCannotWrite;
+        failedfile = outputfile;
+    } else {
+        std::string_view piece;
+        if (in.seek(updateizeigerfix)) {
+            while (in.next(kPassLimit, piece)) {
+                if (piece == kBodyEnd) break;
+                if (piece.front() == '%') continue;
+                if (std::memchr(piece.data(), upobjektfeld, piece.size()) == nullptr) continue;
+                out.write(piece);
+                ++objektzaehler;
+                if (livedue(upobjektnamenakt.size() + digits(objektzaehler))) {
+                    cprintf("%s%d\r", upobjektnamenakt, objektzaehler);
+                }
+                if (out.failed()) break;
+            }
+        }
+        if (!out.close()) {
+            failure = kCannotWrite;
+            failedfile = outputfile;
+        } else if (in.failed()) {
+            failure = kCannotRead;
+        }
+    }
+    upzeilennummer += objektzaehler;
+    cprintf("%s%d\r", upobjektnamenakt, objektzaehler);
+    cprintf("\n\r");
+    if (failure.empty()) return true;
+    sayfailure(failure, failedfile);
+    return false;
+}
+
+bool kopiererest(const char* outputfile, std::int64_t& upznr) {
+    TextWriter out;
+    if (!out.open(outputfile, TextWriter::Mode::append)) {
+        sayfailure(kCannotWrite, outputfile);
+        return false;
+    }
+    out.write(kBodyEnd);
+    if (!out.close()) {
+        sayfailure(kCannotWrite, outputfile);
+        return false;
+    }
+    ++upznr;
+    textcolor(kGreen);
+    cprintf("Succesfully done");
+    return true;
+}
+
+}  // namespace varnok

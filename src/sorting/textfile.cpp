@@ -1,0 +1,185 @@
+// Block-buffered reading and writing of DOS text files. The common line, ending in
+// CR LF or LF and shorter than the limit, is found with two memchr scans and handed out
+// in place; anything else goes through a byte-by-byte path with the same results.
+#include "sorting/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace varnok {
+
+namespace {
+constexpr char kCtrlZ = 26;
+}
+
+TextReader::TextReader() : buf_(new char[kBufferSize]) {}
+
+TextReader::~TextReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextReader::open(const char* path) {
+    // Non-blocking, so that a FIFO without a writer is refused instead of waited for.
+    fd_ = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        notregular_ = true;
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool TextReader::seek(std::int64_t offset) {
+    pos_ = end_ = 0;
+    base_ = offset;
+    eof_ = false;
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        error_ = eof_ = true;
+        return false;
+    }
+    return true;
+}
+
+// Moves the unread bytes to the front and reads until the buffer is full, the file
+// ends or a Ctrl-Z is met. True when new bytes came in.
+bool TextReader::fill() {
+    if (eof_) return false;
+    const std::size_t before = end_ - pos_;
+    std::memmove(buf_.get(), buf_.get() + pos_, before);
+    base_ += static_cast<std::int64_t>(pos_);
+    end_ = before;
+    pos_ = 0;
+    while (end_ < kBufferSize) {
+        const ssize_t n = ::read(fd_, buf_.get() + end_, kBufferSize - end_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_ = n < 0;
+            eof_ = true;
+            break;
+        }
+        const auto got = static_cast<std::size_t>(n);
+        if (const void* z = std::memchr(buf_.get() + end_, kCtrlZ, got)) {
+            end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.get());
+            eof_ = true;
+            break;
+        }
+        end_ += got;
+    }
+    return end_ > before;
+}
+
+bool TextReader::next(std::size_t limit, std::string_view& piece) {
+    limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
+    if (end_ - pos_ <= limit && !eof_) fill();
+    const std::size_t avail = end_ - pos_;
+    if (avail == 0) return false;
+    char* p = buf_.get() + pos_;
+    const std::size_t window = std::min(avail, limit + 1);
+    if (const void* found = std::memchr(p, '\n', window)) {
+        const auto len = static_cast<std::size_t>(static_cast<const char*>(found) - p) + 1;
+        const void* cr = std::memchr(p, '\r', len - 1);
+        if (cr == nullptr && len <= limit) {
+            piece = {p, len};
+            pos_ += len;
+            return true;
+        }
+        if (cr == p + len - 2) {
+            // "...\r\n": the CR is the only one; move the "\n" onto it.
+            p[len - 2] = '\n';
+            piece = {p, len - 1};
+            pos_ += len;
+            return true;
+        }
+    } else if (window > limit && std::memchr(p, '\r', limit) == nullptr) {
+        piece = {p, limit};
+        pos_ += limit;
+        return true;
+    }
+    return nextslow(limit, piece);
+}
+
+// The reading rule byte by byte: CRs are skipped, a piece ends after its "\n" or when
+// it holds limit characters, without taking the CRs that follow.
+bool TextReader::nextslow(std::size_t limit, std::string_view& piece) {
+    std::size_t n = 0;
+    while (n < limit) {
+        if (pos_ == end_ && !fill()) break;
+        const char c = buf_[pos_++];
+        if (c == '\r') continue;
+        piece_[n++] = c;
+        if (c == '\n') break;
+    }
+    piece = {piece_, n};
+    return n > 0;
+}
+
+TextWriter::TextWriter() : buf_(new char[kBufferSize]) {}
+
+TextWriter::~TextWriter() {
+    if (fd_ >= 0) close();
+}
+
+bool TextWriter::open(const char* path, Mode mode) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::create ? O_TRUNC : O_APPEND);
+    fd_ = ::open(path, flags, 0666);
+    return fd_ >= 0;
+}
+
+void TextWriter::flush() {
+    const char* data = buf_.get();
+    std::size_t left = used_;
+    used_ = 0;
+    while (left > 0 && !error_) {
+        const ssize_t n = ::write(fd_, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_ = true;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void TextWriter::put(const char* data, std::size_t len) {
+    while (len > 0 && !error_) {
+        if (used_ == kBufferSize) flush();
+        const std::size_t part = std::min(len, kBufferSize - used_);
+        std::memcpy(buf_.get() + used_, data, part);
+        used_ += part;
+        data += part;
+        len -= part;
+    }
+}
+
+void TextWriter::write(std::string_view text) {
+    while (!text.empty()) {
+        const void* nl = std::memchr(text.data(), '\n', text.size());
+        if (nl == nullptr) {
+            put(text.data(), text.size());
+            return;
+        }
+        const auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - text.data());
+        put(text.data(), len);
+        put("\r\n", 2);
+        text.remove_prefix(len + 1);
+    }
+}
+
+bool TextWriter::close() {
+    if (fd_ < 0) return !error_;
+    flush();
+    if (::close(fd_) != 0) error_ = true;
+    fd_ = -1;
+    return !error_;
+}
+
+}  // namespace varnok

@@ -1,0 +1,82 @@
+// Plot files read and written under DOS text conventions on binary file access: every
+// CR byte is dropped on reading, the first Ctrl-Z ends the file, each "\n" is written as
+// CR LF, and offsets are positions on disk. Each open file has one fixed buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace varnok {
+
+// Reads a plot file in pieces: up to and including the next "\n", but never more than
+// a given number of characters; the rest of a longer line is the next piece.
+class TextReader {
+public:
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    static constexpr std::size_t kMaxPiece = 160;
+
+    TextReader();
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // Opens a regular file for reading only; false when it cannot be opened or is no
+    // regular file (then notregular() tells).
+    bool open(const char* path);
+    bool notregular() const { return notregular_; }
+    // Positions at a disk offset from the start of the file.
+    bool seek(std::int64_t offset);
+    // The next piece of at most limit (<= kMaxPiece) characters; false at the end of the
+    // file or on a read error. The piece stays valid until the next call.
+    bool next(std::size_t limit, std::string_view& piece);
+    // Disk offset of the first byte not yet read.
+    std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
+    bool failed() const { return error_; }
+
+private:
+    bool fill();
+    bool nextslow(std::size_t limit, std::string_view& piece);
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buf_;
+    std::size_t pos_ = 0;     // next unread byte in buf_
+    std::size_t end_ = 0;     // end of the data in buf_
+    std::int64_t base_ = 0;   // disk offset of buf_[0]
+    bool eof_ = false;        // nothing more to read after end_
+    bool error_ = false;
+    bool notregular_ = false;
+    char piece_[kMaxPiece];   // a piece put together from scattered bytes
+};
+
+// Writes a plot file; every failed write or close is remembered and reported by close().
+class TextWriter {
+public:
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    enum class Mode { create, append };
+
+    TextWriter();
+    ~TextWriter();
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    // Create empties or creates the file; Append puts every write at its end.
+    bool open(const char* path, Mode mode);
+    // Writes text with each "\n" as CR LF.
+    void write(std::string_view text);
+    // Flushes and closes; false when any write or the close failed.
+    bool close();
+    bool failed() const { return error_; }
+
+private:
+    void put(const char* data, std::size_t len);
+    void flush();
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buf_;
+    std::size_t used_ = 0;
+    bool error_ = false;
+};
+
+}  // namespace varnok
