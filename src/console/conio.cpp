@@ -170,6 +170,8 @@ void vcprintf(std::string_view format, const FormatArg* args, std::size_t count)
     refresh();
 }
 
+std::string screennow() { return screentext(g_console.screen); }
+
 bool livedue(std::size_t length) {
     const Screen& s = g_console.screen;
     if (s.x != 1 || length >= static_cast<std::size_t>(s.width)) return true;

@@ -67,4 +67,7 @@ void cprintf(std::string_view format, const Args&... args) {
 // refreshes, as the next one covers them; at least 25 a second reach a terminal.
 bool livedue(std::size_t length);
 
+// What the screen shows now, as plain text (the rows that scrolled off included).
+std::string screennow();
+
 }  // namespace varnok

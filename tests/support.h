@@ -1,0 +1,43 @@
+// Test helpers: scratch directories, whole-file reads and writes, and running the
+// VARNOK executable in plain mode to get its exit status and the screen it showed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace varnok::test {
+
+// A fresh directory, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writefile(const std::string& path, const std::string& bytes);
+std::string readfile(const std::string& path);
+
+// Turns "\n" into CR LF, for writing plot fixtures as the CAD program does.
+std::string dos(const std::string& text);
+
+// The example pair of the project, and the expected results beside the tests.
+std::string examplefile(const std::string& name);
+std::string expectedfile(const std::string& name);
+
+struct RunResult {
+    int status = -1;     // exit status, or 128 + signal number
+    std::string screen;  // what the plain-mode screen showed
+};
+
+// Runs VARNOK with the arguments in directory dir, without a terminal (TERM=dumb).
+RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args);
+
+}  // namespace varnok::test

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs VARNOK in a real terminal (tmux, 80 x 25) with standard output and error
+# redirected: the screen it leaves must equal the plain-mode screen, in its colours,
+# with the cursor visible and the default colours back afterwards.
+set -u
+bin=$1
+src=$2
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+
+work=$(mktemp -d)
+sock=varnok-terminal-$$
+trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work"/
+cd "$work" || exit 1
+
+fail=0
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
+}
+
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
+    "'$bin' board-fill.ps board-nofill.ps board-sorted.ps >stdout.txt 2>stderr.txt; echo \$? >status; printf X; sleep 60"
+for _ in $(seq 100); do [ -s status ] && break; sleep 0.1; done
+sleep 0.2
+tmux -L "$sock" capture-pane -p -t run >screen.txt
+tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
+cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
+
+# The plain screen: rows without trailing blank rows, the X of the shell after them.
+sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' screen.txt | sed '$ s/X$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >shown.txt
+check "exit status 0" [ "$(cat status)" = 0 ]
+check "screen equals the plain-mode screen" cmp -s shown.txt "$src/tests/expected/example-screen.txt"
+check "sorted file as expected" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
+check "nothing on standard output or error" [ ! -s stdout.txt ] && [ ! -s stderr.txt ]
+check "cursor visible at the end" [ "$cursor" = 1 ]
+
+attrs() { python3 "$src/tests/cellattrs.py" attributes.txt "$1"; }
+for n in 1 2 3 4 5 6 7 8; do
+    check "banner row $n in light blue" [ "$(attrs $n)" = "fg=94" ]
+done
+for n in 9 10 11 12 13 14 15 16 17 18 19 20 21 22; do
+    check "row $n in green, not blinking" [ "$(attrs $n)" = "fg=32" ]
+done
+check "default colours after the run" [ "$(attrs 23)" = "fg=default" ]
+
+if [ "$fail" != 0 ]; then
+    echo "--- screen"; cat screen.txt; echo "--- attributes"; cat -v attributes.txt
+fi
+exit $fail
