@@ -52,6 +52,31 @@ static std::size_t digits(std::int64_t n) {
     return count;
 }
 
+// A line that holds the body's end holds this byte, and drawing lines never do.
+constexpr char kBodyEndMark = 'w';
+
+// Writes every piece from the reader's position on, up to the body's end, that holds the
+// letter and is no comment. Lines that hold neither the letter nor the body end's mark
+// are skipped whole; the others are taken piece by piece.
+static void passlines(TextReader& in, TextWriter& out, char letter, std::string_view label,
+                      std::int64_t& objektzaehler) {
+    std::string_view piece;
+    while (in.skiplines(letter, kBodyEndMark)) {
+        do {
+            if (!in.next(kPassLimit, piece)) return;
+            if (piece == kBodyEnd) return;
+            if (piece.front() == '%') continue;
+            if (std::memchr(piece.data(), letter, piece.size()) == nullptr) continue;
+            out.write(piece);
+            ++objektzaehler;
+            if (livedue(label.size() + digits(objektzaehler))) {
+                cprintf("%s%d\r", label, objektzaehler);
+            }
+            if (out.failed()) return;
+        } while (piece.back() != '\n');
+    }
+}
+
 bool filtern(std::int64_t& upzeilennummer, const char* inputfile, std::int64_t updateizeigerfix,
              char upobjektfeld, std::string_view upobjektnamenakt, const char* outputfile) {
     std::int64_t objektzaehler = 0;
@@ -65,19 +90,8 @@ bool filtern(std::int64_t& upzeilennummer, const char* inputfile, std::int64_t u
         failure = kCannotWrite;
         failedfile = outputfile;
     } else {
-        std::string_view piece;
         if (in.seek(updateizeigerfix)) {
-            while (in.next(kPassLimit, piece)) {
-                if (piece == kBodyEnd) break;
-                if (piece.front() == '%') continue;
-                if (std::memchr(piece.data(), upobjektfeld, piece.size()) == nullptr) continue;
-                out.write(piece);
-                ++objektzaehler;
-                if (livedue(upobjektnamenakt.size() + digits(objektzaehler))) {
-                    cprintf("%s%d\r", upobjektnamenakt, objektzaehler);
-                }
-                if (out.failed()) break;
-            }
+            passlines(in, out, upobjektfeld, upobjektnamenakt, objektzaehler);
         }
         if (!out.close()) {
             failure = kCannotWrite;

@@ -41,6 +41,8 @@ bool TextReader::seek(std::int64_t offset) {
     pos_ = end_ = 0;
     base_ = offset;
     eof_ = false;
+    finda_ = {finda_.byte, -1, offset};
+    findb_ = {findb_.byte, -1, offset};
     if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
         error_ = eof_ = true;
         return false;
@@ -104,6 +106,53 @@ bool TextReader::next(std::size_t limit, std::string_view& piece) {
         return true;
     }
     return nextslow(limit, piece);
+}
+
+std::int64_t TextReader::find(Finder& f, std::int64_t from) {
+    if (f.at >= from) return f.at;
+    const std::int64_t start = std::max(from, f.scanned);
+    const std::int64_t end = base_ + static_cast<std::int64_t>(end_);
+    if (start >= end) return -1;
+    const char* p = buf_.get() + (start - base_);
+    if (const void* hit = std::memchr(p, f.byte, static_cast<std::size_t>(end - start))) {
+        f.at = base_ + (static_cast<const char*>(hit) - buf_.get());
+        f.scanned = f.at + 1;
+        return f.at;
+    }
+    f.scanned = end;
+    return -1;
+}
+
+bool TextReader::skiplines(char a, char b) {
+    if (finda_.byte != a || findb_.byte != b) {
+        finda_ = {a, -1, tell()};
+        findb_ = {b, -1, tell()};
+    }
+    for (;;) {
+        if (pos_ == end_ && !fill()) return false;
+        const std::int64_t from = tell();
+        const std::int64_t hita = find(finda_, from);
+        const std::int64_t hitb = find(findb_, from);
+        const std::int64_t hit = hita < 0 ? hitb : hitb < 0 ? hita : std::min(hita, hitb);
+        char* p = buf_.get() + pos_;
+        if (hit >= 0) {
+            const auto before = static_cast<std::size_t>(hit - from);
+            if (const void* lf = memrchr(p, '\n', before)) {
+                pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
+            }
+            return true;
+        }
+        // Nothing of interest in the buffer: drop its whole lines, keep the last, unended one.
+        if (const void* lf = memrchr(p, '\n', end_ - pos_)) {
+            pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
+        } else if (pos_ == 0 && end_ == kBufferSize) {
+            return true;  // a line longer than the buffer: let the caller cut it into pieces
+        }
+        if (!fill()) {
+            pos_ = end_;  // an unended last line without either byte
+            return false;
+        }
+    }
 }
 
 // The reading rule byte by byte: CRs are skipped, a piece ends after its "\n" or when

@@ -31,11 +31,24 @@ public:
     // The next piece of at most limit (<= kMaxPiece) characters; false at the end of the
     // file or on a read error. The piece stays valid until the next call.
     bool next(std::size_t limit, std::string_view& piece);
+    // Skips whole lines that hold neither byte a nor byte b, without cutting them into
+    // pieces: no piece of such a line can hold either. Stops at the start of the first
+    // line that holds one of them (or that is too long to tell within the buffer);
+    // false at the end of the file.
+    bool skiplines(char a, char b);
     // Disk offset of the first byte not yet read.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
     bool failed() const { return error_; }
 
 private:
+    // The next disk offset at or after `from` that holds a byte, -1 when none is in the
+    // buffer; remembers how far it looked, so that no byte is scanned twice.
+    struct Finder {
+        char byte = 0;
+        std::int64_t at = -1;       // offset of the last byte found
+        std::int64_t scanned = 0;   // everything before this offset has been looked at
+    };
+    std::int64_t find(Finder& f, std::int64_t from);
     bool fill();
     bool nextslow(std::size_t limit, std::string_view& piece);
 
@@ -48,6 +61,7 @@ private:
     bool error_ = false;
     bool notregular_ = false;
     char piece_[kMaxPiece];   // a piece put together from scattered bytes
+    Finder finda_, findb_;
 };
 
 // Writes a plot file; every failed write or close is remembered and reported by close().

@@ -1,0 +1,86 @@
+// Writes a pair of large plots of one board, as the CAD program would: the same prolog
+// in both (taken from a plot given as template), CR LF line ends, and bodies of mostly
+// one-letter drawing lines with a sprinkling of comment lines. The first plot has the
+// pads filled, the second has the pads with their drill holes.
+//   genplot TEMPLATE LINES OUT1 OUT2
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string prologof(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    const std::string end = "gsave 0 0 SelectPage\r\n";
+    const auto at = text.find(end);
+    if (at == std::string::npos) return {};
+    return text.substr(0, at + end.size());
+}
+
+// One body line; holes only where the plot shows drills.
+void bodyline(std::string& out, std::mt19937_64& rng, bool drills) {
+    auto n = [&](unsigned range) { return std::to_string(rng() % range); };
+    const unsigned pick = static_cast<unsigned>(rng() % 1000);
+    if (pick < 10) {
+        out += "% Layer " + n(16) + "\r\n";
+    } else if (pick < 600) {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(800000) + ' ' + n(600000) + ' ' + n(3000) + " l\r\n";
+    } else if (pick < 620) {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + ' ' + n(3000) + ' ' + n(360) + ' ' + n(360) + " 1 a\r\n";
+    } else if (pick < 720) {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(800000) + ' ' + n(600000) + ' ' + n(360) + " b\r\n";
+    } else if (pick < 750) {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + ' ' + n(3000) + " c\r\n";
+    } else if (pick < 800) {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + ' ' + n(360) + " s\r\n";
+    } else if (pick < 850) {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + ' ' + n(20000) + ' ' + n(360) + " o\r\n";
+    } else if (pick < 900 || !drills) {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + " p\r\n";
+    } else {
+        out += n(800000) + ' ' + n(600000) + ' ' + n(10000) + " h\r\n";
+    }
+}
+
+bool writeplot(const std::string& path, const std::string& prolog, long long lines, bool drills) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    std::mt19937_64 rng(drills ? 2 : 1);
+    std::string chunk = prolog;
+    for (long long i = 0; i < lines; ++i) {
+        bodyline(chunk, rng, drills);
+        if (chunk.size() > (1 << 20)) {
+            std::fwrite(chunk.data(), 1, chunk.size(), f);
+            chunk.clear();
+        }
+    }
+    chunk += "showpage grestore\r\n%%EOF\r\n";
+    std::fwrite(chunk.data(), 1, chunk.size(), f);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: genplot TEMPLATE LINES OUT1 OUT2\n");
+        return 2;
+    }
+    const std::string prolog = prologof(argv[1]);
+    const long long lines = std::atoll(argv[2]);
+    if (prolog.empty() || lines < 0) {
+        std::fprintf(stderr, "genplot: no prolog in %s or bad line count\n", argv[1]);
+        return 2;
+    }
+    if (!writeplot(argv[3], prolog, lines, false) || !writeplot(argv[4], prolog, lines, true)) {
+        std::fprintf(stderr, "genplot: cannot write the plots\n");
+        return 1;
+    }
+    return 0;
+}
