@@ -164,7 +164,8 @@ TEST(Writing, WritesCrLfAndAppends) {
     EXPECT_TRUE(create.close());
     TextWriter append;
     ASSERT_TRUE(append.open(path.c_str(), TextWriter::Mode::append));
-    append.write("\nef\n");
+    append.write("\n");
+    append.write("ef\n");
     EXPECT_TRUE(append.close());
     EXPECT_EQ(readfile(path), std::string("ab\r\nc\0d\r\nef\r\n", 13));
 }

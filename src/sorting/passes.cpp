@@ -46,12 +46,6 @@ bool definition(const char* outputfile, const char* inputfile1, std::int64_t& up
     return true;
 }
 
-static std::size_t digits(std::int64_t n) {
-    std::size_t count = 1;
-    for (; n >= 10; n /= 10) ++count;
-    return count;
-}
-
 // A line that holds the body's end holds this byte, and drawing lines never do.
 constexpr char kBodyEndMark = 'w';
 
@@ -61,17 +55,24 @@ constexpr char kBodyEndMark = 'w';
 static void passlines(TextReader& in, TextWriter& out, char letter, std::string_view label,
                       std::int64_t& objektzaehler) {
     std::string_view piece;
-    while (in.skiplines(letter, kBodyEndMark)) {
+    std::size_t shown = label.size() + 1;  // length of the count row
+    std::int64_t nextwider = 10;           // count at which the row grows by a digit
+    for (int found; (found = in.skiplines(letter, kBodyEndMark)) >= 0;) {
+        bool first = true;
         do {
             if (!in.next(kPassLimit, piece)) return;
+            // A whole line in one piece holds the letter that was found in it.
+            const bool holds = (first && found == letter && piece.back() == '\n') ||
+                               std::memchr(piece.data(), letter, piece.size()) != nullptr;
+            first = false;
             if (piece == kBodyEnd) return;
-            if (piece.front() == '%') continue;
-            if (std::memchr(piece.data(), letter, piece.size()) == nullptr) continue;
+            if (piece.front() == '%' || !holds) continue;
             out.write(piece);
-            ++objektzaehler;
-            if (livedue(label.size() + digits(objektzaehler))) {
-                cprintf("%s%d\r", label, objektzaehler);
+            if (++objektzaehler == nextwider) {
+                ++shown;
+                nextwider *= 10;
             }
+            if (livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
             if (out.failed()) return;
         } while (piece.back() != '\n');
     }

@@ -1,7 +1,9 @@
 // Block-buffered reading and writing of DOS text files. The common line, ending in
-// CR LF or LF and shorter than the limit, is found with two memchr scans and handed out
-// in place; anything else goes through a byte-by-byte path with the same results.
+// CR LF or LF and shorter than the limit, is found with one scan and handed out in
+// place; anything else goes through a byte-by-byte path with the same results.
 #include "sorting/textfile.h"
+
+#include "sorting/bytescan.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +19,7 @@ namespace {
 constexpr char kCtrlZ = 26;
 }
 
-TextReader::TextReader() : buf_(new char[kBufferSize]) {}
+TextReader::TextReader() : buf_(new char[kBufferSize + kScanSlack]()) {}
 
 TextReader::~TextReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -85,23 +87,21 @@ bool TextReader::next(std::size_t limit, std::string_view& piece) {
     if (avail == 0) return false;
     char* p = buf_.get() + pos_;
     const std::size_t window = std::min(avail, limit + 1);
-    if (const void* found = std::memchr(p, '\n', window)) {
-        const auto len = static_cast<std::size_t>(static_cast<const char*>(found) - p) + 1;
-        const void* cr = std::memchr(p, '\r', len - 1);
-        if (cr == nullptr && len <= limit) {
-            piece = {p, len};
-            pos_ += len;
-            return true;
-        }
-        if (cr == p + len - 2) {
-            // "...\r\n": the CR is the only one; move the "\n" onto it.
-            p[len - 2] = '\n';
-            piece = {p, len - 1};
-            pos_ += len;
-            return true;
-        }
-    } else if (window > limit && std::memchr(p, '\r', limit) == nullptr) {
-        piece = {p, limit};
+    const std::size_t i = findeither(p, window, '\n', '\r');
+    if (i < window && p[i] == '\n' && i < limit) {
+        piece = {p, i + 1};
+        pos_ += i + 1;
+        return true;
+    }
+    if (i + 1 < window && p[i] == '\r' && p[i + 1] == '\n') {
+        // "...\r\n": move the "\n" onto the CR.
+        p[i] = '\n';
+        piece = {p, i + 1};
+        pos_ += i + 2;
+        return true;
+    }
+    if (i >= limit && window > limit) {
+        piece = {p, limit};  // a long line without CR: cut at the limit
         pos_ += limit;
         return true;
     }
@@ -123,13 +123,13 @@ std::int64_t TextReader::find(Finder& f, std::int64_t from) {
     return -1;
 }
 
-bool TextReader::skiplines(char a, char b) {
+int TextReader::skiplines(char a, char b) {
     if (finda_.byte != a || findb_.byte != b) {
         finda_ = {a, -1, tell()};
         findb_ = {b, -1, tell()};
     }
     for (;;) {
-        if (pos_ == end_ && !fill()) return false;
+        if (pos_ == end_ && !fill()) return -1;
         const std::int64_t from = tell();
         const std::int64_t hita = find(finda_, from);
         const std::int64_t hitb = find(findb_, from);
@@ -140,17 +140,17 @@ bool TextReader::skiplines(char a, char b) {
             if (const void* lf = memrchr(p, '\n', before)) {
                 pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
             }
-            return true;
+            return hit == hita ? a : b;
         }
         // Nothing of interest in the buffer: drop its whole lines, keep the last, unended one.
         if (const void* lf = memrchr(p, '\n', end_ - pos_)) {
             pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
         } else if (pos_ == 0 && end_ == kBufferSize) {
-            return true;  // a line longer than the buffer: let the caller cut it into pieces
+            return 0;  // a line longer than the buffer: let the caller cut it into pieces
         }
         if (!fill()) {
             pos_ = end_;  // an unended last line without either byte
-            return false;
+            return -1;
         }
     }
 }
@@ -199,28 +199,32 @@ void TextWriter::flush() {
 }
 
 void TextWriter::put(const char* data, std::size_t len) {
-    while (len > 0 && !error_) {
-        if (used_ == kBufferSize) flush();
-        const std::size_t part = std::min(len, kBufferSize - used_);
-        std::memcpy(buf_.get() + used_, data, part);
-        used_ += part;
-        data += part;
-        len -= part;
+    if (used_ + len > kBufferSize) flush();
+    while (len > kBufferSize && !error_) {  // larger than the buffer: straight through
+        std::memcpy(buf_.get(), data, kBufferSize);
+        used_ = kBufferSize;
+        flush();
+        data += kBufferSize;
+        len -= kBufferSize;
     }
+    if (error_) return;
+    std::memcpy(buf_.get() + used_, data, len);
+    used_ += len;
 }
 
-void TextWriter::write(std::string_view text) {
-    while (!text.empty()) {
-        const void* nl = std::memchr(text.data(), '\n', text.size());
-        if (nl == nullptr) {
-            put(text.data(), text.size());
-            return;
-        }
-        const auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - text.data());
-        put(text.data(), len);
-        put("\r\n", 2);
-        text.remove_prefix(len + 1);
+void TextWriter::write(std::string_view piece) {
+    const bool lineend = !piece.empty() && piece.back() == '\n';
+    const std::size_t len = piece.size() - (lineend ? 1 : 0);
+    if (used_ + len + 2 > kBufferSize) {
+        put(piece.data(), len);
+    } else {
+        std::memcpy(buf_.get() + used_, piece.data(), len);
+        used_ += len;
     }
+    if (!lineend) return;
+    if (used_ + 2 > kBufferSize) flush();
+    buf_[used_++] = '\r';
+    buf_[used_++] = '\n';
 }
 
 bool TextWriter::close() {

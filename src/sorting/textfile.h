@@ -14,7 +14,7 @@ namespace varnok {
 // a given number of characters; the rest of a longer line is the next piece.
 class TextReader {
 public:
-    static constexpr std::size_t kBufferSize = 1 << 16;
+    static constexpr std::size_t kBufferSize = 1 << 18;
     static constexpr std::size_t kMaxPiece = 160;
 
     TextReader();
@@ -33,9 +33,9 @@ public:
     bool next(std::size_t limit, std::string_view& piece);
     // Skips whole lines that hold neither byte a nor byte b, without cutting them into
     // pieces: no piece of such a line can hold either. Stops at the start of the first
-    // line that holds one of them (or that is too long to tell within the buffer);
-    // false at the end of the file.
-    bool skiplines(char a, char b);
+    // line that holds one of them and returns the one found first in it (or 0 when the
+    // line is too long to tell within the buffer); -1 at the end of the file.
+    int skiplines(char a, char b);
     // Disk offset of the first byte not yet read.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
     bool failed() const { return error_; }
@@ -77,8 +77,8 @@ public:
 
     // Create empties or creates the file; Append puts every write at its end.
     bool open(const char* path, Mode mode);
-    // Writes text with each "\n" as CR LF.
-    void write(std::string_view text);
+    // Writes a piece, whose only "\n" can be its last character, with CR LF for it.
+    void write(std::string_view piece);
     // Flushes and closes; false when any write or the close failed.
     bool close();
     bool failed() const { return error_; }
