@@ -26,5 +26,10 @@ deps:
 		$(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 
+# Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py).
+bench: build
+	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
+		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data
+
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Times VARNOK against the floor and a shell peer on generated plot pairs.
+
+For each size (body lines per input) it generates a pair, then takes the median wall
+time of several runs of:
+  A  VARNOK in plain mode (no terminal)
+  B  VARNOK in a real terminal (inside tmux, 80 x 25)
+  F  cat reading both inputs four times each into /dev/null (the floor)
+  P  the sed and grep pipeline of bench/peer.sh (the peer), whose output must equal A's
+and prints them with the ratios A/F, A/P, B/A and VARNOK's peak resident memory.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def timed(argv, env=None):
+    """Wall seconds of one run."""
+    start = time.perf_counter()
+    done = subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          stdin=subprocess.DEVNULL)
+    wall = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(f"bench: {argv[0]} failed")
+    return wall
+
+
+def peak_rss_kib(peakrss, argv, env, workdir):
+    """Peak resident memory of one run, measured by a small launcher: a process started
+    straight from Python would count Python's own pages."""
+    report = os.path.join(workdir, "peak-rss")
+    subprocess.run([peakrss, report] + argv, env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    return int(open(report).read())
+
+
+def in_tmux(varnok, args, workdir):
+    """Wall seconds of VARNOK inside a tmux pane of 80 x 25, measured inside the pane."""
+    sock = f"varnok-bench-{os.getpid()}"
+    stamp = os.path.join(workdir, "tmux-time")
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    script = (f"s=$EPOCHREALTIME; '{varnok}' {' '.join(args)}; e=$EPOCHREALTIME; "
+              f"echo \"$s $e\" > '{stamp}'")
+    subprocess.run(["tmux", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", "80",
+                    "-y", "25", "bash", "-c", script], check=True)
+    deadline = time.time() + 600
+    while not os.path.exists(stamp) or os.path.getsize(stamp) == 0:
+        if time.time() > deadline:
+            sys.exit("bench: the run in tmux did not end")
+        time.sleep(0.01)
+    subprocess.run(["tmux", "-L", sock, "kill-server"], stderr=subprocess.DEVNULL)
+    start, end = open(stamp).read().split()
+    return float(end.replace(",", ".")) - float(start.replace(",", "."))
+
+
+def median_of(runs, fn):
+    return statistics.median(fn() for _ in range(runs))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--varnok", required=True)
+    parser.add_argument("--genplot", required=True)
+    parser.add_argument("--peakrss", required=True)
+    parser.add_argument("--template", default=os.path.join(here, "..", "examples", "board-fill.ps"))
+    parser.add_argument("--sizes", type=int, nargs="+", default=[100_000, 1_000_000, 10_000_000])
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--workdir", default=None)
+    opts = parser.parse_args()
+    varnok = os.path.abspath(opts.varnok)
+    work = opts.workdir or tempfile.mkdtemp(prefix="varnok-bench-")
+    os.makedirs(work, exist_ok=True)
+    have_tmux = shutil.which("tmux") is not None
+    plain = dict(os.environ, TERM="dumb")
+
+    print(f"machine: {os.cpu_count()} cores; median of {opts.runs} runs; times in ms")
+    print(f"{'lines':>10} {'A':>8} {'B':>8} {'F':>8} {'P':>8} {'A/F':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}")
+    for size in opts.sizes:
+        one, two = os.path.join(work, f"one-{size}.ps"), os.path.join(work, f"two-{size}.ps")
+        out, peerout = os.path.join(work, "sorted.ps"), os.path.join(work, "peer.ps")
+        if not (os.path.exists(one) and os.path.exists(two)):
+            subprocess.run([opts.genplot, opts.template, str(size), one, two], check=True)
+        cat = ["cat"] + [one] * 4 + [two] * 4
+        timed(cat)  # bring both into the page cache
+        a = median_of(opts.runs, lambda: timed([varnok, one, two, out], env=plain))
+        rss = peak_rss_kib(opts.peakrss, [varnok, one, two, out], plain, work) / 1024
+        b = median_of(opts.runs, lambda: in_tmux(varnok, [one, two, out], work)) if have_tmux else float("nan")
+        f = median_of(opts.runs, lambda: timed(cat))
+        p = median_of(opts.runs, lambda: timed(["bash", os.path.join(here, "peer.sh"), one, two, peerout]))
+        if open(out, "rb").read() != open(peerout, "rb").read():
+            sys.exit(f"bench: the peer's output differs from VARNOK's at {size} lines")
+        print(f"{size:>10} {a*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
+              f"{a/f:>6.2f} {a/p:>6.3f} {b/a:>6.2f} {rss:>8.1f}", flush=True)
+        for path in (out, peerout):
+            os.remove(path)
+
+
+if __name__ == "__main__":
+    main()
