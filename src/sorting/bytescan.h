@@ -23,14 +23,16 @@ inline std::size_t findeither(const char* p, std::size_t n, char x, char y) {
 #if defined(__SSE2__)
     const __m128i vx = _mm_set1_epi8(x);
     const __m128i vy = _mm_set1_epi8(y);
-    for (std::size_t i = 0; i < n; i += 16) {
+    for (std::size_t i = 0;; i += 16) {
+        if (i >= n) return n;
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        auto m = static_cast<unsigned>(
+        const auto m = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, vx), _mm_cmpeq_epi8(w, vy))));
-        if (n - i < 16) m &= (1u << (n - i)) - 1;
-        if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m));
+        if (m != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(m));
+            return at < n ? at : n;
+        }
     }
-    return n;
 #else
     std::size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
