@@ -64,7 +64,16 @@ std::string expectedfile(const std::string& name) {
     return std::string(VARNOK_SOURCE_DIR) + "/tests/expected/" + name;
 }
 
-RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args) {
+RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args,
+                    bool unprivileged) {
+    const bool dropprivileges = unprivileged && ::geteuid() == 0;
+    if (dropprivileges) {
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::group_exec |
+                                              std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec);
+    }
     int pipefd[2];
     if (::pipe(pipefd) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
@@ -74,6 +83,8 @@ RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args
         ::dup2(devnull, STDIN_FILENO);
         ::dup2(devnull, STDOUT_FILENO);
         ::dup2(pipefd[1], STDERR_FILENO);
+        constexpr uid_t kNobody = 65534;
+        if (dropprivileges && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(122);
         if (::chdir(dir.c_str()) != 0) ::_exit(120);
         ::setenv("TERM", "dumb", 1);
         std::vector<char*> argv;
@@ -81,7 +92,7 @@ RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(VARNOK_BINARY, argv.data());
-        ::_exit(121);
+        ::_exit(kCannotExec);
     }
     ::close(pipefd[1]);
     RunResult result;

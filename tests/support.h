@@ -32,12 +32,16 @@ std::string dos(const std::string& text);
 std::string examplefile(const std::string& name);
 std::string expectedfile(const std::string& name);
 
+inline constexpr int kCannotExec = 121;  // status of a child that could not start VARNOK
+
 struct RunResult {
     int status = -1;     // exit status, or 128 + signal number
     std::string screen;  // what the plain-mode screen showed
 };
 
-// Runs VARNOK with the arguments in directory dir, without a terminal (TERM=dumb).
-RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args);
+// Runs VARNOK with the arguments in directory dir, without a terminal (TERM=dumb); when
+// unprivileged is set and the tests run as root, as the user nobody, whom permissions hold.
+RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args,
+                    bool unprivileged = false);
 
 }  // namespace varnok::test

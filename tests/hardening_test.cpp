@@ -1,0 +1,201 @@
+// Bad input and faults, end to end: each run shows why it stops (or succeeds), gives its
+// exit status, leaves the output untouched when it stops before writing, and never
+// changes an input.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "support.h"
+
+namespace varnok {
+namespace {
+
+namespace fs = std::filesystem;
+using test::dos;
+using test::examplefile;
+using test::expectedfile;
+using test::readfile;
+using test::runvarnok;
+using test::TempDir;
+using test::writefile;
+
+const std::string kFill = "board-fill.ps";
+const std::string kNofill = "board-nofill.ps";
+const std::string kOut = "out.ps";
+const std::string kBefore = "existing output";
+
+// Every file in a directory with its bytes and modification time.
+std::map<std::string, std::pair<std::string, std::int64_t>> snapshot(const TempDir& dir) {
+    std::map<std::string, std::pair<std::string, std::int64_t>> files;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::access(entry.path().c_str(), R_OK) != 0) continue;
+        const std::int64_t mtime = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
+        files[entry.path().filename()] = {readfile(entry.path()), mtime};
+    }
+    return files;
+}
+
+std::string prologof(const std::string& plot) {
+    return plot.substr(0, plot.find("gsave 0 0 SelectPage\r\n") + 22);
+}
+
+enum class Output { untouched, written };
+
+struct BadCase {
+    const char* name;
+    std::function<void(const TempDir&)> setup;
+    std::vector<std::string> args;
+    int status;
+    std::string screen;  // after the banner; for written outputs, the last row before its total
+    Output output;
+    bool unprivileged = false;  // run as a user that permissions hold back, also under root
+};
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
+    const BadCase& c = GetParam();
+    TempDir dir;
+    fs::copy_file(examplefile(kFill), dir / kFill);
+    fs::copy_file(examplefile(kNofill), dir / kNofill);
+    writefile(dir / kOut, kBefore);
+    if (c.setup) c.setup(dir);
+    auto before = snapshot(dir);
+    before.erase(kOut);
+
+    const auto run = runvarnok(dir.path(), c.args, c.unprivileged);
+    if (c.unprivileged && run.status == test::kCannotExec) {
+        GTEST_SKIP() << "the build cannot be run by an unprivileged user from where it is";
+    }
+    EXPECT_EQ(run.status, c.status);
+    const std::string banner = readfile(expectedfile("banner.txt"));
+    if (c.output == Output::untouched) {
+        EXPECT_EQ(run.screen, banner + c.screen);
+        EXPECT_EQ(readfile(dir / kOut), kBefore);
+    } else {
+        // The last row: the done message and a total.
+        const std::size_t at = run.screen.rfind("\n" + c.screen);
+        ASSERT_NE(at, std::string::npos) << run.screen;
+        const std::string total = run.screen.substr(at + 1 + c.screen.size());
+        EXPECT_TRUE(total.size() > 1 && total.back() == '\n' &&
+                    total.find_first_not_of("0123456789") == total.size() - 1)
+            << run.screen;
+        const std::string written = readfile(dir / c.args[2]);
+        EXPECT_TRUE(written.starts_with(prologof(readfile(dir / c.args[0])))) << written;
+        EXPECT_TRUE(written.ends_with("showpage grestore\r\n"));
+    }
+    auto after = snapshot(dir);
+    after.erase(kOut);
+    if (c.output == Output::written) after.erase(c.args[2]);
+    EXPECT_EQ(after, before) << "an input changed";
+}
+
+const std::string kSpace = "Enough diskspace\n";
+const std::string kFound1 = "EAGLE - Postcript - File >board-fill.ps< found\n";
+const std::string kFound2 = "EAGLE - Postcript - File >board-nofill.ps< found\n";
+const std::string kStop = "Operation terminated !\n";
+const std::string kDone = "Succesfully done               - Total lines transformed: ";
+
+// A plot of the example's prolog with the given body, and a closing line.
+void plot(const TempDir& d, const std::string& name, const std::string& body) {
+    writefile(d / name, prologof(readfile(examplefile(kFill))) + body + "showpage grestore\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
+                {"dir.ps", kNofill, kOut}, 1,
+                kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},
+        BadCase{"input_is_a_fifo", [](const TempDir& d) { ::mkfifo((d / "fifo.ps").c_str(), 0600); },
+                {kFill, "fifo.ps", kOut}, 1,
+                kSpace + kFound1 + "File >fifo.ps< is not a regular file !\n" + kStop,
+                Output::untouched},
+        BadCase{"input_is_dev_null", {}, {"/dev/null", kNofill, kOut}, 1,
+                kSpace + "File >/dev/null< is not a regular file !\n" + kStop, Output::untouched},
+        BadCase{"input_unreadable",
+                [](const TempDir& d) {
+                    writefile(d / "secret.ps", "%!PS-Adobe-3.0\r\n");
+                    fs::permissions(d / "secret.ps", fs::perms::none);
+                },
+                {"secret.ps", kNofill, kOut}, 1, kSpace + "File >secret.ps< not found !\n" + kStop,
+                Output::untouched, true},
+        BadCase{"junk_behind_the_signature",
+                [](const TempDir& d) {
+                    std::string junk = "%!PS-Adobe-3.0\r\n";
+                    for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919) % 256);
+                    writefile(d / "junk.ps", junk);
+                },
+                {kFill, "junk.ps", kOut}, 1,
+                kSpace + kFound1 + "EAGLE - Postcript - File >junk.ps< found\n" +
+                    "No drawing found in >junk.ps< !\n" + kStop,
+                Output::untouched},
+        BadCase{"ctrl_z_in_the_prolog",
+                [](const TempDir& d) {
+                    std::string p = readfile(examplefile(kFill));
+                    p[100] = '\x1a';
+                    writefile(d / "z.ps", p);
+                },
+                {"z.ps", kNofill, kOut}, 1,
+                kSpace + "EAGLE - Postcript - File >z.ps< found\n" + kFound2 +
+                    "No drawing found in >z.ps< !\n" + kStop,
+                Output::untouched},
+        BadCase{"output_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "outdir"); },
+                {kFill, kNofill, "outdir"}, 1,
+                kSpace + kFound1 + kFound2 + "Cannot write >outdir< !\n" + kStop, Output::untouched},
+        BadCase{"output_in_a_read_only_directory",
+                [](const TempDir& d) {
+                    fs::create_directory(d / "ro");
+                    fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+                },
+                {kFill, kNofill, "ro/out.ps"}, 1,
+                kSpace + kFound1 + kFound2 + "Cannot write >ro/out.ps< !\n" + kStop,
+                Output::untouched, true},
+        BadCase{"names_are_text_not_commands", {}, {"\x1b[2J%s%d\n.ps", kNofill, kOut}, 1,
+                kSpace + "File >?[2J%s%d?.ps< not found !\n" + kStop, Output::untouched},
+        BadCase{"binary_body_with_nul_bytes_and_lone_crs",
+                [](const TempDir& d) {
+                    std::string body;
+                    for (int i = 0; i < 20000; ++i) body += static_cast<char>((i * 131) % 256);
+                    body += std::string("1 \0 l\r\n2\r3 l\r\r\n", 15);
+                    plot(d, "bin.ps", body);
+                },
+                {"bin.ps", kNofill, kOut}, 0, kDone, Output::written},
+        BadCase{"lines_of_ten_thousand_characters",
+                [](const TempDir& d) {
+                    plot(d, "long.ps", std::string(10000, 'l') + "\r\n" + std::string(10000, 'h'));
+                },
+                {"long.ps", "long.ps", kOut}, 0, kDone, Output::written},
+        BadCase{"ctrl_z_in_the_body_and_no_line_end",
+                [](const TempDir& d) {
+                    plot(d, "z.ps", "1 2 3 4 5 l\r\n\x1a" "6 7 8 9 10 l\r\n");
+                    std::string p = readfile(examplefile(kNofill));
+                    writefile(d / "noend.ps", p.substr(0, p.find("showpage")) + "1 2 3 h");
+                },
+                {"z.ps", "noend.ps", kOut}, 0, kDone, Output::written},
+        BadCase{"same_input_twice", {}, {kFill, kFill, kOut}, 0, kDone, Output::written},
+        BadCase{"names_with_blanks_and_percent",
+                [](const TempDir& d) {
+                    fs::copy_file(d / kFill, d / "my board 100%.ps");
+                },
+                {"my board 100%.ps", kNofill, "sorted 50%.ps"}, 0, kDone, Output::written}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadInput, NamesShowOnTheScreenAsGiven) {
+    TempDir dir;
+    fs::copy_file(examplefile(kFill), dir / "my board 100%.ps");
+    fs::copy_file(examplefile(kNofill), dir / kNofill);
+    const auto run = runvarnok(dir.path(), {"my board 100%.ps", kNofill, "sorted 50%.ps"});
+    EXPECT_NE(run.screen.find("EAGLE - Postcript - File >my board 100%.ps< found\n"), std::string::npos);
+    EXPECT_NE(run.screen.find("File saving as >sorted 50%.ps<   -  Definition transformed\n"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace varnok
