@@ -72,7 +72,8 @@ static void passlines(TextReader& in, TextWriter& out, char letter, std::string_
                 ++shown;
                 nextwider *= 10;
             }
-            if (livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
+            // The first count shows at once, the later ones as often as the console asks.
+            if (objektzaehler == 1 || livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
             if (out.failed()) return;
         } while (piece.back() != '\n');
     }
