@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sorting/textfile.h"
+#include "model.h"
 #include "support.h"
 
 namespace varnok {
@@ -16,15 +17,7 @@ using test::readfile;
 using test::TempDir;
 using test::writefile;
 
-struct Piece {
-    std::string text;
-    std::int64_t tell;  // disk offset after the piece
-    bool operator==(const Piece&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Piece& p) {
-    return os << ::testing::PrintToString(p.text) << "@" << p.tell;
-}
+using model::Piece;
 
 std::vector<Piece> readall(const std::string& path, std::size_t limit, std::int64_t from = 0) {
     TextReader in;
@@ -35,26 +28,6 @@ std::vector<Piece> readall(const std::string& path, std::size_t limit, std::int6
     while (in.next(limit, piece)) pieces.push_back({std::string(piece), in.tell()});
     EXPECT_FALSE(in.failed());
     return pieces;
-}
-
-// The reading rule, one byte at a time: CRs are dropped, the first Ctrl-Z ends the
-// file, a piece ends after "\n" or at the limit without taking the CRs that follow.
-std::vector<Piece> modelread(const std::string& data, std::size_t limit, std::size_t from = 0) {
-    std::vector<Piece> pieces;
-    std::size_t end = data.find('\x1a', from);
-    if (end == std::string::npos) end = data.size();
-    std::size_t pos = from;
-    for (;;) {
-        std::string piece;
-        while (piece.size() < limit && pos < end) {
-            const char c = data[pos++];
-            if (c == '\r') continue;
-            piece += c;
-            if (c == '\n') break;
-        }
-        if (piece.empty()) return pieces;
-        pieces.push_back({piece, static_cast<std::int64_t>(pos)});
-    }
 }
 
 struct ReadCase {
@@ -148,7 +121,7 @@ TEST(Reading, AgreesWithTheByteModelOnRandomInput) {
         const std::size_t limits[] = {1, 3, 43, 78, 79, 80, 158, 159, 160};
         const std::size_t limit = limits[rng() % std::size(limits)];
         const std::size_t from = rng() % 3 == 0 ? rng() % data.size() : 0;
-        ASSERT_EQ(readall(path, limit, static_cast<std::int64_t>(from)), modelread(data, limit, from))
+        ASSERT_EQ(readall(path, limit, static_cast<std::int64_t>(from)), model::pieces(data, limit, from))
             << "round " << round << " limit " << limit << " from " << from;
     }
 }
