@@ -3,11 +3,12 @@
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake g++ make libgtest-dev libgmock-dev tmux ghostscript python3 clang libclang-rt-14-dev
+PACKAGES = cmake g++ make libgtest-dev libgmock-dev tmux ghostscript python3 clang libclang-rt-14-dev \
+	man-db
 FUZZ_SECONDS ?= 60
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all build demo test sanitize fuzz deps bench clean
+.PHONY: all build demo test sanitize fuzz package package-check install deps bench clean
 
 all: build
 
@@ -37,6 +38,16 @@ fuzz:
 	$(BUILD)-fuzz/fuzz/fuzz_run -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 \
 		$(BUILD)-fuzz/corpus 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' ; \
 		test $${PIPESTATUS[0]} -eq 0
+
+# The Debian package; package-check installs it here, uses it and removes it (root or sudo).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+package-check: build
+	scripts/check-package.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD)
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
