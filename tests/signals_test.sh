@@ -26,10 +26,13 @@ check() {
 # as a shell would (128 + signal), then an X to show the colours after it.
 cat >wrap.py <<'PY'
 import signal, subprocess, sys, time
+import os
 signals = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 for s in signals:
     signal.signal(s, signal.SIG_IGN)
-child = subprocess.Popen(sys.argv[2:], preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL) for s in signals])
+# KEEP_SIGINT_IGNORED=1: the child starts with SIGINT ignored, as under nohup.
+restored = signals[1:] if os.environ.get("KEEP_SIGINT_IGNORED") else signals
+child = subprocess.Popen(sys.argv[2:], preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL) for s in restored])
 open("pid", "w").write(str(child.pid))
 rc = child.wait()
 open(sys.argv[1], "w").write(str(128 - rc if rc < 0 else rc))
@@ -40,18 +43,23 @@ PY
 
 screen_has() { tmux -L "$sock" capture-pane -p -t run | grep -q "$1"; }
 
-interrupt() {  # interrupt NAME HOW EXPECTED-STATUS
-    local name=$1 how=$2 expected=$3
+interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [ENV]
+    local name=$1 how=$2 expected=$3 env=${4:-}
     rm -f status pid out.fifo
     mkfifo out.fifo
     # A reader that never reads: the pass blocks once the pipe is full, mid-pass.
     sleep 120 <out.fifo &
     local reader=$!
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
-        "python3 wrap.py status '$bin' big1.ps big2.ps out.fifo"
+        "$env python3 wrap.py status '$bin' big1.ps big2.ps out.fifo"
     for _ in $(seq 200); do screen_has "'Lines'" && break; sleep 0.05; done
     if [ "$how" = INT ]; then
         tmux -L "$sock" send-keys -t run C-c
+    elif [ "$how" = INT-IGNORED ]; then
+        tmux -L "$sock" send-keys -t run C-c
+        sleep 0.3
+        check "$name: still running" [ ! -e status ]
+        kill -TERM "$(cat pid)"
     else
         kill -"$how" "$(cat pid)"
     fi
@@ -73,6 +81,7 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS
 interrupt SIGINT INT 130
 interrupt SIGTERM TERM 143
 interrupt SIGHUP HUP 129
+interrupt "SIGINT ignored on start" INT-IGNORED 143 KEEP_SIGINT_IGNORED=1
 
 # A small terminal: the screen wraps and scrolls, the file is the same.
 cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" .

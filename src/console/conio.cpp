@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <optional>
 
 #include "console/screen.h"
@@ -29,6 +30,8 @@ struct Console {
 
 Console g_console;
 volatile sig_atomic_t g_signalfd = -1;
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kTerminatingSignals)];
 
 long long nownanos() {
     timespec ts{};
@@ -97,7 +100,11 @@ ConsoleSession::ConsoleSession() {
     struct sigaction sa {};
     sa.sa_handler = onterminatingsignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
+        // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+        sigaction(kTerminatingSignals[i], nullptr, &g_previous[i]);
+        if (g_previous[i].sa_handler != SIG_IGN) sigaction(kTerminatingSignals[i], &sa, nullptr);
+    }
 }
 
 ConsoleSession::~ConsoleSession() {
@@ -109,7 +116,9 @@ ConsoleSession::~ConsoleSession() {
         writeall(t.fd, restore, std::strlen(restore));
         ::close(t.fd);
         g_console.tty.reset();
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+        for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
+            sigaction(kTerminatingSignals[i], &g_previous[i], nullptr);
+        }
     } else {
         const std::string text = screentext(g_console.screen);
         writeall(STDERR_FILENO, text.data(), text.size());
