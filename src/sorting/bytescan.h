@@ -1,6 +1,6 @@
-// Finding the first of two bytes in a short range without a function call: the scan
-// behind every line end and CR test of the reader. Sixteen bytes at a time with SSE2,
-// else eight at a time in a 64-bit word.
+// Short scans and copies without a function call: finding the first of two bytes, the
+// scan behind every line end and CR test of the reader (sixteen bytes at a time with
+// SSE2, else eight at a time in a 64-bit word), and copying a line.
 #pragma once
 
 #include <bit>
@@ -19,6 +19,7 @@ namespace varnok {
 inline constexpr std::size_t kScanSlack = 16;
 
 // Index of the first byte in [p, p + n) that equals x or y; n when there is none.
+// Reads up to kScanSlack - 1 bytes past the range.
 inline std::size_t findeither(const char* p, std::size_t n, char x, char y) {
 #if defined(__SSE2__)
     const __m128i vx = _mm_set1_epi8(x);
@@ -56,6 +57,12 @@ inline std::size_t findeither(const char* p, std::size_t n, char x, char y) {
     }
     return n;
 #endif
+}
+
+// Copies n bytes sixteen at a time: a short copy without a call. Reads and writes up to
+// kScanSlack - 1 bytes past the end of both ranges.
+inline void copyshort(char* to, const char* from, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += 16) std::memcpy(to + i, from + i, 16);
 }
 
 }  // namespace varnok

@@ -48,6 +48,7 @@ bool definition(const char* outputfile, const char* inputfile1, std::int64_t& up
 
 // A line that holds the body's end holds this byte, and drawing lines never do.
 constexpr char kBodyEndMark = 'w';
+constexpr std::string_view kBodyEndCrLf = "showpage grestore\r\n";
 
 // Writes every piece from the reader's position on, up to the body's end, that holds the
 // letter and is no comment. Lines that hold neither the letter nor the body end's mark
@@ -57,23 +58,34 @@ static void passlines(TextReader& in, TextWriter& out, char letter, std::string_
     std::string_view piece;
     std::size_t shown = label.size() + 1;  // length of the count row
     std::int64_t nextwider = 10;           // count at which the row grows by a digit
+    auto count = [&] {
+        if (++objektzaehler == nextwider) {
+            ++shown;
+            nextwider *= 10;
+        }
+        // The first count shows at once, the later ones as often as the console asks.
+        if (objektzaehler == 1 || livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
+    };
     for (int found; (found = in.skiplines(letter, kBodyEndMark)) >= 0;) {
-        bool first = true;
+        // Most lines are one piece with plain line ends: taken as they stand on disk.
+        std::string_view raw;
+        if (in.plainline(kPassLimit, raw)) {
+            if (raw == kBodyEnd || raw == kBodyEndCrLf) return;
+            if (raw.front() == '%') continue;
+            // A whole line holds the letter that was found first in it.
+            if (found != letter && std::memchr(raw.data(), letter, raw.size()) == nullptr) continue;
+            out.writeraw(raw);
+            count();
+            if (out.failed()) return;
+            continue;
+        }
         do {
             if (!in.next(kPassLimit, piece)) return;
-            // A whole line in one piece holds the letter that was found in it.
-            const bool holds = (first && found == letter && piece.back() == '\n') ||
-                               std::memchr(piece.data(), letter, piece.size()) != nullptr;
-            first = false;
             if (piece == kBodyEnd) return;
-            if (piece.front() == '%' || !holds) continue;
+            if (piece.front() == '%') continue;
+            if (std::memchr(piece.data(), letter, piece.size()) == nullptr) continue;
             out.write(piece);
-            if (++objektzaehler == nextwider) {
-                ++shown;
-                nextwider *= 10;
-            }
-            // The first count shows at once, the later ones as often as the console asks.
-            if (objektzaehler == 1 || livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
+            count();
             if (out.failed()) return;
         } while (piece.back() != '\n');
     }

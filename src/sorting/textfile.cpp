@@ -114,8 +114,9 @@ std::int64_t TextReader::find(Finder& f, std::int64_t from) {
     const std::int64_t end = base_ + static_cast<std::int64_t>(end_);
     if (start >= end) return -1;
     const char* p = buf_.get() + (start - base_);
-    if (const void* hit = std::memchr(p, f.byte, static_cast<std::size_t>(end - start))) {
-        f.at = base_ + (static_cast<const char*>(hit) - buf_.get());
+    const auto n = static_cast<std::size_t>(end - start);
+    if (const void* hit = std::memchr(p, f.byte, n)) {
+        f.at = start + (static_cast<const char*>(hit) - p);
         f.scanned = f.at + 1;
         return f.at;
     }
@@ -155,6 +156,25 @@ int TextReader::skiplines(char a, char b) {
     }
 }
 
+bool TextReader::plainline(std::size_t limit, std::string_view& raw) {
+    limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
+    if (end_ - pos_ <= limit && !eof_) fill();
+    const char* p = buf_.get() + pos_;
+    const std::size_t window = std::min(end_ - pos_, limit + 1);
+    const std::size_t i = findeither(p, window, '\n', '\r');
+    std::size_t len = 0;
+    if (i < window && p[i] == '\n' && i < limit) {
+        len = i + 1;
+    } else if (i + 1 < window && p[i] == '\r' && p[i + 1] == '\n') {
+        len = i + 2;
+    } else {
+        return false;
+    }
+    raw = {p, len};
+    pos_ += len;
+    return true;
+}
+
 // The reading rule byte by byte: CRs are skipped, a piece ends after its "\n" or when
 // it holds limit characters, without taking the CRs that follow.
 bool TextReader::nextslow(std::size_t limit, std::string_view& piece) {
@@ -170,7 +190,7 @@ bool TextReader::nextslow(std::size_t limit, std::string_view& piece) {
     return n > 0;
 }
 
-TextWriter::TextWriter() : buf_(new char[kBufferSize]) {}
+TextWriter::TextWriter() : buf_(new char[kBufferSize + kScanSlack]) {}
 
 TextWriter::~TextWriter() {
     if (fd_ >= 0) close();
@@ -225,6 +245,19 @@ void TextWriter::write(std::string_view piece) {
     if (used_ + 2 > kBufferSize) flush();
     buf_[used_++] = '\r';
     buf_[used_++] = '\n';
+}
+
+void TextWriter::writeraw(std::string_view raw) {
+    if (raw.size() >= 2 && raw[raw.size() - 2] == '\r') {
+        if (used_ + raw.size() > kBufferSize) {
+            put(raw.data(), raw.size());
+            return;
+        }
+        copyshort(buf_.get() + used_, raw.data(), raw.size());  // the buffers have slack
+        used_ += raw.size();
+        return;
+    }
+    write(raw);  // a bare LF: written as CR LF
 }
 
 bool TextWriter::close() {

@@ -31,6 +31,12 @@ public:
     // The next piece of at most limit (<= kMaxPiece) characters; false at the end of the
     // file or on a read error. The piece stays valid until the next call.
     bool next(std::size_t limit, std::string_view& piece);
+    // The line at the position as it stands on disk, when it is plain: it ends in LF or
+    // CR LF, holds no other CR and, its line end counted as one, is no longer than limit,
+    // so that it is one piece. The reader moves past it; false, and the reader stays,
+    // for any other line. Like the whole buffer, the line has kScanSlack readable bytes
+    // after it.
+    bool plainline(std::size_t limit, std::string_view& raw);
     // Skips whole lines that hold neither byte a nor byte b, without cutting them into
     // pieces: no piece of such a line can hold either. Stops at the start of the first
     // line that holds one of them and returns the one found first in it (or 0 when the
@@ -79,6 +85,8 @@ public:
     bool open(const char* path, Mode mode);
     // Writes a piece, whose only "\n" can be its last character, with CR LF for it.
     void write(std::string_view piece);
+    // Writes a plain line as it stands on disk (see TextReader::plainline), ending in CR LF.
+    void writeraw(std::string_view raw);
     // Flushes and closes; false when any write or the close failed.
     bool close();
     bool failed() const { return error_; }
