@@ -17,7 +17,7 @@ using test::writefile;
 // A random plot: the signature, prolog lines, the prolog's end, body lines of drawing
 // letters, comments, long and odd lines, the body's end, and a rest; now and then with
 // lone CRs, NULs, bare LFs, a missing line end or a Ctrl-Z.
-std::string randomplot(std::mt19937_64& rng) {
+std::string randomplot(std::mt19937_64& rng, std::size_t bodylines = 60) {
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     const char* bytes = "lacbsophLx %0123456789\r\t";
     auto line = [&](std::size_t len) {
@@ -29,7 +29,7 @@ std::string randomplot(std::mt19937_64& rng) {
     std::string plot = std::string("%!PS-Adobe-3.0") + eol;
     for (std::size_t i = pick(6); i > 0; --i) plot += line(pick(3) ? pick(40) : 70 + pick(100)) + eol;
     plot += std::string("gsave 0 0 SelectPage") + eol;
-    for (std::size_t i = pick(60); i > 0; --i) {
+    for (std::size_t i = pick(bodylines); i > 0; --i) {
         const std::size_t kind = pick(10);
         if (kind == 0) plot += "% " + line(pick(20)) + eol;
         else if (kind == 1) plot += line(150 + pick(30)) + eol;
@@ -74,6 +74,22 @@ TEST(Model, RunsOnRandomPairsMatchThePlainRules) {
         }
     }
     EXPECT_GE(sorted, 25);  // most pairs must get through to the passes
+}
+
+// Plots of several read buffers: lines, CR LF pairs and long lines fall across refills.
+TEST(Model, LargePairsMatchThePlainRules) {
+    std::mt19937_64 rng(1234);
+    for (int round = 0; round < 3; ++round) {
+        TempDir dir;
+        std::string one, two;
+        do one = randomplot(rng, 60000); while (model::bodyoffset(one) < 0);
+        do two = randomplot(rng, 60000); while (model::bodyoffset(two) < 0);
+        writefile(dir / "one.ps", one);
+        writefile(dir / "two.ps", two);
+        const auto run = runvarnok(dir.path(), {"one.ps", "two.ps", "out.ps"});
+        ASSERT_EQ(run.status, 0) << run.screen;
+        EXPECT_TRUE(readfile(dir / "out.ps") == model::sort(one, two).output) << "round " << round;
+    }
 }
 
 }  // namespace
