@@ -1,6 +1,7 @@
 // Block-buffered reading and writing of DOS text files. The common line, ending in
 // CR LF or LF and shorter than the limit, is found with one scan and handed out in
-// place; anything else goes through a byte-by-byte path with the same results.
+// place (or, for a pass, copied as it stands); anything else goes through a
+// byte-by-byte path with the same results.
 #include "sorting/textfile.h"
 
 #include "sorting/bytescan.h"
@@ -219,17 +220,14 @@ void TextWriter::flush() {
 }
 
 void TextWriter::put(const char* data, std::size_t len) {
-    if (used_ + len > kBufferSize) flush();
-    while (len > kBufferSize && !error_) {  // larger than the buffer: straight through
-        std::memcpy(buf_.get(), data, kBufferSize);
-        used_ = kBufferSize;
-        flush();
-        data += kBufferSize;
-        len -= kBufferSize;
+    while (len > 0) {
+        if (used_ == kBufferSize) flush();
+        const std::size_t part = std::min(len, kBufferSize - used_);
+        std::memcpy(buf_.get() + used_, data, part);
+        used_ += part;
+        data += part;
+        len -= part;
     }
-    if (error_) return;
-    std::memcpy(buf_.get() + used_, data, len);
-    used_ += len;
 }
 
 void TextWriter::write(std::string_view piece) {
