@@ -45,6 +45,18 @@ for n in 9 10 11 12 13 14 15 16 17 18 19 20 21 22; do
 done
 check "default colours after the run" [ "$(attrs 23)" = "fg=default" ]
 
+# NO_COLOR: the same screen, without a single colour.
+tmux -L "$sock" kill-server 2>/dev/null
+rm -f status board-sorted.ps
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s plain \
+    "NO_COLOR=1 '$bin' board-fill.ps board-nofill.ps board-sorted.ps; echo \$? >status; sleep 60"
+for _ in $(seq 100); do [ -s status ] && break; sleep 0.1; done
+sleep 0.2
+tmux -L "$sock" capture-pane -p -t plain | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >nocolour.txt
+tmux -L "$sock" capture-pane -p -e -t plain >nocolour-attributes.txt
+check "NO_COLOR: same screen" cmp -s nocolour.txt "$src/tests/expected/example-screen.txt"
+check "NO_COLOR: no colour sent" bash -c "! grep -q \$'\\e\\[' nocolour-attributes.txt"
+
 if [ "$fail" != 0 ]; then
     echo "--- screen"; cat screen.txt; echo "--- attributes"; cat -v attributes.txt
 fi
