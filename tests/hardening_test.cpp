@@ -17,14 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using test::dos;
 using test::examplefile;
+using test::ExampleDir;
 using test::expectedfile;
+using test::kFill;
+using test::kNofill;
 using test::readfile;
 using test::runvarnok;
 using test::TempDir;
 using test::writefile;
 
-const std::string kFill = "board-fill.ps";
-const std::string kNofill = "board-nofill.ps";
 const std::string kOut = "out.ps";
 const std::string kBefore = "existing output";
 
@@ -61,9 +62,7 @@ class BadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     const BadCase& c = GetParam();
-    TempDir dir;
-    fs::copy_file(examplefile(kFill), dir / kFill);
-    fs::copy_file(examplefile(kNofill), dir / kNofill);
+    ExampleDir dir;
     writefile(dir / kOut, kBefore);
     if (c.setup) c.setup(dir);
     auto before = snapshot(dir);
@@ -188,9 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadInput, NamesShowOnTheScreenAsGiven) {
-    TempDir dir;
+    ExampleDir dir;
     fs::copy_file(examplefile(kFill), dir / "my board 100%.ps");
-    fs::copy_file(examplefile(kNofill), dir / kNofill);
     const auto run = runvarnok(dir.path(), {"my board 100%.ps", kNofill, "sorted 50%.ps"});
     EXPECT_NE(run.screen.find("EAGLE - Postcript - File >my board 100%.ps< found\n"), std::string::npos);
     EXPECT_NE(run.screen.find("File saving as >sorted 50%.ps<   -  Definition transformed\n"),

@@ -16,14 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using test::dos;
 using test::examplefile;
+using test::ExampleDir;
 using test::expectedfile;
+using test::kFill;
+using test::kNofill;
 using test::readfile;
 using test::runvarnok;
 using test::TempDir;
 using test::writefile;
 
-const std::string kFill = "board-fill.ps";
-const std::string kNofill = "board-nofill.ps";
 const std::string kSorted = "board-sorted.ps";
 
 std::string banner() { return readfile(expectedfile("banner.txt")); }
@@ -32,14 +33,6 @@ const std::string kSpaceAndSignatures =
     "Enough diskspace\n"
     "EAGLE - Postcript - File >board-fill.ps< found\n"
     "EAGLE - Postcript - File >board-nofill.ps< found\n";
-
-// A directory holding the example pair.
-struct ExampleDir : TempDir {
-    ExampleDir() {
-        fs::copy_file(examplefile(kFill), *this / kFill);
-        fs::copy_file(examplefile(kNofill), *this / kNofill);
-    }
-};
 
 TEST(ExampleRun, WritesTheExpectedFileAndScreen) {
     ExampleDir dir;

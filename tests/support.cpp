@@ -64,6 +64,11 @@ std::string expectedfile(const std::string& name) {
     return std::string(VARNOK_SOURCE_DIR) + "/tests/expected/" + name;
 }
 
+ExampleDir::ExampleDir() {
+    std::filesystem::copy_file(examplefile(kFill), *this / kFill);
+    std::filesystem::copy_file(examplefile(kNofill), *this / kNofill);
+}
+
 RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args,
                     bool unprivileged) {
     const bool dropprivileges = unprivileged && ::geteuid() == 0;

@@ -32,6 +32,14 @@ std::string dos(const std::string& text);
 std::string examplefile(const std::string& name);
 std::string expectedfile(const std::string& name);
 
+inline const std::string kFill = "board-fill.ps";      // the first plot of the example
+inline const std::string kNofill = "board-nofill.ps";  // its second plot
+
+// A scratch directory holding the example pair.
+struct ExampleDir : TempDir {
+    ExampleDir();
+};
+
 inline constexpr int kCannotExec = 121;  // status of a child that could not start VARNOK
 
 struct RunResult {
