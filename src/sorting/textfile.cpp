@@ -83,21 +83,25 @@ bool TextReader::fill() {
 
 bool TextReader::next(std::size_t limit, std::string_view& piece) {
     limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
-    std::string_view raw;
-    if (plainline(limit, raw)) {
-        char* p = buf_.get() + (pos_ - raw.size());
-        if (raw.size() >= 2 && raw[raw.size() - 2] == '\r') {
-            // "...\r\n": move the "\n" onto the CR.
-            p[raw.size() - 2] = '\n';
-            piece = {p, raw.size() - 1};
-        } else {
-            piece = raw;
-        }
+    if (end_ - pos_ <= limit && !eof_) fill();
+    const std::size_t avail = end_ - pos_;
+    if (avail == 0) return false;
+    char* p = buf_.get() + pos_;
+    const std::size_t window = std::min(avail, limit + 1);
+    const std::size_t i = findeither(p, window, '\n', '\r');
+    if (i < window && p[i] == '\n' && i < limit) {
+        piece = {p, i + 1};
+        pos_ += i + 1;
         return true;
     }
-    const std::size_t avail = end_ - pos_;
-    char* p = buf_.get() + pos_;
-    if (avail > limit && findeither(p, limit, '\n', '\r') == limit) {
+    if (i + 1 < window && p[i] == '\r' && p[i + 1] == '\n') {
+        // "...\r\n": move the "\n" onto the CR.
+        p[i] = '\n';
+        piece = {p, i + 1};
+        pos_ += i + 2;
+        return true;
+    }
+    if (i >= limit && window > limit) {
         piece = {p, limit};  // a long line without CR: cut at the limit
         pos_ += limit;
         return true;
