@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sorting/bytescan.h"
 #include "sorting/textfile.h"
 #include "model.h"
 #include "support.h"
@@ -148,6 +149,32 @@ TEST(Writing, ReportsAFullDisk) {
     ASSERT_TRUE(out.open("/dev/full", TextWriter::Mode::append));
     out.write("ab\n");
     EXPECT_FALSE(out.close());
+}
+
+}  // namespace
+}  // namespace varnok
+
+namespace varnok {
+namespace {
+
+// Both ways of scanning agree with a byte loop, at every length and alignment.
+TEST(Scanning, FindsTheFirstOfTheBytes) {
+    std::mt19937_64 rng(99);
+    std::string data(400 + kScanSlack, 'x');
+    for (int round = 0; round < 2000; ++round) {
+        for (std::size_t k = 0; k < 400; ++k) data[k] = "xx\n\rl%"[rng() % 6];
+        const std::size_t from = rng() % 64, n = rng() % (400 - from);
+        const char* p = data.data() + from;
+        std::size_t expected = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] == '\n' || p[i] == '\r' || p[i] == 'l') {
+                expected = i;
+                break;
+            }
+        }
+        ASSERT_EQ(findany(p, n, '\n', '\r', 'l'), expected);
+        ASSERT_EQ(findanyword(p, n, '\n', '\r', 'l'), expected);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Short scans and copies without a function call: finding the first of two bytes, the
-// scan behind every line end and CR test of the reader (sixteen bytes at a time with
-// SSE2, else eight at a time in a 64-bit word), and copying a line.
+// Short scans and copies without a function call: finding the first of a few bytes,
+// the scan behind every line end, CR and letter test of the reader (sixteen bytes at a
+// time with SSE2, else eight at a time in a 64-bit word), and copying a line.
 #pragma once
 
 #include <bit>
@@ -14,53 +14,54 @@
 
 namespace varnok {
 
-// Bytes that findeither may read past the end of its range; the caller's buffer must
-// have them.
+// Bytes that the scans and copies here may read or write past the end of their range;
+// the caller's buffers must have them.
 inline constexpr std::size_t kScanSlack = 16;
 
-// Index of the first byte in [p, p + n) that equals x or y; n when there is none.
-// Reads up to kScanSlack - 1 bytes past the range.
-inline std::size_t findeither(const char* p, std::size_t n, char x, char y) {
+// findany without SIMD instructions: eight bytes at a time in a 64-bit word.
+template <class... Bytes>
+inline std::size_t findanyword(const char* p, std::size_t n, Bytes... bytes) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        // High bit set in each zero byte; a false one only ever stands above a true one,
+        // so the lowest set bit is always the first match.
+        auto zeros = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            const std::uint64_t m =
+                (zeros(w ^ (kOnes * static_cast<unsigned char>(bytes))) | ...);
+            if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+        }
+    }
+    for (; i < n; ++i) {
+        if (((p[i] == bytes) || ...)) return i;
+    }
+    return n;
+}
+
+// Index of the first byte in [p, p + n) that equals one of bytes; n when there is none.
+template <class... Bytes>
+inline std::size_t findany(const char* p, std::size_t n, Bytes... bytes) {
 #if defined(__SSE2__)
-    const __m128i vx = _mm_set1_epi8(x);
-    const __m128i vy = _mm_set1_epi8(y);
     for (std::size_t i = 0;; i += 16) {
         if (i >= n) return n;
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const auto m = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, vx), _mm_cmpeq_epi8(w, vy))));
+        const __m128i eq = (_mm_cmpeq_epi8(w, _mm_set1_epi8(bytes)) | ...);
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(eq));
         if (m != 0) {
             const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(m));
             return at < n ? at : n;
         }
     }
 #else
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        const std::uint64_t bx = kOnes * static_cast<unsigned char>(x);
-        const std::uint64_t by = kOnes * static_cast<unsigned char>(y);
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            const std::uint64_t vx = w ^ bx;
-            const std::uint64_t vy = w ^ by;
-            // High bit set in each zero byte; a false one only ever stands above a true
-            // one, so the lowest set bit is always the first match.
-            const std::uint64_t m = ((vx - kOnes) & ~vx & kHighs) | ((vy - kOnes) & ~vy & kHighs);
-            if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
-        }
-    }
-    for (; i < n; ++i) {
-        if (p[i] == x || p[i] == y) return i;
-    }
-    return n;
+    return findanyword(p, n, bytes...);
 #endif
 }
 
-// Copies n bytes sixteen at a time: a short copy without a call. Reads and writes up to
-// kScanSlack - 1 bytes past the end of both ranges.
+// Copies n bytes sixteen at a time: a short copy without a call.
 inline void copyshort(char* to, const char* from, std::size_t n) {
     for (std::size_t i = 0; i < n; i += 16) std::memcpy(to + i, from + i, 16);
 }

@@ -88,7 +88,7 @@ bool TextReader::next(std::size_t limit, std::string_view& piece) {
     if (avail == 0) return false;
     char* p = buf_.get() + pos_;
     const std::size_t window = std::min(avail, limit + 1);
-    const std::size_t i = findeither(p, window, '\n', '\r');
+    const std::size_t i = findany(p, window, '\n', '\r');
     if (i < window && p[i] == '\n' && i < limit) {
         piece = {p, i + 1};
         pos_ += i + 1;
@@ -162,7 +162,7 @@ bool TextReader::plainline(std::size_t limit, std::string_view& raw) {
     if (end_ - pos_ <= limit && !eof_) fill();
     const char* p = buf_.get() + pos_;
     const std::size_t window = std::min(end_ - pos_, limit + 1);
-    const std::size_t i = findeither(p, window, '\n', '\r');
+    const std::size_t i = findany(p, window, '\n', '\r');
     std::size_t len = 0;
     if (i < window && p[i] == '\n' && i < limit) {
         len = i + 1;
