@@ -63,8 +63,8 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [ENV]
     else
         kill -"$how" "$(cat pid)"
     fi
-    for _ in $(seq 100); do [ -s status ] && break; sleep 0.05; done
-    sleep 0.2
+    # Until the wrapper's X after the run is on the screen: all of the run's output is there.
+    for _ in $(seq 200); do screen_has X && break; sleep 0.05; done
     tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
     local cursor row
     cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
@@ -88,8 +88,7 @@ cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" .
 rm -f status
 tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 8 -s run \
     "python3 wrap.py status '$bin' board-fill.ps board-nofill.ps board-sorted.ps"
-for _ in $(seq 100); do [ -s status ] && break; sleep 0.05; done
-sleep 0.2
+for _ in $(seq 200); do screen_has X && break; sleep 0.05; done
 shown=$(tmux -L "$sock" capture-pane -p -t run | tr -d '\n')
 check "small terminal: exit status 0" [ "$(cat status)" = 0 ]
 check "small terminal: same sorted file" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"

@@ -22,8 +22,8 @@ check() {  # check DESCRIPTION COMMAND...
 
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
     "'$bin' board-fill.ps board-nofill.ps board-sorted.ps >stdout.txt 2>stderr.txt; echo \$? >status; printf X; sleep 60"
-for _ in $(seq 100); do [ -s status ] && break; sleep 0.1; done
-sleep 0.2
+# Until the shell's X after the run is on the screen: all of the run's output is there.
+for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break; sleep 0.05; done
 tmux -L "$sock" capture-pane -p -t run >screen.txt
 tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
 cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
@@ -49,10 +49,9 @@ check "default colours after the run" [ "$(attrs 23)" = "fg=default" ]
 tmux -L "$sock" kill-server 2>/dev/null
 rm -f status board-sorted.ps
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s plain \
-    "NO_COLOR=1 '$bin' board-fill.ps board-nofill.ps board-sorted.ps; echo \$? >status; sleep 60"
-for _ in $(seq 100); do [ -s status ] && break; sleep 0.1; done
-sleep 0.2
-tmux -L "$sock" capture-pane -p -t plain | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >nocolour.txt
+    "NO_COLOR=1 '$bin' board-fill.ps board-nofill.ps board-sorted.ps; echo \$? >status; printf X; sleep 60"
+for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t plain | grep -q '^X' && break; sleep 0.05; done
+tmux -L "$sock" capture-pane -p -t plain | sed '/^X$/d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >nocolour.txt
 tmux -L "$sock" capture-pane -p -e -t plain >nocolour-attributes.txt
 check "NO_COLOR: same screen" cmp -s nocolour.txt "$src/tests/expected/example-screen.txt"
 check "NO_COLOR: no colour sent" bash -c "! grep -q \$'\\e\\[' nocolour-attributes.txt"
