@@ -2,7 +2,9 @@
 // exit status, leaves the output untouched when it stops before writing, and never
 // changes an input.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -185,6 +187,30 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {"my board 100%.ps", kNofill, "sorted 50%.ps"}, 0, kDone, Output::written}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe as output whose reader goes away during a pass: a write failure like any other.
+TEST(BadInput, OutputReaderThatGoesAway) {
+    TempDir dir;
+    std::string body;
+    for (int i = 0; i < 20000; ++i) body += "1 2 3 4 5 l\r\n";
+    plot(dir, "big.ps", body);
+    ASSERT_EQ(::mkfifo((dir / "out.fifo").c_str(), 0600), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        // Takes a little of the output, then leaves.
+        const int fd = ::open((dir / "out.fifo").c_str(), O_RDONLY);
+        char buf[4096];
+        for (int i = 0; i < 8 && ::read(fd, buf, sizeof buf) > 0; ++i) {
+        }
+        ::_exit(0);
+    }
+    const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
+    ::waitpid(reader, nullptr, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n"))
+        << run.screen;
+    EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos);
+}
 
 TEST(BadInput, NamesShowOnTheScreenAsGiven) {
     ExampleDir dir;

@@ -83,6 +83,23 @@ interrupt SIGTERM TERM 143
 interrupt SIGHUP HUP 129
 interrupt "SIGINT ignored on start" INT-IGNORED 143 KEEP_SIGINT_IGNORED=1
 
+# The output's reader goes away during a pass: a failure like any other, shown in red,
+# and nothing is left blinking.
+rm -f status pid out.fifo
+mkfifo out.fifo
+(head -c 100000 <out.fifo >/dev/null) &
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
+    "python3 wrap.py status '$bin' big1.ps big2.ps out.fifo"
+for _ in $(seq 200); do screen_has X && break; sleep 0.05; done
+tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
+cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
+blinking=$(for row in $(seq 25); do python3 "$src/tests/cellattrs.py" attributes.txt "$row"; done | grep -c blink)
+check "reader gone: exit status 1" [ "$(cat status 2>/dev/null)" = 1 ]
+check "reader gone: said so" screen_has "Cannot write >out.fifo< !"
+check "reader gone: nothing blinks" [ "$blinking" = 0 ]
+check "reader gone: cursor visible" [ "$cursor" = 1 ]
+tmux -L "$sock" kill-server 2>/dev/null
+
 # A small terminal: the screen wraps and scrolls, the file is the same.
 cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" .
 rm -f status

@@ -109,6 +109,8 @@ ConsoleSession::ConsoleSession() {
 
 ConsoleSession::~ConsoleSession() {
     if (g_console.tty) {
+        // Nothing blinks on after the program (a run that stopped during its passes).
+        for (Cell& cell : g_console.screen.cells) cell.attr &= static_cast<Attr>(~kBlinkBit);
         refresh();
         Tty& t = *g_console.tty;
         g_signalfd = -1;

@@ -1,8 +1,12 @@
 // VARNOK: sorts the two PostScript plots of a board into one whose drills show.
+#include <csignal>
+
 #include "console/conio.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
+    // An output whose reader goes away (a pipe) is a write failure, reported like any other.
+    std::signal(SIGPIPE, SIG_IGN);
     int status = 0;
     {
         varnok::ConsoleSession console;

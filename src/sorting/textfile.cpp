@@ -198,9 +198,19 @@ TextWriter::~TextWriter() {
 }
 
 bool TextWriter::open(const char* path, Mode mode) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::create ? O_TRUNC : O_APPEND);
+    // Non-blocking, so that a FIFO without a reader fails instead of holding the run;
+    // the writes then block as usual.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK |
+                      (mode == Mode::create ? O_TRUNC : O_APPEND);
     fd_ = ::open(path, flags, 0666);
-    return fd_ >= 0;
+    if (fd_ < 0) return false;
+    const int now = ::fcntl(fd_, F_GETFL);
+    if (now < 0 || ::fcntl(fd_, F_SETFL, now & ~O_NONBLOCK) < 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
 }
 
 void TextWriter::flush() {
