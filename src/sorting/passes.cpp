@@ -48,6 +48,12 @@ bool definition(const char* outputfile, const char* inputfile1, std::int64_t& up
 
 // A line that holds the body's end holds this byte, and drawing lines never do.
 constexpr char kBodyEndMark = 'w';
+
+// The byte that marks the lines a pass must look at besides its letter's: none more
+// when the letter is in the body's end itself.
+constexpr char endmark(char letter) {
+    return kBodyEnd.find(letter) != std::string_view::npos ? letter : kBodyEndMark;
+}
 constexpr std::string_view kBodyEndCrLf = "showpage grestore\r\n";
 
 // Writes every piece from the reader's position on, up to the body's end, that holds the
@@ -66,7 +72,8 @@ static void passlines(TextReader& in, TextWriter& out, char letter, std::string_
         // The first count shows at once, the later ones as often as the console asks.
         if (objektzaehler == 1 || livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
     };
-    for (int found; (found = in.skiplines(letter, kBodyEndMark)) >= 0;) {
+    const char mark = endmark(letter);
+    for (int found; (found = in.skiplines(letter, mark)) >= 0;) {
         // Most lines are one piece with plain line ends: taken as they stand on disk.
         std::string_view raw;
         if (in.plainline(kPassLimit, raw)) {

@@ -134,7 +134,7 @@ int TextReader::skiplines(char a, char b) {
         if (pos_ == end_ && !fill()) return -1;
         const std::int64_t from = tell();
         const std::int64_t hita = find(finda_, from);
-        const std::int64_t hitb = find(findb_, from);
+        const std::int64_t hitb = b == a ? hita : find(findb_, from);
         const std::int64_t hit = hita < 0 ? hitb : hitb < 0 ? hita : std::min(hita, hitb);
         char* p = buf_.get() + pos_;
         if (hit >= 0) {

@@ -40,7 +40,8 @@ public:
     // Skips whole lines that hold neither byte a nor byte b, without cutting them into
     // pieces: no piece of such a line can hold either. Stops at the start of the first
     // line that holds one of them and returns the one found first in it (or 0 when the
-    // line is too long to tell within the buffer); -1 at the end of the file.
+    // line is too long to tell within the buffer); -1 at the end of the file. a and b
+    // may be the same byte.
     int skiplines(char a, char b);
     // Disk offset of the first byte not yet read.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
