@@ -2,7 +2,7 @@
 """Times VARNOK against the floor and a shell peer on generated plot pairs.
 
 For each size (body lines per input) it generates a pair, then takes the median wall
-time of several runs of:
+time of several runs, taken in turn, of:
   A  VARNOK in plain mode (no terminal)
   B  VARNOK in a real terminal (inside tmux, 80 x 25)
   F  cat reading both inputs four times each into /dev/null (the floor)
@@ -59,8 +59,14 @@ def in_tmux(varnok, args, workdir):
     return float(end.replace(",", ".")) - float(start.replace(",", "."))
 
 
-def median_of(runs, fn):
-    return statistics.median(fn() for _ in range(runs))
+def interleaved_medians(runs, commands):
+    """Median time of each command, taking them in turn run after run, so that a change in
+    the machine's load falls on all of them alike."""
+    times = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, fn in commands.items():
+            times[name].append(fn())
+    return {name: statistics.median(t) for name, t in times.items()}
 
 
 def main():
@@ -89,11 +95,17 @@ def main():
             subprocess.run([opts.genplot, opts.template, str(size), one, two], check=True)
         cat = ["cat"] + [one] * 4 + [two] * 4
         timed(cat)  # bring both into the page cache
-        a = median_of(opts.runs, lambda: timed([varnok, one, two, out], env=plain))
+        commands = {
+            "A": lambda: timed([varnok, one, two, out], env=plain),
+            "F": lambda: timed(cat),
+            "P": lambda: timed(["bash", os.path.join(here, "peer.sh"), one, two, peerout]),
+        }
+        if have_tmux:
+            commands["B"] = lambda: in_tmux(varnok, [one, two, out], work)
+        medians = interleaved_medians(opts.runs, commands)
+        a, f, p = medians["A"], medians["F"], medians["P"]
+        b = medians.get("B", float("nan"))
         rss = peak_rss_kib(opts.peakrss, [varnok, one, two, out], plain, work) / 1024
-        b = median_of(opts.runs, lambda: in_tmux(varnok, [one, two, out], work)) if have_tmux else float("nan")
-        f = median_of(opts.runs, lambda: timed(cat))
-        p = median_of(opts.runs, lambda: timed(["bash", os.path.join(here, "peer.sh"), one, two, peerout]))
         if open(out, "rb").read() != open(peerout, "rb").read():
             sys.exit(f"bench: the peer's output differs from VARNOK's at {size} lines")
         print(f"{size:>10} {a*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
