@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,10 @@ struct Console {
     Screen screen = makescreen(80, 25, true);
     std::optional<Tty> tty;
     long long lastrefresh = 0;
+    // Live rewrites between two readings of the clock, adapted to how fast they come.
+    long long livecalls = 0;
+    long long livebetween = 1;
+    long long lastlook = 0;
 };
 
 Console g_console;
@@ -33,9 +38,11 @@ volatile sig_atomic_t g_signalfd = -1;
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_previous[std::size(kTerminatingSignals)];
 
+constexpr long long kLookNanos = 1'000'000;     // the clock is read about once a millisecond
+
 long long nownanos() {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
@@ -186,7 +193,18 @@ std::string screennow() { return screentext(g_console.screen); }
 bool livedue(std::size_t length) {
     const Screen& s = g_console.screen;
     if (s.x != 1 || length >= static_cast<std::size_t>(s.width)) return true;
-    return g_console.tty && nownanos() - g_console.lastrefresh >= kRefreshNanos;
+    if (!g_console.tty) return false;
+    // Reading the clock at every one of millions of rewrites would cost more than the
+    // pass: it is read once for as many rewrites as come in about a millisecond.
+    Console& c = g_console;
+    if (++c.livecalls < c.livebetween) return false;
+    const long long now = nownanos();
+    const long long elapsed = now - c.lastlook;
+    c.livebetween = elapsed > 0 ? std::clamp(c.livecalls * kLookNanos / elapsed, 1LL, 1LL << 20)
+                                : std::min(c.livebetween * 2, 1LL << 20);
+    c.livecalls = 0;
+    c.lastlook = now;
+    return now - c.lastrefresh >= kRefreshNanos;
 }
 
 }  // namespace varnok

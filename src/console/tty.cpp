@@ -93,7 +93,11 @@ void ttyrefresh(Tty& t, Screen& s) {
             termcol = col + 1 <= s.width ? col + 1 : 0;
         }
     }
-    if (termrow != s.y || termcol != s.x) moveto(t.frame, s.x, s.y);
+    // A hidden cursor is not moved for its own sake: it is placed with the next text.
+    const bool hidden = s.cursortype == 0 && t.showncursor == 0;
+    if ((!hidden || !t.frame.empty()) && (termrow != s.y || termcol != s.x)) {
+        moveto(t.frame, s.x, s.y);
+    }
     if (s.cursortype != t.showncursor) {
         t.frame += s.cursortype == 0 ? "\x1b[?25l" : "\x1b[?25h";
         t.showncursor = s.cursortype;
