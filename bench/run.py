@@ -19,15 +19,24 @@ import tempfile
 import time
 
 
+def stamped(argv):
+    """A bash command that runs argv and writes its wall time, taken around it inside the
+    same shell, as the last line on standard output: every command is timed alike."""
+    quoted = " ".join("'" + a.replace("'", "'\\''") + "'" for a in argv)
+    return f"s=$EPOCHREALTIME; {quoted} >/dev/null 2>&1 </dev/null || exit 1; e=$EPOCHREALTIME; echo \"$s $e\""
+
+
+def seconds(stamp):
+    start, end = stamp.split()
+    return float(end.replace(",", ".")) - float(start.replace(",", "."))
+
+
 def timed(argv, env=None):
     """Wall seconds of one run."""
-    start = time.perf_counter()
-    done = subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                          stdin=subprocess.DEVNULL)
-    wall = time.perf_counter() - start
+    done = subprocess.run(["bash", "-c", stamped(argv)], env=env, capture_output=True, text=True)
     if done.returncode != 0:
         sys.exit(f"bench: {argv[0]} failed")
-    return wall
+    return seconds(done.stdout.strip().splitlines()[-1])
 
 
 def peak_rss_kib(peakrss, argv, env, workdir):
@@ -40,13 +49,13 @@ def peak_rss_kib(peakrss, argv, env, workdir):
 
 
 def in_tmux(varnok, args, workdir):
-    """Wall seconds of VARNOK inside a tmux pane of 80 x 25, measured inside the pane."""
+    """Wall seconds of VARNOK inside a tmux pane of 80 x 25, timed as timed() times."""
     sock = f"varnok-bench-{os.getpid()}"
     stamp = os.path.join(workdir, "tmux-time")
     if os.path.exists(stamp):
         os.remove(stamp)
-    script = (f"s=$EPOCHREALTIME; '{varnok}' {' '.join(args)}; e=$EPOCHREALTIME; "
-              f"echo \"$s $e\" > '{stamp}'")
+    quoted = " ".join("'" + a + "'" for a in [varnok] + args)
+    script = f"s=$EPOCHREALTIME; {quoted}; e=$EPOCHREALTIME; echo \"$s $e\" > '{stamp}'"
     subprocess.run(["tmux", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", "80",
                     "-y", "25", "bash", "-c", script], check=True)
     deadline = time.time() + 600
@@ -55,8 +64,7 @@ def in_tmux(varnok, args, workdir):
             sys.exit("bench: the run in tmux did not end")
         time.sleep(0.01)
     subprocess.run(["tmux", "-L", sock, "kill-server"], stderr=subprocess.DEVNULL)
-    start, end = open(stamp).read().split()
-    return float(end.replace(",", ".")) - float(start.replace(",", "."))
+    return seconds(open(stamp).read())
 
 
 def interleaved_medians(runs, commands):

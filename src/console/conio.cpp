@@ -38,7 +38,8 @@ volatile sig_atomic_t g_signalfd = -1;
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_previous[std::size(kTerminatingSignals)];
 
-constexpr long long kLookNanos = 1'000'000;     // the clock is read about once a millisecond
+constexpr long long kLookNanos = 1'000'000;  // the clock is read about once a millisecond,
+constexpr long long kLiveBetween = 64;       // and at least every 64 live rewrites
 
 long long nownanos() {
     timespec ts{};
@@ -200,8 +201,9 @@ bool livedue(std::size_t length) {
     if (++c.livecalls < c.livebetween) return false;
     const long long now = nownanos();
     const long long elapsed = now - c.lastlook;
-    c.livebetween = elapsed > 0 ? std::clamp(c.livecalls * kLookNanos / elapsed, 1LL, 1LL << 20)
-                                : std::min(c.livebetween * 2, 1LL << 20);
+    // At most kLiveBetween apart, so that rewrites that slow down are seen soon again.
+    c.livebetween = elapsed > 0 ? std::clamp(c.livecalls * kLookNanos / elapsed, 1LL, kLiveBetween)
+                                : std::min(c.livebetween * 2, kLiveBetween);
     c.livecalls = 0;
     c.lastlook = now;
     return now - c.lastrefresh >= kRefreshNanos;
