@@ -241,18 +241,12 @@ void TextWriter::put(const char* data, std::size_t len) {
 }
 
 void TextWriter::write(std::string_view piece) {
-    const bool lineend = !piece.empty() && piece.back() == '\n';
-    const std::size_t len = piece.size() - (lineend ? 1 : 0);
-    if (used_ + len + 2 > kBufferSize) {
-        put(piece.data(), len);
-    } else {
-        std::memcpy(buf_.get() + used_, piece.data(), len);
-        used_ += len;
+    if (piece.empty() || piece.back() != '\n') {
+        put(piece.data(), piece.size());
+        return;
     }
-    if (!lineend) return;
-    if (used_ + 2 > kBufferSize) flush();
-    buf_[used_++] = '\r';
-    buf_[used_++] = '\n';
+    put(piece.data(), piece.size() - 1);
+    put("\r\n", 2);
 }
 
 void TextWriter::writeraw(std::string_view raw) {
