@@ -35,7 +35,6 @@ struct Console {
 
 Console g_console;
 volatile sig_atomic_t g_signalfd = -1;
-constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_previous[std::size(kTerminatingSignals)];
 
 constexpr long long kLookNanos = 1'000'000;  // the clock is read about once a millisecond,

@@ -107,9 +107,7 @@ void ttyrefresh(Tty& t, Screen& s) {
     // A signal handler writes to the same terminal: keep it from cutting into a frame.
     sigset_t block, old;
     sigemptyset(&block);
-    sigaddset(&block, SIGINT);
-    sigaddset(&block, SIGTERM);
-    sigaddset(&block, SIGHUP);
+    for (int sig : kTerminatingSignals) sigaddset(&block, sig);
     sigprocmask(SIG_BLOCK, &block, &old);
     writeall(t.fd, t.frame.data(), t.frame.size());
     sigprocmask(SIG_SETMASK, &old, nullptr);

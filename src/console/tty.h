@@ -3,6 +3,7 @@
 // write.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Tty {
 
 // Brings the terminal in line with the screen model, in one write.
 void ttyrefresh(Tty& t, Screen& s);
+
+// The signals that end the program and so must give the terminal back its state.
+inline constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The sequence that gives the terminal back its default colours and a visible cursor.
 const char* ttyrestoresequence();
