@@ -11,6 +11,7 @@ namespace varnok {
 
 inline constexpr std::string_view kPrologEnd = "gsave 0 0 SelectPage\n";  // enddef
 inline constexpr std::string_view kBodyEnd = "showpage grestore\n";       // endzeile
+inline constexpr std::string_view kBodyEndCrLf = "showpage grestore\r\n";  // as it stands on disk
 inline constexpr std::size_t kPrologLimit = 79;  // characters per read in the prolog
 inline constexpr std::size_t kPassLimit = 159;   // characters per read in a pass
 
