@@ -190,9 +190,13 @@ void vcprintf(std::string_view format, const FormatArg* args, std::size_t count)
 
 std::string screennow() { return screentext(g_console.screen); }
 
-bool livedue(std::size_t length) {
+bool livecoalesces(std::size_t length) {
     const Screen& s = g_console.screen;
-    if (s.x != 1 || length >= static_cast<std::size_t>(s.width)) return true;
+    return s.x == 1 && length < static_cast<std::size_t>(s.width);
+}
+
+bool livedue(std::size_t length) {
+    if (!livecoalesces(length)) return true;
     if (!g_console.tty) return false;
     // Reading the clock at every one of millions of rewrites would cost more than the
     // pass: it is read once for as many rewrites as come in about a millisecond.

@@ -66,6 +66,9 @@ void cprintf(std::string_view format, const Args&... args) {
 // written now. Such rewrites that leave the cursor where it is may be left out between
 // refreshes, as the next one covers them; at least 25 a second reach a terminal.
 bool livedue(std::size_t length);
+// Whether rewrites of the current row of up to `length` characters may be left out so:
+// they fit the row and the cursor is at its start. Else livedue asks for every one.
+bool livecoalesces(std::size_t length);
 
 // What the screen shows now, as plain text (the rows that scrolled off included).
 std::string screennow();

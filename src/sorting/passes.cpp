@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/conio.h"
+#include "sorting/linewalk.h"
 #include "sorting/plotformat.h"
 #include "sorting/textfile.h"
 
@@ -54,26 +55,47 @@ constexpr char kBodyEndMark = 'w';
 constexpr char endmark(char letter) {
     return kBodyEnd.find(letter) != std::string_view::npos ? letter : kBodyEndMark;
 }
-constexpr std::string_view kBodyEndCrLf = "showpage grestore\r\n";
+
+// Digits of the widest count.
+constexpr std::size_t kMaxCountDigits = 19;
 
 // Writes every piece from the reader's position on, up to the body's end, that holds the
 // letter and is no comment. Lines that hold neither the letter nor the body end's mark
-// are skipped whole; the others are taken piece by piece.
+// are skipped whole. The plain short lines are walked a buffer at a time; the others,
+// and those the console wants counted one by one, are taken piece by piece.
 static void passlines(TextReader& in, TextWriter& out, char letter, std::string_view label,
                       std::int64_t& objektzaehler) {
     std::string_view piece;
     std::size_t shown = label.size() + 1;  // length of the count row
     std::int64_t nextwider = 10;           // count at which the row grows by a digit
+    // The first count shows at once, the later ones as often as the console asks.
+    auto show = [&](bool first) {
+        for (; objektzaehler >= nextwider; nextwider *= 10) ++shown;
+        if (first || livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
+    };
     auto count = [&] {
-        if (++objektzaehler == nextwider) {
-            ++shown;
-            nextwider *= 10;
-        }
-        // The first count shows at once, the later ones as often as the console asks.
-        if (objektzaehler == 1 || livedue(shown)) cprintf("%s%d\r", label, objektzaehler);
+        ++objektzaehler;
+        show(objektzaehler == 1);
     };
     const char mark = endmark(letter);
-    for (int found; (found = in.skiplines(letter, mark)) >= 0;) {
+    // Walked lines are counted many at a time, so the rows must allow leaving rewrites out.
+    const bool walk = livecoalesces(label.size() + kMaxCountDigits);
+    for (;;) {
+        for (Walk w{.stop = Walk::Stop::room}; walk && w.stop == Walk::Stop::room;) {
+            const std::string_view bytes = in.buffered();
+            std::size_t size = 0;
+            char* to = out.room(kWalkRoom, size);
+            w = walklines(bytes.data(), bytes.size(), to, size, letter, mark, kPassLimit);
+            in.skip(w.read);
+            out.commit(w.written);
+            if (w.taken != 0) {
+                objektzaehler += w.taken;
+                show(objektzaehler == w.taken);
+            }
+            if (w.stop == Walk::Stop::bodyend || out.failed()) return;
+        }
+        const int found = in.skiplines(letter, mark);
+        if (found < 0) return;
         // Most lines are one piece with plain line ends: taken as they stand on disk.
         std::string_view raw;
         if (in.plainline(kPassLimit, raw)) {

@@ -43,6 +43,10 @@ public:
     // line is too long to tell within the buffer); -1 at the end of the file. a and b
     // may be the same byte.
     int skiplines(char a, char b);
+    // The bytes read ahead and not yet taken, as they stand on disk, with kScanSlack
+    // readable bytes after them; skip(n) takes the first n of them.
+    std::string_view buffered() const { return {buf_.get() + pos_, end_ - pos_}; }
+    void skip(std::size_t n) { pos_ += n; }
     // Disk offset of the first byte not yet read.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
     bool failed() const { return error_; }
@@ -88,6 +92,14 @@ public:
     void write(std::string_view piece);
     // Writes a plain line as it stands on disk (see TextReader::plainline), ending in CR LF.
     void writeraw(std::string_view raw);
+    // Room for at least `least` (<= kBufferSize) bytes at the end of the buffer, flushed
+    // first if need be: they are written with commit(n), n being at most the room's size.
+    char* room(std::size_t least, std::size_t& size) {
+        if (kBufferSize - used_ < least) flush();
+        size = kBufferSize - used_;
+        return buf_.get() + used_;
+    }
+    void commit(std::size_t n) { used_ += n; }
     // Flushes and closes; false when any write or the close failed.
     bool close();
     bool failed() const { return error_; }
