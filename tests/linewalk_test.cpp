@@ -67,15 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                  Walk::Stop::line},
         WalkCase{"unended_line_is_left", "1 l\r\n2 l", 'l', 'w', 1 << 16, "1 l\r\n", 5,
                  Walk::Stop::line},
+        WalkCase{"ctrl_z_in_a_line_ends_the_data", "1 l\r\n2 l\x1a" "3\r\n4 l\r\n", 'l', 'w', 1 << 16,
+                 "1 l\r\n", 5, Walk::Stop::line},
+        WalkCase{"ctrl_z_between_lines_ends_the_data", "1 l\r\n2\r\n\x1a" "3 l\r\n", 'l', 'w', 1 << 16,
+                 "1 l\r\n", 5, Walk::Stop::line},
         WalkCase{"full_output_stops", "1 l\r\n2 l\r\n", 'l', 'w', kWalkRoom + 4, "1 l\r\n", 5,
                  Walk::Stop::room}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Random bytes of drawing lines, comments, long lines, lone CRs and the body's end, over
-// many chunks: both ways give the same output and stop at the same place.
+// Random bytes of drawing lines, comments, long lines, lone CRs, Ctrl-Zs and the body's
+// end, over many chunks: both ways give the same output and stop at the same place.
 TEST(Walking, GivesTheSameWithAndWithoutAvx2) {
     std::mt19937_64 rng(1222);
-    const char* bytes = "0123456789   lacwspoh%\r\n";
+    const char* bytes = "0123456789   lacwspoh%\x1a\r\n";
     for (int round = 0; round < 300; ++round) {
         std::string in;
         const std::size_t size = rng() % 20000;
@@ -85,7 +89,8 @@ TEST(Walking, GivesTheSameWithAndWithoutAvx2) {
                 in += "showpage grestore\r\n";
             } else {
                 const std::size_t len = kind == 1 ? 60 + rng() % 80 : rng() % 40;
-                for (std::size_t i = 0; i < len; ++i) in += bytes[rng() % (kind == 2 ? 24 : 22)];
+                // Now and then a Ctrl-Z or a CR inside a line.
+                for (std::size_t i = 0; i < len; ++i) in += bytes[rng() % (kind == 2 ? 25 : 22)];
                 in += rng() % 8 ? "\r\n" : "\n";
             }
         }

@@ -92,5 +92,32 @@ TEST(Model, LargePairsMatchThePlainRules) {
     }
 }
 
+// Long bodies of plain drawing lines, as the CAD program writes them, that a Ctrl-Z
+// ends in a later read buffer, inside a line or between two.
+TEST(Model, CtrlZEndsALongPlainBody) {
+    std::mt19937_64 rng(2612);
+    auto plot = [&] {
+        std::string p = "%!PS-Adobe-3.0\r\ngsave 0 0 SelectPage\r\n";
+        while (p.size() < 3 * (1 << 18)) {
+            p += std::to_string(rng() % 100000) + " " + std::to_string(rng() % 100000) + " " +
+                 "labcsoph"[rng() % 8] + "\r\n";
+        }
+        return p + "showpage grestore\r\n";
+    };
+    for (int round = 0; round < 4; ++round) {
+        TempDir dir;
+        std::string one = plot(), two = plot();
+        std::string& cut = round % 2 ? one : two;
+        std::size_t at = cut.size() / 3 + rng() % (cut.size() / 2);
+        if (round >= 2) at = cut.find('\n', at) + 1;  // between two lines
+        cut[at] = '\x1a';
+        writefile(dir / "one.ps", one);
+        writefile(dir / "two.ps", two);
+        const auto run = runvarnok(dir.path(), {"one.ps", "two.ps", "out.ps"});
+        ASSERT_EQ(run.status, 0) << run.screen;
+        EXPECT_TRUE(readfile(dir / "out.ps") == model::sort(one, two).output) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace varnok

@@ -1,7 +1,8 @@
-// Lines are found a chunk at a time: first the offsets of the bytes sought, from the
-// masks of its 64-byte blocks in a straight loop; then for each, the line around it from
-// the masks of the 64 bytes before it and of the 64 bytes from the line's start, so that
-// neither the lines between nor the bytes of a line are scanned one by one.
+// Lines are found a chunk at a time: first the offsets of the bytes sought (the letter,
+// the mark, a Ctrl-Z), from the masks of its 64-byte blocks in a straight loop; then for
+// each, the line around it from the masks of the 64 bytes before it and of the 64 bytes
+// from the line's start, so that neither the lines between nor the bytes of a line are
+// scanned one by one.
 #include "sorting/linewalk.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace varnok {
 namespace {
 
 constexpr std::size_t kChunk = 4096;  // bytes in which lines are sought, per round
+constexpr char kCtrlZ = 26;           // ends the data
 // The bytes classified per round: a chunk and the rest of the line that starts last in it.
 constexpr std::size_t kSpan = kChunk + kWalkLine;
 constexpr std::size_t kBlocks = kSpan / 64;
@@ -55,7 +57,8 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
         std::uint64_t anymark = 0;
         for (std::size_t b = 0; b < blocks; ++b) {
             const char* block = p + 64 * b;
-            std::uint64_t found = kTwo ? Simd::mask(block, letter, mark) : Simd::mask(block, letter);
+            std::uint64_t found =
+                kTwo ? Simd::mask(block, letter, mark, kCtrlZ) : Simd::mask(block, letter, kCtrlZ);
             if constexpr (kTwo) anymark |= Simd::mask(block, mark);
             found &= firstbits(span - 64 * b);  // bytes past the data are nothing
             // The offsets: two written at once, whether there are so many or not.
@@ -80,6 +83,7 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
             const std::size_t h = hits[i];
             if (h < next) continue;  // in the line just gone through
             if (h >= kChunk) break;  // for the next round
+            if (p[h] == kCtrlZ) [[unlikely]] return stop(next, Walk::Stop::line);  // the data's end
             // The line starts behind the last LF before h, or at p.
             const std::size_t from = h > 63 ? h - 63 : 0;
             const std::uint64_t lfsbefore = Simd::mask(p + from, '\n') & below(h - from);
@@ -100,6 +104,10 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
             if ((crs & ~last) != 0) return stop(s, Walk::Stop::line);  // a CR that ends no line
             const std::size_t chars = before - (crs != 0);
             if (chars >= limit) return stop(s, Walk::Stop::line);
+            // The data may end inside the line; then it is none.
+            for (std::size_t j = i + 1; j < count && hits[j] <= s + before; ++j) {
+                if (p[hits[j]] == kCtrlZ) return stop(s, Walk::Stop::line);
+            }
             bool holdsletter = true;
             if (!kTwo || (anymark != 0 && (Simd::mask(raw, mark) & inside) != 0)) {
                 const std::string_view whole(raw, before + 1);

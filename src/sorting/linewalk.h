@@ -29,10 +29,11 @@ inline constexpr std::size_t kWalkRoom = kWalkLine + 2;
 // Goes through the lines at the start of in[0, n) as a pass does with the limit: each
 // line that holds letter and is no comment is written to out (of `room` bytes), ending in
 // CR LF; lines that hold neither letter nor mark are passed over. It stops behind the
-// body's end, or before a line that holds either byte and that it cannot take so: one
-// not whole in the bytes, longer than kWalkLine or the limit, or holding a CR that ends
-// no line. mark is a byte that the body's end holds. in has kScanSlack readable bytes
-// after n. AVX2 is used where the machine has it.
+// body's end, before a line that holds either byte and that it cannot take so (one not
+// whole in the bytes, longer than kWalkLine or the limit, or holding a CR that ends no
+// line), and before a line that holds a Ctrl-Z, which ends the data. mark is a byte that
+// the body's end holds. in has kScanSlack readable bytes after n. AVX2 is used where the
+// machine has it.
 Walk walklines(const char* in, std::size_t n, char* out, std::size_t room, char letter, char mark,
                std::size_t limit);
 // The same without AVX2, as on a machine that lacks it.

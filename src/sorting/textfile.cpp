@@ -41,7 +41,7 @@ bool TextReader::open(const char* path) {
 }
 
 bool TextReader::seek(std::int64_t offset) {
-    pos_ = end_ = 0;
+    pos_ = end_ = clean_ = 0;
     base_ = offset;
     eof_ = false;
     finda_ = {finda_.byte, -1, offset};
@@ -53,13 +53,14 @@ bool TextReader::seek(std::int64_t offset) {
     return true;
 }
 
-// Moves the unread bytes to the front and reads until the buffer is full, the file
-// ends or a Ctrl-Z is met. True when new bytes came in.
+// Moves the unread bytes to the front and reads until the buffer is full or the file
+// ends. True when new bytes came in; scanctrlz() looks at them for a Ctrl-Z.
 bool TextReader::fill() {
     if (eof_) return false;
     const std::size_t before = end_ - pos_;
     std::memmove(buf_.get(), buf_.get() + pos_, before);
     base_ += static_cast<std::int64_t>(pos_);
+    clean_ = clean_ > pos_ ? std::min(clean_ - pos_, before) : 0;
     end_ = before;
     pos_ = 0;
     while (end_ < kBufferSize) {
@@ -70,20 +71,26 @@ bool TextReader::fill() {
             eof_ = true;
             break;
         }
-        const auto got = static_cast<std::size_t>(n);
-        if (const void* z = std::memchr(buf_.get() + end_, kCtrlZ, got)) {
-            end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.get());
-            eof_ = true;
-            break;
-        }
-        end_ += got;
+        end_ += static_cast<std::size_t>(n);
     }
     return end_ > before;
+}
+
+void TextReader::scanctrlz(std::size_t upto) {
+    upto = std::min(upto, end_);
+    if (upto <= clean_) return;
+    if (const void* z = std::memchr(buf_.get() + clean_, kCtrlZ, upto - clean_)) {
+        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.get());
+        eof_ = true;
+        upto = end_;
+    }
+    clean_ = upto;
 }
 
 bool TextReader::next(std::size_t limit, std::string_view& piece) {
     limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
     if (end_ - pos_ <= limit && !eof_) fill();
+    if (pos_ + limit + 1 > clean_) scanctrlz(pos_ + kCleanAhead);
     const std::size_t avail = end_ - pos_;
     if (avail == 0) return false;
     char* p = buf_.get() + pos_;
@@ -112,7 +119,7 @@ bool TextReader::next(std::size_t limit, std::string_view& piece) {
 std::int64_t TextReader::find(Finder& f, std::int64_t from) {
     if (f.at >= from) return f.at;
     const std::int64_t start = std::max(from, f.scanned);
-    const std::int64_t end = base_ + static_cast<std::int64_t>(end_);
+    const std::int64_t end = base_ + static_cast<std::int64_t>(clean_);
     if (start >= end) return -1;
     const char* p = buf_.get() + (start - base_);
     const auto n = static_cast<std::size_t>(end - start);
@@ -132,6 +139,10 @@ int TextReader::skiplines(char a, char b) {
     }
     for (;;) {
         if (pos_ == end_ && !fill()) return -1;
+        if (clean_ <= pos_) {
+            scanctrlz(pos_ + kCleanAhead);
+            if (pos_ == end_) continue;  // the data ended at a Ctrl-Z
+        }
         const std::int64_t from = tell();
         const std::int64_t hita = find(finda_, from);
         const std::int64_t hitb = b == a ? hita : find(findb_, from);
@@ -143,6 +154,10 @@ int TextReader::skiplines(char a, char b) {
                 pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
             }
             return hit == hita ? a : b;
+        }
+        if (clean_ < end_) {  // on into the bytes not looked at yet, twice as far each time
+            scanctrlz(clean_ + std::max(kCleanAhead, clean_ - pos_));
+            continue;
         }
         // Nothing of interest in the buffer: drop its whole lines, keep the last, unended one.
         if (const void* lf = memrchr(p, '\n', end_ - pos_)) {
@@ -160,6 +175,7 @@ int TextReader::skiplines(char a, char b) {
 bool TextReader::plainline(std::size_t limit, std::string_view& raw) {
     limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
     if (end_ - pos_ <= limit && !eof_) fill();
+    if (pos_ + limit + 1 > clean_) scanctrlz(pos_ + kCleanAhead);
     const char* p = buf_.get() + pos_;
     const std::size_t window = std::min(end_ - pos_, limit + 1);
     const std::size_t i = findany(p, window, '\n', '\r');
@@ -182,6 +198,10 @@ bool TextReader::nextslow(std::size_t limit, std::string_view& piece) {
     std::size_t n = 0;
     while (n < limit) {
         if (pos_ == end_ && !fill()) break;
+        if (pos_ >= clean_) {
+            scanctrlz(pos_ + kCleanAhead);
+            if (pos_ == end_) break;  // the data ended at a Ctrl-Z
+        }
         const char c = buf_[pos_++];
         if (c == '\r') continue;
         piece_[n++] = c;

@@ -3,6 +3,7 @@
 // CR LF, and offsets are positions on disk. Each open file has one fixed buffer.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,16 +45,21 @@ public:
     // may be the same byte.
     int skiplines(char a, char b);
     // The bytes read ahead and not yet taken, as they stand on disk, with kScanSlack
-    // readable bytes after them; skip(n) takes the first n of them.
+    // readable bytes after them; they may hold the Ctrl-Z that ends the data. skip(n)
+    // takes the first n of them, which must hold none.
     std::string_view buffered() const { return {buf_.get() + pos_, end_ - pos_}; }
-    void skip(std::size_t n) { pos_ += n; }
+    void skip(std::size_t n) {
+        pos_ += n;
+        clean_ = std::max(clean_, pos_);
+    }
     // Disk offset of the first byte not yet read.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
     bool failed() const { return error_; }
 
 private:
-    // The next disk offset at or after `from` that holds a byte, -1 when none is in the
-    // buffer; remembers how far it looked, so that no byte is scanned twice.
+    // The next disk offset at or after `from` that holds a byte, -1 when none is among the
+    // buffer's bytes looked at for a Ctrl-Z; remembers how far it looked, so that no byte
+    // is scanned twice.
     struct Finder {
         char byte = 0;
         std::int64_t at = -1;       // offset of the last byte found
@@ -61,12 +67,17 @@ private:
     };
     std::int64_t find(Finder& f, std::int64_t from);
     bool fill();
+    // Looks for a Ctrl-Z among the buffer's bytes up to upto that have not been looked
+    // at; the first one ends the data.
+    void scanctrlz(std::size_t upto);
+    static constexpr std::size_t kCleanAhead = 4096;  // bytes looked at, at the least
     bool nextslow(std::size_t limit, std::string_view& piece);
 
     int fd_ = -1;
     std::unique_ptr<char[]> buf_;
     std::size_t pos_ = 0;     // next unread byte in buf_
     std::size_t end_ = 0;     // end of the data in buf_
+    std::size_t clean_ = 0;   // the bytes of buf_ before this hold no Ctrl-Z
     std::int64_t base_ = 0;   // disk offset of buf_[0]
     bool eof_ = false;        // nothing more to read after end_
     bool error_ = false;
