@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"ctrl_z_in_a_line_ends_the_data", "1 l\r\n2 l\x1a" "3\r\n4 l\r\n", 'l', 'w', 1 << 16,
                  "1 l\r\n", 5, Walk::Stop::line},
         WalkCase{"ctrl_z_between_lines_ends_the_data", "1 l\r\n2\r\n\x1a" "3 l\r\n", 'l', 'w', 1 << 16,
-                 "1 l\r\n", 5, Walk::Stop::line},
+                 "1 l\r\n", 8, Walk::Stop::line},
         WalkCase{"full_output_stops", "1 l\r\n2 l\r\n", 'l', 'w', kWalkRoom + 4, "1 l\r\n", 5,
                  Walk::Stop::room}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -54,12 +54,10 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
         const std::size_t span = std::min(left, kSpan);
         const std::size_t blocks = (span + 63) / 64;
         std::size_t count = 0;
-        std::uint64_t anymark = 0;
         for (std::size_t b = 0; b < blocks; ++b) {
             const char* block = p + 64 * b;
             std::uint64_t found =
                 kTwo ? Simd::mask(block, letter, mark, kCtrlZ) : Simd::mask(block, letter, kCtrlZ);
-            if constexpr (kTwo) anymark |= Simd::mask(block, mark);
             found &= firstbits(span - 64 * b);  // bytes past the data are nothing
             // The offsets: two written at once, whether there are so many or not.
             const auto base = static_cast<std::uint32_t>(64 * b);
@@ -83,7 +81,6 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
             const std::size_t h = hits[i];
             if (h < next) continue;  // in the line just gone through
             if (h >= kChunk) break;  // for the next round
-            if (p[h] == kCtrlZ) [[unlikely]] return stop(next, Walk::Stop::line);  // the data's end
             // The line starts behind the last LF before h, or at p.
             const std::size_t from = h > 63 ? h - 63 : 0;
             const std::uint64_t lfsbefore = Simd::mask(p + from, '\n') & below(h - from);
@@ -104,19 +101,22 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
             if ((crs & ~last) != 0) return stop(s, Walk::Stop::line);  // a CR that ends no line
             const std::size_t chars = before - (crs != 0);
             if (chars >= limit) return stop(s, Walk::Stop::line);
-            // The data may end inside the line; then it is none.
-            for (std::size_t j = i + 1; j < count && hits[j] <= s + before; ++j) {
-                if (p[hits[j]] == kCtrlZ) return stop(s, Walk::Stop::line);
-            }
-            bool holdsletter = true;
-            if (!kTwo || (anymark != 0 && (Simd::mask(raw, mark) & inside) != 0)) {
+            // What the line holds: h is the first byte sought in it, the others follow.
+            bool holdsletter = false, holdsmark = false;
+            std::size_t j = i;
+            do {
+                const char c = p[hits[j]];
+                if (c == kCtrlZ) return stop(s, Walk::Stop::line);  // the data ends in the line
+                holdsletter |= c == letter;
+                holdsmark |= c == mark;
+            } while (++j < count && hits[j] < s + before);
+            if (holdsmark) [[unlikely]] {
                 const std::string_view whole(raw, before + 1);
                 if (whole == kBodyEnd || whole == kBodyEndCrLf) {
                     w.read += s + before + 1;
                     w.stop = Walk::Stop::bodyend;
                     return w;
                 }
-                if constexpr (kTwo) holdsletter = (Simd::mask(raw, letter) & inside) != 0;
             }
             if (room - w.written < kWalkRoom) return stop(s, Walk::Stop::room);
             // Copied whether taken or not; only a taken line moves the output on.
