@@ -46,11 +46,13 @@ struct Avx2 {
 template <class Simd, bool kTwo>
 Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char letter, char mark,
               std::size_t limit) {
-    Walk w;
+    // Held in locals, not in the result, which the stores of the lines could alias.
+    std::size_t read = 0, written = 0;
+    std::int64_t taken = 0;
     std::uint32_t hits[kSpan + 8];  // offsets of the bytes sought, and room for unused writes
     for (;;) {
-        const char* p = in + w.read;
-        const std::size_t left = n - w.read;  // bytes of data from p
+        const char* p = in + read;
+        const std::size_t left = n - read;  // bytes of data from p
         const std::size_t span = std::min(left, kSpan);
         const std::size_t blocks = (span + 63) / 64;
         std::size_t count = 0;
@@ -58,7 +60,7 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
             const char* block = p + 64 * b;
             std::uint64_t found =
                 kTwo ? Simd::mask(block, letter, mark, kCtrlZ) : Simd::mask(block, letter, kCtrlZ);
-            found &= firstbits(span - 64 * b);  // bytes past the data are nothing
+            if (b + 1 == blocks) found &= firstbits(span - 64 * b);  // bytes past the data are nothing
             // The offsets: two written at once, whether there are so many or not.
             const auto base = static_cast<std::uint32_t>(64 * b);
             const std::uint64_t h1 = found & (found - 1);
@@ -72,11 +74,7 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
         }
 
         std::size_t next = 0;  // start of the first line not gone through
-        auto stop = [&](std::size_t at, Walk::Stop why) {
-            w.read += at;
-            w.stop = why;
-            return w;
-        };
+        auto stop = [&](std::size_t at, Walk::Stop why) { return Walk{read + at, written, taken, why}; };
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t h = hits[i];
             if (h < next) continue;  // in the line just gone through
@@ -112,22 +110,18 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
             } while (++j < count && hits[j] < s + before);
             if (holdsmark) [[unlikely]] {
                 const std::string_view whole(raw, before + 1);
-                if (whole == kBodyEnd || whole == kBodyEndCrLf) {
-                    w.read += s + before + 1;
-                    w.stop = Walk::Stop::bodyend;
-                    return w;
-                }
+                if (whole == kBodyEnd || whole == kBodyEndCrLf) return stop(s + before + 1, Walk::Stop::bodyend);
             }
-            if (room - w.written < kWalkRoom) return stop(s, Walk::Stop::room);
+            if (room - written < kWalkRoom) return stop(s, Walk::Stop::room);
             // Copied whether taken or not; only a taken line moves the output on.
             const bool take = static_cast<bool>(static_cast<unsigned>(holdsletter) &
                                                 static_cast<unsigned>(raw[0] != '%'));
-            char* to = out + w.written;
+            char* to = out + written;
             copy64(to, raw);
             to[chars] = '\r';
             to[chars + 1] = '\n';
-            w.written += (chars + 2) & (std::size_t{0} - static_cast<std::size_t>(take));
-            w.taken += take;
+            written += (chars + 2) & (std::size_t{0} - static_cast<std::size_t>(take));
+            taken += take;
             next = s + before + 1;
         }
         // On behind the lines gone through and the lines without either byte, up to the
@@ -139,7 +133,7 @@ Walk walkwith(const char* in, std::size_t n, char* out, std::size_t room, char l
             on = std::max(on, from + 64 - static_cast<std::size_t>(std::countl_zero(lfs)));
         }
         if (span <= kChunk || on == 0) return stop(on, Walk::Stop::line);
-        w.read += on;
+        read += on;
     }
 }
 
