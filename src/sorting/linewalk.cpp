@@ -21,7 +21,6 @@ constexpr std::size_t kChunk = 4096;  // bytes in which lines are sought, per ro
 constexpr char kCtrlZ = 26;           // ends the data
 // The bytes classified per round: a chunk and the rest of the line that starts last in it.
 constexpr std::size_t kSpan = kChunk + kWalkLine;
-constexpr std::size_t kBlocks = kSpan / 64;
 
 inline std::uint64_t below(std::size_t n) { return (std::uint64_t{1} << n) - 1; }  // n < 64
 // The first n bits, any n.

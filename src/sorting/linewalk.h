@@ -1,7 +1,7 @@
-// A pass's lines taken many at a time: the line ends, CRs, letter and mark of 64 bytes
-// are found at once as bit masks; the lines that hold neither byte are passed over, and
-// each other line is read off the masks and copied without a scan of its own and
-// without a branch on whether it is taken.
+// A pass's lines taken many at a time: the letter, the mark and a Ctrl-Z are sought 64
+// bytes at a time as bit masks; the lines that hold none of them are passed over, and each
+// other line is read off the masks of the bytes around it and copied without a scan of
+// its own and without a branch on whether it is taken.
 #pragma once
 
 #include <cstddef>
