@@ -10,6 +10,7 @@ time of several runs, taken in turn, of:
 and prints them with the ratios A/F, A/P, B/A and VARNOK's peak resident memory.
 """
 import argparse
+import itertools
 import os
 import shutil
 import statistics
@@ -48,9 +49,13 @@ def peak_rss_kib(peakrss, argv, env, workdir):
     return int(open(report).read())
 
 
+TMUX_RUNS = itertools.count(1)
+
+
 def in_tmux(varnok, args, workdir):
-    """Wall seconds of VARNOK inside a tmux pane of 80 x 25, timed as timed() times."""
-    sock = f"varnok-bench-{os.getpid()}"
+    """Wall seconds of VARNOK inside a tmux pane of 80 x 25, timed as timed() times. Each
+    run has a tmux server and socket of its own: the last one may still be going away."""
+    sock = f"varnok-bench-{os.getpid()}-{next(TMUX_RUNS)}"
     stamp = os.path.join(workdir, "tmux-time")
     if os.path.exists(stamp):
         os.remove(stamp)

@@ -10,7 +10,11 @@ genplot=$3
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 
 work=$(mktemp -d)
-sock=varnok-signals-$$
+# Each tmux server gets a socket of its own: a server being killed may still hold its old
+# one, and a new session there would fail.
+servers=0
+newserver() { servers=$((servers + 1)); sock=varnok-signals-$$-$servers; }
+newserver
 trap 'tmux -L "$sock" kill-server 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 "$genplot" "$src/examples/board-fill.ps" 20000 big1.ps big2.ps || exit 1
@@ -50,6 +54,7 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [ENV]
     # A reader that never reads: the pass blocks once the pipe is full, mid-pass.
     sleep 120 <out.fifo &
     local reader=$!
+    newserver
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
         "$env python3 wrap.py status '$bin' big1.ps big2.ps out.fifo"
     for _ in $(seq 200); do screen_has "'Lines'" && break; sleep 0.05; done
@@ -88,6 +93,7 @@ interrupt "SIGINT ignored on start" INT-IGNORED 143 KEEP_SIGINT_IGNORED=1
 rm -f status pid out.fifo
 mkfifo out.fifo
 (head -c 100000 <out.fifo >/dev/null) &
+newserver
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
     "python3 wrap.py status '$bin' big1.ps big2.ps out.fifo"
 for _ in $(seq 200); do screen_has X && break; sleep 0.05; done
@@ -103,6 +109,7 @@ tmux -L "$sock" kill-server 2>/dev/null
 # A small terminal: the screen wraps and scrolls, the file is the same.
 cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" .
 rm -f status
+newserver
 tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 8 -s run \
     "python3 wrap.py status '$bin' board-fill.ps board-nofill.ps board-sorted.ps"
 for _ in $(seq 200); do screen_has X && break; sleep 0.05; done

@@ -8,7 +8,11 @@ src=$2
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 
 work=$(mktemp -d)
-sock=varnok-terminal-$$
+# Each tmux server gets a socket of its own: a server being killed may still hold its old
+# one, and a new session there would fail.
+servers=0
+newserver() { servers=$((servers + 1)); sock=varnok-terminal-$$-$servers; }
+newserver
 trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work"/
 cd "$work" || exit 1
@@ -48,6 +52,7 @@ check "default colours after the run" [ "$(attrs 23)" = "fg=default" ]
 # NO_COLOR: the same screen, without a single colour.
 tmux -L "$sock" kill-server 2>/dev/null
 rm -f status board-sorted.ps
+newserver
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s plain \
     "NO_COLOR=1 '$bin' board-fill.ps board-nofill.ps board-sorted.ps; echo \$? >status; printf X; sleep 60"
 for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t plain | grep -q '^X' && break; sleep 0.05; done
