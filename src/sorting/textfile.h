@@ -89,7 +89,9 @@ private:
 // Writes a plot file; every failed write or close is remembered and reported by close().
 class TextWriter {
 public:
-    static constexpr std::size_t kBufferSize = 1 << 16;
+    // Large: each write() call, above all an appending one, costs the file system a fixed
+    // amount besides its bytes (a third of the writing time at 64 KiB a call).
+    static constexpr std::size_t kBufferSize = 1 << 20;
     enum class Mode { create, append };
 
     TextWriter();
