@@ -2,6 +2,7 @@
 // walk with and without AVX2 on random bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,11 +42,13 @@ class Walking : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(Walking, TakesTheLettersLinesAndStopsWhereItMust) {
     const WalkCase& c = GetParam();
-    const Walked got = walk(c.in, c.letter, c.mark, c.room);
-    EXPECT_EQ(got.out, c.out);
-    EXPECT_EQ(got.walk.read, c.read);
-    EXPECT_EQ(got.walk.stop, c.stop);
-    EXPECT_EQ(got.walk.taken, std::count(c.out.begin(), c.out.end(), '\n'));
+    for (const bool portable : {false, true}) {
+        const Walked got = walk(c.in, c.letter, c.mark, c.room, portable);
+        EXPECT_EQ(got.out, c.out) << "portable " << portable;
+        EXPECT_EQ(got.walk.read, c.read) << "portable " << portable;
+        EXPECT_EQ(got.walk.stop, c.stop) << "portable " << portable;
+        EXPECT_EQ(got.walk.taken, std::count(c.out.begin(), c.out.end(), '\n'));
+    }
 }
 
 const std::string x100(100, '1');
