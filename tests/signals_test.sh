@@ -7,24 +7,10 @@ set -u
 bin=$1
 src=$2
 genplot=$3
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-
-work=$(mktemp -d)
-# Each tmux server gets a socket of its own: a server being killed may still hold its old
-# one, and a new session there would fail.
-servers=0
-newserver() { servers=$((servers + 1)); sock=varnok-signals-$$-$servers; }
-newserver
-trap 'tmux -L "$sock" kill-server 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+tmuxname=signals
+source "$src/tests/tmux_support.sh"
 cd "$work" || exit 1
 "$genplot" "$src/examples/board-fill.ps" 20000 big1.ps big2.ps || exit 1
-
-fail=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
-}
 
 # Runs a command with the terminating signals back at their defaults, writes its status
 # as a shell would (128 + signal), then an X to show the colours after it.

@@ -5,24 +5,10 @@
 set -u
 bin=$1
 src=$2
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-
-work=$(mktemp -d)
-# Each tmux server gets a socket of its own: a server being killed may still hold its old
-# one, and a new session there would fail.
-servers=0
-newserver() { servers=$((servers + 1)); sock=varnok-terminal-$$-$servers; }
-newserver
-trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+tmuxname=terminal
+source "$src/tests/tmux_support.sh"
 cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work"/
 cd "$work" || exit 1
-
-fail=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
-}
 
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
     "'$bin' board-fill.ps board-nofill.ps board-sorted.ps >stdout.txt 2>stderr.txt; echo \$? >status; printf X; sleep 60"

@@ -1,0 +1,19 @@
+# Sourced by the tests that run VARNOK in tmux, with $tmuxname set: skips when tmux is
+# missing, makes a work directory ($work) that goes away at the end with the tmux server
+# and any background job, gives every tmux server a socket of its own ($sock, a new one
+# from newserver), and counts failed checks in $fail.
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+
+work=$(mktemp -d)
+# A server being killed may still hold its socket, and a new session there would fail.
+servers=0
+newserver() { servers=$((servers + 1)); sock=varnok-$tmuxname-$$-$servers; }
+newserver
+trap 'tmux -L "$sock" kill-server 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+
+fail=0
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
+}
