@@ -20,7 +20,10 @@ namespace {
 constexpr char kCtrlZ = 26;
 }
 
-TextReader::TextReader() : buf_(new char[kBufferSize + kScanSlack]()) {}
+TextReader::TextReader()
+    : storage_(new char[kBufferSize + kScanSlack + kReadAlign]()),
+      buf_(storage_.get() + (kReadAlign - reinterpret_cast<std::uintptr_t>(storage_.get()) % kReadAlign) %
+                                kReadAlign) {}
 
 TextReader::~TextReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -58,13 +61,18 @@ bool TextReader::seek(std::int64_t offset) {
 bool TextReader::fill() {
     if (eof_) return false;
     const std::size_t before = end_ - pos_;
-    std::memmove(buf_.get(), buf_.get() + pos_, before);
-    base_ += static_cast<std::int64_t>(pos_);
-    clean_ = clean_ > pos_ ? std::min(clean_ - pos_, before) : 0;
-    end_ = before;
-    pos_ = 0;
+    // The unread bytes go where the read behind them starts on a cache line: some machines
+    // copy a file four times slower to a few bytes past a page's start (measured here),
+    // and where the buffer lies is the allocator's choice.
+    std::size_t start = (kReadAlign - before % kReadAlign) % kReadAlign;
+    if (start + before >= kBufferSize) start = 0;  // no room to spare
+    std::memmove(buf_ + start, buf_ + pos_, before);
+    base_ += static_cast<std::int64_t>(pos_) - static_cast<std::int64_t>(start);
+    clean_ = clean_ > pos_ ? start + std::min(clean_ - pos_, before) : start;
+    end_ = start + before;
+    pos_ = start;
     while (end_ < kBufferSize) {
-        const ssize_t n = ::read(fd_, buf_.get() + end_, kBufferSize - end_);
+        const ssize_t n = ::read(fd_, buf_ + end_, kBufferSize - end_);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error_ = n < 0;
@@ -79,8 +87,8 @@ bool TextReader::fill() {
 void TextReader::scanctrlz(std::size_t upto) {
     upto = std::min(upto, end_);
     if (upto <= clean_) return;
-    if (const void* z = std::memchr(buf_.get() + clean_, kCtrlZ, upto - clean_)) {
-        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.get());
+    if (const void* z = std::memchr(buf_ + clean_, kCtrlZ, upto - clean_)) {
+        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_);
         eof_ = true;
         upto = end_;
     }
@@ -93,7 +101,7 @@ bool TextReader::next(std::size_t limit, std::string_view& piece) {
     if (pos_ + limit + 1 > clean_) scanctrlz(pos_ + kCleanAhead);
     const std::size_t avail = end_ - pos_;
     if (avail == 0) return false;
-    char* p = buf_.get() + pos_;
+    char* p = buf_ + pos_;
     const std::size_t window = std::min(avail, limit + 1);
     const std::size_t i = findany(p, window, '\n', '\r');
     if (i < window && p[i] == '\n' && i < limit) {
@@ -121,7 +129,7 @@ std::int64_t TextReader::find(Finder& f, std::int64_t from) {
     const std::int64_t start = std::max(from, f.scanned);
     const std::int64_t end = base_ + static_cast<std::int64_t>(clean_);
     if (start >= end) return -1;
-    const char* p = buf_.get() + (start - base_);
+    const char* p = buf_ + (start - base_);
     const auto n = static_cast<std::size_t>(end - start);
     if (const void* hit = std::memchr(p, f.byte, n)) {
         f.at = start + (static_cast<const char*>(hit) - p);
@@ -147,11 +155,11 @@ int TextReader::skiplines(char a, char b) {
         const std::int64_t hita = find(finda_, from);
         const std::int64_t hitb = b == a ? hita : find(findb_, from);
         const std::int64_t hit = hita < 0 ? hitb : hitb < 0 ? hita : std::min(hita, hitb);
-        char* p = buf_.get() + pos_;
+        char* p = buf_ + pos_;
         if (hit >= 0) {
             const auto before = static_cast<std::size_t>(hit - from);
             if (const void* lf = memrchr(p, '\n', before)) {
-                pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
+                pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_) + 1;
             }
             return hit == hita ? a : b;
         }
@@ -161,7 +169,7 @@ int TextReader::skiplines(char a, char b) {
         }
         // Nothing of interest in the buffer: drop its whole lines, keep the last, unended one.
         if (const void* lf = memrchr(p, '\n', end_ - pos_)) {
-            pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
+            pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_) + 1;
         } else if (pos_ == 0 && end_ == kBufferSize) {
             return 0;  // a line longer than the buffer: let the caller cut it into pieces
         }
@@ -176,7 +184,7 @@ bool TextReader::plainline(std::size_t limit, std::string_view& raw) {
     limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
     if (end_ - pos_ <= limit && !eof_) fill();
     if (pos_ + limit + 1 > clean_) scanctrlz(pos_ + kCleanAhead);
-    const char* p = buf_.get() + pos_;
+    const char* p = buf_ + pos_;
     const std::size_t window = std::min(end_ - pos_, limit + 1);
     const std::size_t i = findany(p, window, '\n', '\r');
     std::size_t len = 0;

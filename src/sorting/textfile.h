@@ -47,7 +47,7 @@ public:
     // The bytes read ahead and not yet taken, as they stand on disk, with kScanSlack
     // readable bytes after them; they may hold the Ctrl-Z that ends the data. skip(n)
     // takes the first n of them, which must hold none.
-    std::string_view buffered() const { return {buf_.get() + pos_, end_ - pos_}; }
+    std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
     void skip(std::size_t n) {
         pos_ += n;
         clean_ = std::max(clean_, pos_);
@@ -73,12 +73,14 @@ private:
     static constexpr std::size_t kCleanAhead = 4096;  // bytes looked at, at the least
     bool nextslow(std::size_t limit, std::string_view& piece);
 
+    static constexpr std::size_t kReadAlign = 64;  // a cache line
     int fd_ = -1;
-    std::unique_ptr<char[]> buf_;
+    std::unique_ptr<char[]> storage_;
+    char* buf_;               // kBufferSize + kScanSlack bytes of storage_, on a cache line
     std::size_t pos_ = 0;     // next unread byte in buf_
     std::size_t end_ = 0;     // end of the data in buf_
     std::size_t clean_ = 0;   // the bytes of buf_ before this hold no Ctrl-Z
-    std::int64_t base_ = 0;   // disk offset of buf_[0]
+    std::int64_t base_ = 0;   // disk offset of buf_[0], data or not
     bool eof_ = false;        // nothing more to read after end_
     bool error_ = false;
     bool notregular_ = false;
