@@ -61,10 +61,11 @@ bool TextReader::seek(std::int64_t offset) {
 bool TextReader::fill() {
     if (eof_) return false;
     const std::size_t before = end_ - pos_;
-    // The unread bytes go where the read behind them starts on a cache line: some machines
-    // copy a file four times slower to a few bytes past a page's start (measured here),
-    // and where the buffer lies is the allocator's choice.
-    std::size_t start = (kReadAlign - before % kReadAlign) % kReadAlign;
+    // The unread bytes go where every byte lies as far into a cache line as it lies into
+    // one on disk: some machines copy a file four times slower to a few bytes past where
+    // it lies in its page (measured here), and where the buffer is, is the allocator's.
+    const auto disk = static_cast<std::uint64_t>(base_) + pos_;  // offset of the unread bytes
+    std::size_t start = static_cast<std::size_t>(disk % kReadAlign);
     if (start + before >= kBufferSize) start = 0;  // no room to spare
     std::memmove(buf_ + start, buf_ + pos_, before);
     base_ += static_cast<std::int64_t>(pos_) - static_cast<std::int64_t>(start);
