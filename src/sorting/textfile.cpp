@@ -18,12 +18,17 @@ namespace varnok {
 
 namespace {
 constexpr char kCtrlZ = 26;
+// Where the kernel copies a file's bytes to or from a few bytes past where they lie in
+// their page, some machines copy two to four times slower (measured here): the buffers
+// keep every byte as far into a cache line as it lies into one in the file.
+constexpr std::size_t kAlign = 64;
+char* cacheline(char* p) {
+    return p + (kAlign - reinterpret_cast<std::uintptr_t>(p) % kAlign) % kAlign;
+}
 }
 
 TextReader::TextReader()
-    : storage_(new char[kBufferSize + kScanSlack + kReadAlign]()),
-      buf_(storage_.get() + (kReadAlign - reinterpret_cast<std::uintptr_t>(storage_.get()) % kReadAlign) %
-                                kReadAlign) {}
+    : storage_(new char[kBufferSize + kScanSlack + kAlign]()), buf_(cacheline(storage_.get())) {}
 
 TextReader::~TextReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -61,11 +66,9 @@ bool TextReader::seek(std::int64_t offset) {
 bool TextReader::fill() {
     if (eof_) return false;
     const std::size_t before = end_ - pos_;
-    // The unread bytes go where every byte lies as far into a cache line as it lies into
-    // one on disk: some machines copy a file four times slower to a few bytes past where
-    // it lies in its page (measured here), and where the buffer is, is the allocator's.
+    // The unread bytes go where every byte lies as far into a cache line as on disk.
     const auto disk = static_cast<std::uint64_t>(base_) + pos_;  // offset of the unread bytes
-    std::size_t start = static_cast<std::size_t>(disk % kReadAlign);
+    std::size_t start = static_cast<std::size_t>(disk % kAlign);
     if (start + before >= kBufferSize) start = 0;  // no room to spare
     std::memmove(buf_ + start, buf_ + pos_, before);
     base_ += static_cast<std::int64_t>(pos_) - static_cast<std::int64_t>(start);
@@ -220,7 +223,8 @@ bool TextReader::nextslow(std::size_t limit, std::string_view& piece) {
     return n > 0;
 }
 
-TextWriter::TextWriter() : buf_(new char[kBufferSize + kScanSlack]) {}
+TextWriter::TextWriter()
+    : storage_(new char[kBufferSize + kScanSlack + kAlign]), buf_(cacheline(storage_.get())) {}
 
 TextWriter::~TextWriter() {
     if (fd_ >= 0) close();
@@ -239,13 +243,18 @@ bool TextWriter::open(const char* path, Mode mode) {
         fd_ = -1;
         return false;
     }
+    // The bytes are put as far into a cache line as they will lie into one in the file.
+    struct stat st {};
+    if (mode == Mode::append && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+        start_ = used_ = static_cast<std::size_t>(st.st_size) % kAlign;
+    }
     return true;
 }
 
 void TextWriter::flush() {
-    const char* data = buf_.get();
-    std::size_t left = used_;
-    used_ = 0;
+    const char* data = buf_ + start_;
+    std::size_t left = used_ - start_;
+    start_ = used_ = used_ % kAlign;  // where the next byte lies in a cache line of the file
     while (left > 0 && !error_) {
         const ssize_t n = ::write(fd_, data, left);
         if (n < 0 && errno == EINTR) continue;
@@ -262,7 +271,7 @@ void TextWriter::put(const char* data, std::size_t len) {
     while (len > 0) {
         if (used_ == kBufferSize) flush();
         const std::size_t part = std::min(len, kBufferSize - used_);
-        std::memcpy(buf_.get() + used_, data, part);
+        std::memcpy(buf_ + used_, data, part);
         used_ += part;
         data += part;
         len -= part;
@@ -284,7 +293,7 @@ void TextWriter::writeraw(std::string_view raw) {
             put(raw.data(), raw.size());
             return;
         }
-        copyshort(buf_.get() + used_, raw.data(), raw.size());  // the buffers have slack
+        copyshort(buf_ + used_, raw.data(), raw.size());  // the buffers have slack
         used_ += raw.size();
         return;
     }

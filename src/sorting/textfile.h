@@ -73,7 +73,6 @@ private:
     static constexpr std::size_t kCleanAhead = 4096;  // bytes looked at, at the least
     bool nextslow(std::size_t limit, std::string_view& piece);
 
-    static constexpr std::size_t kReadAlign = 64;  // a cache line
     int fd_ = -1;
     std::unique_ptr<char[]> storage_;
     char* buf_;               // kBufferSize + kScanSlack bytes of storage_, on a cache line
@@ -112,7 +111,7 @@ public:
     char* room(std::size_t least, std::size_t& size) {
         if (kBufferSize - used_ < least) flush();
         size = kBufferSize - used_;
-        return buf_.get() + used_;
+        return buf_ + used_;
     }
     void commit(std::size_t n) { used_ += n; }
     // Flushes and closes; false when any write or the close failed.
@@ -124,8 +123,11 @@ private:
     void flush();
 
     int fd_ = -1;
-    std::unique_ptr<char[]> buf_;
-    std::size_t used_ = 0;
+    std::unique_ptr<char[]> storage_;
+    char* buf_;               // kBufferSize + kScanSlack bytes of storage_, on a cache line
+    std::size_t start_ = 0;   // first byte of buf_ not yet written, as far into its line as
+                              // it will lie in the file
+    std::size_t used_ = 0;    // end of the bytes in buf_
     bool error_ = false;
 };
 
