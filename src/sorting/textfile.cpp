@@ -85,7 +85,7 @@ bool TextReader::fill() {
         }
         end_ += static_cast<std::size_t>(n);
     }
-    return end_ > before;
+    return end_ > start + before;
 }
 
 void TextReader::scanctrlz(std::size_t upto) {
