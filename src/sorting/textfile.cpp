@@ -61,8 +61,8 @@ bool TextReader::seek(std::int64_t offset) {
     return true;
 }
 
-// Moves the unread bytes to the front and reads until the buffer is full or the file
-// ends. True when new bytes came in; scanctrlz() looks at them for a Ctrl-Z.
+// Moves the unread bytes to the buffer's front (within its first cache line) and reads
+// until the buffer is full or the file ends. True when new bytes came in; scanctrlz() looks at them for a Ctrl-Z.
 bool TextReader::fill() {
     if (eof_) return false;
     const std::size_t before = end_ - pos_;
@@ -99,10 +99,17 @@ void TextReader::scanctrlz(std::size_t upto) {
     clean_ = upto;
 }
 
-bool TextReader::next(std::size_t limit, std::string_view& piece) {
+// The limit in range, and the bytes a piece of it may take from the position (and the
+// one after them) in the buffer and looked at for a Ctrl-Z.
+std::size_t TextReader::lookahead(std::size_t limit) {
     limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
     if (end_ - pos_ <= limit && !eof_) fill();
     if (pos_ + limit + 1 > clean_) scanctrlz(pos_ + kCleanAhead);
+    return limit;
+}
+
+bool TextReader::next(std::size_t limit, std::string_view& piece) {
+    limit = lookahead(limit);
     const std::size_t avail = end_ - pos_;
     if (avail == 0) return false;
     char* p = buf_ + pos_;
@@ -185,9 +192,7 @@ int TextReader::skiplines(char a, char b) {
 }
 
 bool TextReader::plainline(std::size_t limit, std::string_view& raw) {
-    limit = std::clamp<std::size_t>(limit, 1, kMaxPiece);
-    if (end_ - pos_ <= limit && !eof_) fill();
-    if (pos_ + limit + 1 > clean_) scanctrlz(pos_ + kCleanAhead);
+    limit = lookahead(limit);
     const char* p = buf_ + pos_;
     const std::size_t window = std::min(end_ - pos_, limit + 1);
     const std::size_t i = findany(p, window, '\n', '\r');

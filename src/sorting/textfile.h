@@ -70,6 +70,7 @@ private:
     // Looks for a Ctrl-Z among the buffer's bytes up to upto that have not been looked
     // at; the first one ends the data.
     void scanctrlz(std::size_t upto);
+    std::size_t lookahead(std::size_t limit);
     static constexpr std::size_t kCleanAhead = 4096;  // bytes looked at, at the least
     bool nextslow(std::size_t limit, std::string_view& piece);
 
