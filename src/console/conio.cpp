@@ -35,6 +35,7 @@ struct Console {
 
 Console g_console;
 volatile sig_atomic_t g_signalfd = -1;
+SignalCleanup volatile g_cleanup = nullptr;
 struct sigaction g_previous[std::size(kTerminatingSignals)];
 
 constexpr long long kLookNanos = 1'000'000;  // the clock is read about once a millisecond,
@@ -53,6 +54,7 @@ void refresh() {
 }
 
 extern "C" void onterminatingsignal(int sig) {
+    if (const SignalCleanup cleanup = g_cleanup) cleanup();
     const int fd = g_signalfd;
     if (fd >= 0) {
         const char* restore = ttyrestoresequence();
@@ -133,6 +135,8 @@ ConsoleSession::~ConsoleSession() {
         writeall(STDERR_FILENO, text.data(), text.size());
     }
 }
+
+void setsignalcleanup(SignalCleanup cleanup) { g_cleanup = cleanup; }
 
 void clrscr() {
     screenclear(g_console.screen);
