@@ -2,20 +2,10 @@
 // mode with its restoring on exit and on the terminating signals.
 #include "console/conio.h"
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <iterator>
-#include <optional>
 
 #include "console/screen.h"
-#include "console/tty.h"
+#include "console/terminal.h"
 
 namespace varnok {
 
@@ -25,7 +15,7 @@ constexpr long long kRefreshNanos = 40'000'000;  // 25 refreshes a second
 
 struct Console {
     Screen screen = makescreen(80, 25, true);
-    std::optional<Tty> tty;
+    bool terminal = false;  // drawn on a terminal; else written out as plain text at the end
     long long lastrefresh = 0;
     // Live rewrites between two readings of the clock, adapted to how fast they come.
     long long livecalls = 0;
@@ -34,40 +24,15 @@ struct Console {
 };
 
 Console g_console;
-volatile sig_atomic_t g_signalfd = -1;
 SignalCleanup volatile g_cleanup = nullptr;
-struct sigaction g_previous[std::size(kTerminatingSignals)];
 
 constexpr long long kLookNanos = 1'000'000;  // the clock is read about once a millisecond,
 constexpr long long kLiveBetween = 64;       // and at least every 64 live rewrites
 
-long long nownanos() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
 void refresh() {
-    if (!g_console.tty) return;
-    ttyrefresh(*g_console.tty, g_console.screen);
+    if (!g_console.terminal) return;
+    terminaldraw(g_console.screen);
     g_console.lastrefresh = nownanos();
-}
-
-extern "C" void onterminatingsignal(int sig) {
-    if (const SignalCleanup cleanup = g_cleanup) cleanup();
-    const int fd = g_signalfd;
-    if (fd >= 0) {
-        const char* restore = ttyrestoresequence();
-        writeall(fd, restore, std::strlen(restore));
-        writeall(fd, "\r\n", 2);
-    }
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-bool wantterminal() {
-    const char* term = std::getenv("TERM");
-    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
 // Decodes one UTF-8 sequence at s[i], advancing i; '?' for anything that is not a
@@ -95,45 +60,29 @@ char32_t nextshown(std::string_view s, std::size_t& i) {
 
 ConsoleSession::ConsoleSession() {
     g_console = Console{};
-    const int fd = wantterminal() ? ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
-    if (fd < 0) return;
-    winsize ws{};
-    const bool known = ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
-    g_console.screen = makescreen(known ? ws.ws_col : 80, known ? ws.ws_row : 25, false);
-    Tty tty;
-    tty.fd = fd;
-    const char* nocolour = std::getenv("NO_COLOR");
-    tty.colour = nocolour == nullptr || *nocolour == '\0';
-    g_console.tty = std::move(tty);
-    g_signalfd = fd;
-    struct sigaction sa {};
-    sa.sa_handler = onterminatingsignal;
-    sigemptyset(&sa.sa_mask);
-    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
-        // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-        sigaction(kTerminatingSignals[i], nullptr, &g_previous[i]);
-        if (g_previous[i].sa_handler != SIG_IGN) sigaction(kTerminatingSignals[i], &sa, nullptr);
+    int width = 80, height = 25;
+    if (terminalopen(width, height)) {
+        g_console.screen = makescreen(width, height, false);
+        g_console.terminal = true;
     }
+    signalscatch();
 }
 
 ConsoleSession::~ConsoleSession() {
-    if (g_console.tty) {
+    if (g_console.terminal) {
         // Nothing blinks on after the program (a run that stopped during its passes).
         for (Cell& cell : g_console.screen.cells) cell.attr &= static_cast<Attr>(~kBlinkBit);
         refresh();
-        Tty& t = *g_console.tty;
-        g_signalfd = -1;
-        const char* restore = ttyrestoresequence();
-        writeall(t.fd, restore, std::strlen(restore));
-        ::close(t.fd);
-        g_console.tty.reset();
-        for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
-            sigaction(kTerminatingSignals[i], &g_previous[i], nullptr);
-        }
+        terminalclose();
+        g_console.terminal = false;
     } else {
-        const std::string text = screentext(g_console.screen);
-        writeall(STDERR_FILENO, text.data(), text.size());
+        writestderr(screentext(g_console.screen));
     }
+    signalsrelease();
+}
+
+void runsignalcleanup() {
+    if (const SignalCleanup cleanup = g_cleanup) cleanup();
 }
 
 void setsignalcleanup(SignalCleanup cleanup) { g_cleanup = cleanup; }
@@ -201,7 +150,7 @@ bool livecoalesces(std::size_t length) {
 
 bool livedue(std::size_t length) {
     if (!livecoalesces(length)) return true;
-    if (!g_console.tty) return false;
+    if (!g_console.terminal) return false;
     // Reading the clock at every one of millions of rewrites would cost more than the
     // pass: it is read once for as many rewrites as come in about a millisecond.
     Console& c = g_console;

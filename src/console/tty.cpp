@@ -1,10 +1,6 @@
 // Difference drawing of the screen model on an ANSI terminal.
 #include "console/tty.h"
 
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
-
 namespace varnok {
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
@@ -24,19 +20,6 @@ void appendsgr(std::string& out, Attr a) {
 }
 
 const char* ttyrestoresequence() { return "\x1b[0m\x1b[?25h"; }
-
-bool writeall(int fd, const char* data, std::size_t len) {
-    while (len > 0) {
-        const ssize_t n = ::write(fd, data, len);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 static void moveto(std::string& out, int col, int row) {
     out += "\x1b[";
@@ -63,7 +46,7 @@ static void clearshown(Tty& t, const Screen& s) {
     t.shownattr = kDefaultAttr;
 }
 
-void ttyrefresh(Tty& t, Screen& s) {
+void ttyframe(Tty& t, Screen& s) {
     t.frame.clear();
     if (t.shown.size() != s.cells.size()) s.clearpending = true;
     if (s.clearpending || s.scrollpending >= s.height) {
@@ -102,15 +85,6 @@ void ttyrefresh(Tty& t, Screen& s) {
         t.frame += s.cursortype == 0 ? "\x1b[?25l" : "\x1b[?25h";
         t.showncursor = s.cursortype;
     }
-    if (t.frame.empty()) return;
-
-    // A signal handler writes to the same terminal: keep it from cutting into a frame.
-    sigset_t block, old;
-    sigemptyset(&block);
-    for (int sig : kTerminatingSignals) sigaddset(&block, sig);
-    sigprocmask(SIG_BLOCK, &block, &old);
-    writeall(t.fd, t.frame.data(), t.frame.size());
-    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace varnok
