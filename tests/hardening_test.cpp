@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     writefile(d / "secret.ps", "%!PS-Adobe-3.0\r\n");
                     fs::permissions(d / "secret.ps", fs::perms::none);
                 },
-                {"secret.ps", kNofill, kOut}, 1, kSpace + "File >secret.ps< not found !\n" + kStop,
+                {"secret.ps", kNofill, kOut}, 1, kSpace + "Cannot read >secret.ps< !\n" + kStop,
                 Output::untouched, true},
         BadCase{"junk_behind_the_signature",
                 [](const TempDir& d) {

@@ -134,7 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "Enough diskspace\nFile >z.ps< found\nNo EAGLE - Postcript - File !\n"
                  "Operation terminated !\n"},
-        StopCase{"input_without_prolog_end",
+        StopCase{"input_without_prolog_end_or_drawing_line",
+                 [](const TempDir& d) {
+                     writefile(d / "eps.ps", dos("%!PS-Adobe-3.0 EPSF-3.0\n1 2 3 4 5 x\n1  2 l\n"));
+                 },
+                 {kFill, "eps.ps", kSorted},
+                 1,
+                 kSpaceAndSignatures.substr(0, kSpaceAndSignatures.rfind("EAGLE")) +
+                     "EAGLE - Postcript - File >eps.ps< found\n"
+                     "No drawing found in >eps.ps< !\nOperation terminated !\n"},
+        StopCase{"inputs_of_two_kinds",
                  [](const TempDir& d) {
                      writefile(d / "eps.ps", dos("%!PS-Adobe-3.0 EPSF-3.0\n1 2 3 4 5 l\n"));
                  },
@@ -142,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  kSpaceAndSignatures.substr(0, kSpaceAndSignatures.rfind("EAGLE")) +
                      "EAGLE - Postcript - File >eps.ps< found\n"
-                     "No drawing found in >eps.ps< !\nOperation terminated !\n"},
+                     "Files >board-fill.ps< and >eps.ps< differ in kind (PS, EPS) !\n"
+                     "Operation terminated !\n"},
         StopCase{"output_is_first_input",
                  {},
                  {kFill, kNofill, kFill},
@@ -183,21 +193,6 @@ TEST(Failures, OutputThatCannotBeCreated) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.screen, banner() + kSpaceAndSignatures +
                               "Cannot write >nodir/out.ps< !\nOperation terminated !\n");
-}
-
-TEST(Failures, APassThatCannotWriteFinishesItsRowFirst) {
-    TempDir dir;
-    writefile(dir / "in", dos("1 l\n2 l\n% 3 l\nshowpage grestore\n4 l\n"));
-    clrscr();
-    std::int64_t znr = 5;
-    EXPECT_FALSE(filtern(znr, (dir / "in").c_str(), 0, 'l', "   'Lines'    transformed: ",
-                         "/dev/full"));
-    EXPECT_EQ(screennow(),
-              "   'Lines'    transformed: 2\nCannot write >/dev/full< !\nOperation terminated !\n");
-    std::int64_t total = 0;
-    EXPECT_FALSE(kopiererest("/dev/full", total));
-    EXPECT_EQ(total, 0);
-    EXPECT_EQ(screennow().find("Succesfully"), std::string::npos);
 }
 
 // The sorting rules on small plots: what lands in which section, and the total.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sorting/bytescan.h"
+#include "sorting/osfile.h"
 #include "sorting/textfile.h"
 #include "model.h"
 #include "support.h"
@@ -22,7 +22,7 @@ using model::Piece;
 
 std::vector<Piece> readall(const std::string& path, std::size_t limit, std::int64_t from = 0) {
     TextReader in;
-    EXPECT_TRUE(in.open(path.c_str()));
+    EXPECT_EQ(in.open(path.c_str()), os::Opened::ok);
     if (from != 0) in.seek(from);
     std::vector<Piece> pieces;
     std::string_view piece;
@@ -85,10 +85,8 @@ TEST(Reading, SeekStartsAtDiskOffset) {
 TEST(Reading, RefusesWhatIsNoRegularFile) {
     TempDir dir;
     TextReader missing, directory;
-    EXPECT_FALSE(missing.open((dir / "none").c_str()));
-    EXPECT_FALSE(missing.notregular());
-    EXPECT_FALSE(directory.open(dir.path().c_str()));
-    EXPECT_TRUE(directory.notregular());
+    EXPECT_EQ(missing.open((dir / "none").c_str()), os::Opened::missing);
+    EXPECT_EQ(directory.open(dir.path().c_str()), os::Opened::notregular);
 }
 
 // Random and hostile inputs, larger than the buffer so that lines and CR LF pairs
@@ -127,54 +125,32 @@ TEST(Reading, AgreesWithTheByteModelOnRandomInput) {
     }
 }
 
-TEST(Writing, WritesCrLfAndAppends) {
+TEST(Writing, WritesCrLfAndReplacesOnlyOnCommit) {
     TempDir dir;
     const std::string path = dir / "out";
     writefile(path, "old contents");
-    TextWriter create;
-    ASSERT_TRUE(create.open(path.c_str(), TextWriter::Mode::create));
-    create.write("ab\n");
-    create.write(std::string("c\0d", 3));
-    EXPECT_TRUE(create.close());
-    TextWriter append;
-    ASSERT_TRUE(append.open(path.c_str(), TextWriter::Mode::append));
-    append.write("\n");
-    append.write("ef\n");
-    EXPECT_TRUE(append.close());
-    EXPECT_EQ(readfile(path), std::string("ab\r\nc\0d\r\nef\r\n", 13));
+    os::Target target;
+    ASSERT_TRUE(os::opentarget(path.c_str(), target));
+    TextWriter out;
+    out.attach(target.handle);
+    out.write("ab\n");
+    out.write(std::string("c\0d", 3));
+    out.write("\n");
+    ASSERT_TRUE(out.flush());
+    EXPECT_EQ(readfile(path), "old contents");
+    ASSERT_TRUE(os::committarget(target));
+    EXPECT_EQ(readfile(path), std::string("ab\r\nc\0d\r\n", 9));
 }
 
 TEST(Writing, ReportsAFullDisk) {
+    os::Target target;
+    ASSERT_TRUE(os::opentarget("/dev/full", target));
+    EXPECT_TRUE(target.stream);
     TextWriter out;
-    ASSERT_TRUE(out.open("/dev/full", TextWriter::Mode::append));
+    out.attach(target.handle);
     out.write("ab\n");
-    EXPECT_FALSE(out.close());
-}
-
-}  // namespace
-}  // namespace varnok
-
-namespace varnok {
-namespace {
-
-// Both ways of scanning agree with a byte loop, at every length and alignment.
-TEST(Scanning, FindsTheFirstOfTheBytes) {
-    std::mt19937_64 rng(99);
-    std::string data(400 + kScanSlack, 'x');
-    for (int round = 0; round < 2000; ++round) {
-        for (std::size_t k = 0; k < 400; ++k) data[k] = "xx\n\rl%"[rng() % 6];
-        const std::size_t from = rng() % 64, n = rng() % (400 - from);
-        const char* p = data.data() + from;
-        std::size_t expected = n;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (p[i] == '\n' || p[i] == '\r' || p[i] == 'l') {
-                expected = i;
-                break;
-            }
-        }
-        ASSERT_EQ(findany(p, n, '\n', '\r', 'l'), expected);
-        ASSERT_EQ(findanyword(p, n, '\n', '\r', 'l'), expected);
-    }
+    EXPECT_FALSE(out.flush());
+    os::discardtarget(target);
 }
 
 }  // namespace

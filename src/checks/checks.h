@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
+
+#include "sorting/plotformat.h"
+#include "sorting/textfile.h"
 
 namespace varnok {
 
@@ -25,11 +29,18 @@ int checkspace(const char* inputfile1, const char* inputfile2,
 // the PostScript signature.
 int checkeagle(const char* inputfile);
 
-// 1 when the file has a prolog that ends in the line "gsave 0 0 SelectPage";
-// bodyoffset then gets the disk offset where its body begins.
-int checkprolog(const char* inputfile, std::int64_t& bodyoffset);
+// 1 when the plot holds a drawing (a PS prolog that ends, or an EPS drawing line); the
+// reader then has it open and layout tells its kind and where its body begins.
+int checkdrawing(const char* inputfile, TextReader& in, Layout& layout);
 
-// 1 unless outputfile is the same file as one of the inputs.
+// 1 when both plots are of one kind.
+int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two);
+
+// 1 unless outputfile is one of the inputs, or "-" for standard output when that is a
+// terminal or one of the inputs.
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
+
+// The message for an input that did not open as a plot.
+std::string_view openfailure(os::Opened why);
 
 }  // namespace varnok

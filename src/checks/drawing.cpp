@@ -1,38 +1,53 @@
-// An input must hold a drawing (a prolog that ends), and the output must not be an input.
-#include <sys/stat.h>
-
+// An input must hold a drawing, both must be of one kind, and the output must not be an
+// input (nor a terminal, for standard output).
 #include "checks/checks.h"
-#include "console/conio.h"
-#include "sorting/plotformat.h"
-#include "sorting/textfile.h"
+#include "console/messages.h"
 
 namespace varnok {
 
-int checkprolog(const char* inputfile, std::int64_t& bodyoffset) {
-    TextReader in;
-    if (!in.open(inputfile)) {
-        sayfailure(kNotFound, inputfile);
+std::string_view openfailure(os::Opened why) {
+    switch (why) {
+        case os::Opened::notregular: return kNotRegular;
+        case os::Opened::denied:
+        case os::Opened::failed: return kCannotRead;
+        default: return kNotFound;
+    }
+}
+
+int checkdrawing(const char* inputfile, TextReader& in, Layout& layout) {
+    const os::Opened opened = in.open(inputfile);
+    if (opened != os::Opened::ok) {
+        sayfailure(openfailure(opened), inputfile);
         return 0;
     }
-    if (!readprolog(in, [](std::string_view) { return true; })) {
+    if (!findlayout(in, layout)) {
         sayfailure(in.failed() ? kCannotRead : kNoDrawing, inputfile);
         return 0;
     }
-    bodyoffset = in.tell();
     return 1;
 }
 
-static bool samefile(const struct stat& a, const char* path) {
-    struct stat b {};
-    return ::stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two) {
+    if (one.kind == two.kind) return 1;
+    sayfailure(kDifferInKind, inputfile1, inputfile2);
+    return 0;
+}
+
+static bool isinput(const os::FileId& out, const char* inputfile) {
+    os::FileId in;
+    return os::fileid(inputfile, in) && in == out;
 }
 
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {
-    struct stat out {};
-    if (::stat(outputfile, &out) != 0) return 1;
-    if (!samefile(out, inputfile1) && !samefile(out, inputfile2)) return 1;
-    textcolor(kRed);
-    cprintf("Outputfile >%s< is an inputfile !\n\rOperation terminated !\n\r", outputfile);
+    os::FileId out;
+    const bool standard = std::string_view(outputfile) == "-";
+    if (standard && os::isterminal(os::standardoutput())) {
+        sayfailure(kStdoutTerminal);
+        return 0;
+    }
+    const bool exists = standard ? os::fileid(os::standardoutput(), out) : os::fileid(outputfile, out);
+    if (!exists || (!isinput(out, inputfile1) && !isinput(out, inputfile2))) return 1;
+    sayfailure(kIsInput, outputfile);
     return 0;
 }
 

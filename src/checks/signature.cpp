@@ -3,8 +3,7 @@
 
 #include "checks/checks.h"
 #include "console/conio.h"
-#include "sorting/plotformat.h"
-#include "sorting/textfile.h"
+#include "console/messages.h"
 
 namespace varnok {
 
@@ -12,14 +11,13 @@ namespace {
 constexpr std::string_view kExpectzeile = "%!PS-Adobe";
 constexpr std::size_t kCompared = 9;       // only "%!PS-Adob" is compared
 constexpr std::size_t kFirstLineLimit = 43;
-constexpr std::string_view kNotRegular =
-    "File >%s< is not a regular file !\n\rOperation terminated !\n\r";
 }  // namespace
 
 int checkeagle(const char* inputfile) {
     TextReader in;
-    if (!in.open(inputfile)) {
-        sayfailure(in.notregular() ? kNotRegular : kNotFound, inputfile);
+    const os::Opened opened = in.open(inputfile);
+    if (opened != os::Opened::ok) {
+        sayfailure(openfailure(opened), inputfile);
         return 0;
     }
     std::string_view firstzeile;
@@ -27,9 +25,7 @@ int checkeagle(const char* inputfile) {
     if (!firstzeile.starts_with(kExpectzeile.substr(0, kCompared))) {
         textcolor(kGreen);
         cprintf("File >%s< found \n\r", inputfile);
-        textcolor(kRed);
-        cprintf("No EAGLE - Postcript - File !\n\r");
-        cprintf("Operation terminated !\n\r");
+        sayfailure("No EAGLE - Postcript - File !");
         return 0;
     }
     textcolor(kGreen);

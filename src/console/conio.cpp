@@ -3,6 +3,8 @@
 #include "console/conio.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -17,17 +19,11 @@ struct Console {
     Screen screen = makescreen(80, 25, true);
     bool terminal = false;  // drawn on a terminal; else written out as plain text at the end
     long long lastrefresh = 0;
-    // Live rewrites between two readings of the clock, adapted to how fast they come.
-    long long livecalls = 0;
-    long long livebetween = 1;
-    long long lastlook = 0;
 };
 
 Console g_console;
 SignalCleanup volatile g_cleanup = nullptr;
 
-constexpr long long kLookNanos = 1'000'000;  // the clock is read about once a millisecond,
-constexpr long long kLiveBetween = 64;       // and at least every 64 live rewrites
 
 void refresh() {
     if (!g_console.terminal) return;
@@ -143,26 +139,93 @@ void vcprintf(std::string_view format, const FormatArg* args, std::size_t count)
 
 std::string screennow() { return screentext(g_console.screen); }
 
-bool livecoalesces(std::size_t length) {
-    const Screen& s = g_console.screen;
-    return s.x == 1 && length < static_cast<std::size_t>(s.width);
+namespace {
+
+struct LiveRow {
+    std::string_view label;
+    const std::int64_t* count = nullptr;
+    int y = 0;               // row on the screen when it was laid out
+    long long scrolls = 0;   // the screen's scrolls then
+};
+
+struct LiveRows {
+    bool on = false;
+    Screen before;           // the screen as it was when the rows started
+    std::vector<LiveRow> rows;
+};
+
+LiveRows g_rows;
+
+// Writes a count row at the cursor, as the rows are written.
+void writerow(const LiveRow& row) {
+    const FormatArg args[] = {formatarg(row.label), formatarg(*row.count)};
+    vcprintf("%s%d\r", args, 2);
 }
 
-bool livedue(std::size_t length) {
-    if (!livecoalesces(length)) return true;
-    if (!g_console.terminal) return false;
-    // Reading the clock at every one of millions of rewrites would cost more than the
-    // pass: it is read once for as many rewrites as come in about a millisecond.
-    Console& c = g_console;
-    if (++c.livecalls < c.livebetween) return false;
-    const long long now = nownanos();
-    const long long elapsed = now - c.lastlook;
-    // At most kLiveBetween apart, so that rewrites that slow down are seen soon again.
-    c.livebetween = elapsed > 0 ? std::clamp(c.livecalls * kLookNanos / elapsed, 1LL, kLiveBetween)
-                                : std::min(c.livebetween * 2, kLiveBetween);
-    c.livecalls = 0;
-    c.lastlook = now;
-    return now - c.lastrefresh >= kRefreshNanos;
+void writecounts(Screen& s) {
+    const int x = s.x, y = s.y;
+    for (const LiveRow& row : g_rows.rows) {
+        const long long y_now = row.y - (s.scrolls - row.scrolls);
+        const std::string digits = std::to_string(*row.count);
+        if (y_now < 1 || row.label.size() + digits.size() >= static_cast<std::size_t>(s.width)) continue;
+        s.x = static_cast<int>(row.label.size()) + 1;
+        s.y = static_cast<int>(y_now);
+        for (char d : digits) screenput(s, static_cast<char32_t>(d));
+    }
+    s.x = x;
+    s.y = y;
 }
+
+}  // namespace
+
+void liverowsstart() {
+    g_rows = LiveRows{};
+    g_rows.on = true;
+    g_rows.before = g_console.screen;
+}
+
+void liverowsadd(std::string_view label, const std::int64_t* count) {
+    LiveRow row{label, count, g_console.screen.y, g_console.screen.scrolls};
+    g_rows.rows.push_back(row);
+    // Only a terminal shows the rows before they end.
+    if (!g_console.terminal) return;
+    writerow(row);
+    vcprintf("\n\r", nullptr, 0);
+}
+
+void liverowstick() {
+    if (!g_console.terminal || !g_rows.on) return;
+    if (nownanos() - g_console.lastrefresh < kRefreshNanos) return;
+    writecounts(g_console.screen);
+    refresh();
+}
+
+void liverowsend() {
+    if (!g_rows.on) return;
+    g_rows.on = false;
+    Screen& s = g_console.screen;
+    if (g_console.terminal) {
+        // Back to the screen before the rows. The terminal has scrolled with them: the
+        // old screen is scrolled as far, unless the rows' start has gone off the top.
+        const long long scrolled = s.scrolls - g_rows.before.scrolls;
+        const long long scrolls = s.scrolls;
+        s = g_rows.before;
+        s.scrolls = scrolls;
+        if (scrolled >= s.y) {
+            s.clearpending = true;
+        } else {
+            for (long long i = 0; i < scrolled; ++i) screenscroll(s);
+            s.y -= static_cast<int>(scrolled);
+            s.scrolls = scrolls;
+        }
+        s.scrollpending = 0;
+    }
+    for (const LiveRow& row : g_rows.rows) {
+        writerow(row);
+        vcprintf("\n\r", nullptr, 0);
+    }
+    g_rows.rows.clear();
+}
+
 
 }  // namespace varnok

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -67,13 +68,17 @@ void cprintf(std::string_view format, const Args&... args) {
     vcprintf(format, list, sizeof...(Args));
 }
 
-// Whether a rewrite of the current row with `length` characters and a "\r" has to be
-// written now. Such rewrites that leave the cursor where it is may be left out between
-// refreshes, as the next one covers them; at least 25 a second reach a terminal.
-bool livedue(std::size_t length);
-// Whether rewrites of the current row of up to `length` characters may be left out so:
-// they fit the row and the cursor is at its start. Else livedue asks for every one.
-bool livecoalesces(std::size_t length);
+// Count rows that run live: each a label and a count, one below the other from where
+// the cursor stood at liverowsstart. On a terminal the rows are shown at once and their
+// counts rewritten in place at most 25 times a second (where a row fits its line);
+// liverowsend leaves the screen as if each row had been written once with its final
+// count as "%s%d\r" and "\n\r", and the cursor below them.
+void liverowsstart();
+// A row from now on; count is read at every refresh until liverowsend.
+void liverowsadd(std::string_view label, const std::int64_t* count);
+// Shows the counts when a refresh is due; cheap otherwise.
+void liverowstick();
+void liverowsend();
 
 // What the screen shows now, as plain text (the rows that scrolled off included).
 std::string screennow();

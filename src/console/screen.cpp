@@ -30,15 +30,20 @@ static std::u32string rowtext(const Screen& s, int row) {
     return text;
 }
 
+void screenscroll(Screen& s) {
+    if (s.keepscrolled) s.scrolled.push_back(rowtext(s, 1));
+    std::move(s.cells.begin() + s.width, s.cells.end(), s.cells.begin());
+    std::fill(s.cells.end() - s.width, s.cells.end(), Cell{U' ', s.attr});
+    ++s.scrollpending;
+    ++s.scrolls;
+}
+
 static void linedown(Screen& s) {
     if (s.y < s.height) {
         ++s.y;
         return;
     }
-    if (s.keepscrolled) s.scrolled.push_back(rowtext(s, 1));
-    std::move(s.cells.begin() + s.width, s.cells.end(), s.cells.begin());
-    std::fill(s.cells.end() - s.width, s.cells.end(), Cell{U' ', s.attr});
-    ++s.scrollpending;
+    screenscroll(s);
 }
 
 void screenput(Screen& s, char32_t ch) {

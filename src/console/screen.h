@@ -37,6 +37,7 @@ struct Screen {
     // What happened since the last drawing, for the renderer.
     bool clearpending = false;
     int scrollpending = 0;
+    long long scrolls = 0;  // rows scrolled since the screen was made, for rows that move up
 
     Cell& at(int col, int row) { return cells[static_cast<std::size_t>((row - 1) * width + (col - 1))]; }
     const Cell& at(int col, int row) const {
@@ -55,6 +56,9 @@ void screenclear(Screen& s);
 // last column, goes at once to column 1 of the next row. Moving below the last row
 // scrolls the screen up by one.
 void screenput(Screen& s, char32_t ch);
+
+// Scrolls the screen up by one row, with a blank bottom row in the current attribute.
+void screenscroll(Screen& s);
 
 // Moves the cursor; a position off the screen leaves it where it is.
 void screenmove(Screen& s, int col, int row);

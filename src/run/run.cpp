@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "checks/checks.h"
 #include "console/conio.h"
+#include "console/messages.h"
 #include "run/greeting.h"
 #include "sorting/passes.h"
 
@@ -14,45 +16,141 @@ namespace varnok {
 
 namespace {
 
-constexpr std::string_view kObjektfeld = "labcsoph";
-constexpr std::array<std::string_view, 8> kObjektnamen = {
-    "   'Lines'    transformed: ", "   'Arcs'     transformed: ",
-    "   'Bars'     transformed: ", "   'Circles'  transformed: ",
-    "   'Squares'  transformed: ", "   'Octagons' transformed: ",
-    "   'Pies'     transformed: ", "   'Holes'    transformed: ",
+// The passes in the order of the sorted output: the letter each takes, the label of its
+// count row, and the input it reads. An input's passes follow one another, four each.
+struct Pass {
+    char letter;
+    std::string_view label;
+    int input;  // 0: inputfile1, 1: inputfile2
 };
-constexpr std::size_t kPassesOnInput1 = 4;  // l, a, b, c; then s, o, p, h on inputfile2
+constexpr std::array<Pass, 8> kPasses = {{
+    {'l', "   'Lines'    transformed: ", 0},
+    {'a', "   'Arcs'     transformed: ", 0},
+    {'b', "   'Bars'     transformed: ", 0},
+    {'c', "   'Circles'  transformed: ", 0},
+    {'s', "   'Squares'  transformed: ", 1},
+    {'o', "   'Octagons' transformed: ", 1},
+    {'p', "   'Pies'     transformed: ", 1},
+    {'h', "   'Holes'    transformed: ", 1},
+}};
+constexpr std::size_t kPassesPerInput = 4;
+// The "Filtering ..." row lies one row above the count rows.
+constexpr int kRowsToFiltering = static_cast<int>(kPasses.size()) + 1;
 
 bool ishelp(std::string_view arg) { return arg == "/?" || arg == "-h" || arg == "--help"; }
 
+// One input of the run: its name, its reader, its layout and its four sections.
+struct Input {
+    const char* name;
+    TextReader in;
+    Layout layout;
+    Sections sections;
+    bool shown = false;  // its count rows are on the screen
+};
+
+void showrows(Input& input, std::size_t first) {
+    if (input.shown) return;
+    input.shown = true;
+    for (std::size_t k = 0; k < kPassesPerInput; ++k) {
+        liverowsadd(kPasses[first + k].label, &input.sections.counts[k]);
+    }
+}
+
+void sayfault(Fault fault, const char* inputfile, const char* outputfile) {
+    if (fault == Fault::read) sayfailure(kCannotRead, inputfile);
+    if (fault == Fault::write) sayfailure(kCannotWrite, outputfile);
+}
+
+// The pages of both plots, sorted in turn, each input's page into its four sections.
+// Pages follow one another only in PS plots, and both plots must have the same.
+bool sortpages(std::array<Input, 2>& inputs, SortedOutput& out, const char* outputfile,
+               std::int64_t& znr) {
+    for (;;) {
+        std::array<BodyEnd, 2> ends{};
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            showrows(inputs[i], i * kPassesPerInput);
+            const Fault fault = filtern(inputs[i].in, inputs[i].sections, out, ends[i]);
+            if (fault != Fault::none) {
+                liverowsend();
+                sayfault(fault, inputs[i].name, outputfile);
+                return false;
+            }
+        }
+        if (inputs[0].layout.kind == Kind::eps) return true;
+        std::array<std::string, 2> headers;
+        std::array<bool, 2> more{};
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            more[i] = ends[i] == BodyEnd::bodyend && nextpage(inputs[i].in, headers[i]);
+        }
+        if (more[0] != more[1] || headers[0] != headers[1]) {
+            liverowsend();
+            sayfailure(kDifferInPages, inputs[0].name, inputs[1].name);
+            return false;
+        }
+        if (!more[0]) return true;
+        out.out().write(kBodyEnd);
+        out.out().write(headers[0]);
+        znr += 2;
+    }
+}
+
 int sortrun(const char* inputfile1, const char* inputfile2, const char* outputfile,
             std::int64_t& znr) {
-    std::int64_t dateizeigerfix1 = 0;
-    std::int64_t dateizeigerfix2 = 0;
+    std::array<Input, 2> inputs{};
+    inputs[0].name = inputfile1;
+    inputs[1].name = inputfile2;
     if (!checkspace(inputfile1, inputfile2)) return kExitFailed;
     if (!checkeagle(inputfile1)) return kExitFailed;
     if (!checkeagle(inputfile2)) return kExitFailed;
-    if (!checkprolog(inputfile1, dateizeigerfix1)) return kExitFailed;
-    if (!checkprolog(inputfile2, dateizeigerfix2)) return kExitFailed;
+    for (Input& input : inputs) {
+        if (!checkdrawing(input.name, input.in, input.layout)) return kExitFailed;
+    }
+    if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return kExitFailed;
     if (!checkoutput(outputfile, inputfile1, inputfile2)) return kExitFailed;
 
-    if (!definition(outputfile, inputfile1, dateizeigerfix1, znr)) return kExitFailed;
-    textcolor(kBlinkingGreen);
-    cprintf("Filtering ...\n\r");
-    textcolor(kGreen);
-    for (std::size_t pass = 0; pass < kObjektfeld.size(); ++pass) {
-        const bool first = pass < kPassesOnInput1;
-        if (!filtern(znr, first ? inputfile1 : inputfile2, first ? dateizeigerfix1 : dateizeigerfix2,
-                     kObjektfeld[pass], kObjektnamen[pass], outputfile)) {
+    SortedOutput out;
+    if (!out.open(outputfile)) {
+        sayfailure(kCannotWrite, outputfile);
+        return kExitFailed;
+    }
+    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, outputfile, znr);
+        fault != Fault::none) {
+        sayfault(fault, inputfile1, outputfile);
+        return kExitFailed;
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        for (std::size_t k = 0; k < kPassesPerInput; ++k) {
+            inputs[i].sections.letters[k] = kPasses[i * kPassesPerInput + k].letter;
+        }
+        if (!inputs[i].in.seek(inputs[i].layout.bodyoffset)) {
+            sayfailure(kCannotRead, inputs[i].name);
             return kExitFailed;
         }
     }
+    textcolor(kBlinkingGreen);
+    cprintf("Filtering ...\n\r");
+    textcolor(kGreen);
+    liverowsstart();
+    if (!sortpages(inputs, out, outputfile, znr)) return kExitFailed;
+    liverowsend();
+    for (const Input& input : inputs) {
+        for (std::int64_t count : input.sections.counts) znr += count;
+    }
     // Rewrite the "Filtering ..." row without blinking, then go below the count rows.
     textcolor(kGreen);
-    gotoxy(1, wherey() - 9);
+    gotoxy(1, wherey() - kRowsToFiltering);
     cprintf("Filtering ...\n");
-    gotoxy(1, wherey() + 8);
-    if (!kopiererest(outputfile, znr)) return kExitFailed;
+    gotoxy(1, wherey() + kRowsToFiltering - 1);
+    for (const Input& input : inputs) {
+        if (!input.in.unchanged()) {
+            sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
+            return kExitFailed;
+        }
+    }
+    if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
+        sayfailure(kCannotWrite, outputfile);
+        return kExitFailed;
+    }
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
     return kExitOk;

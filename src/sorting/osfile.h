@@ -72,7 +72,9 @@ void discardtarget(Target& t);
 // An unlinked temporary file in the target's directory (for a stream, the system's
 // temporary directory), open for reading and writing; kNoHandle on failure.
 Handle opentemp(const Target& t);
-// Appends the whole content of src, from its start, to dst's end.
+// Appends the whole content of src, from its start, to dst at its position.
 bool appendfile(Handle dst, Handle src);
+// Empties a file open for writing and puts its position at the start, for reuse.
+bool empty(Handle h);
 
 }  // namespace varnok::os

@@ -1,24 +1,35 @@
-// The three operations that write the sorted plot: the prolog copy, one filter pass
-// per operator letter, and the closing line. Each opens and closes its own files and
-// reports its own failure; true when it did all its work.
+// The operations that write the sorted plot: the prolog copy, the sorting of one input's
+// page into its four sections, and the closing line. They report what failed; the run
+// says so.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
+
+#include "sorting/bodywalk.h"
+#include "sorting/output.h"
+#include "sorting/plotformat.h"
+#include "sorting/textfile.h"
 
 namespace varnok {
 
-// Creates or empties outputfile and copies inputfile1's prolog into it, adding one to
-// zeilennummer per piece; updateizeiger gets the offset where the body begins.
-bool definition(const char* outputfile, const char* inputfile1, std::int64_t& updateizeiger,
-                std::int64_t& zeilennummer);
+enum class Fault { none, read, write };
 
-// Appends every body piece of inputfile, read from updateizeigerfix, that holds the
-// letter upobjektfeld and is no comment; keeps a live count behind the label.
-bool filtern(std::int64_t& upzeilennummer, const char* inputfile, std::int64_t updateizeigerfix,
-             char upobjektfeld, std::string_view upobjektnamenakt, const char* outputfile);
+// Copies inputfile1's prolog, every piece before its body, to the output, adding one to
+// zeilennummer per piece, and says so.
+Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, const char* outputfile,
+                 std::int64_t& zeilennummer);
 
-// Appends the closing line and says the file is done.
-bool kopiererest(const char* outputfile, std::int64_t& upznr);
+// Sorts one page of an input from the reader's position: its first section straight to
+// the output, the others held back and appended behind it. end tells how the page ended.
+Fault filtern(TextReader& in, Sections& sections, SortedOutput& out, BodyEnd& end);
+
+// After a page's end: reads the next piece, and true when it starts a further page, whose
+// first line then goes to header.
+bool nextpage(TextReader& in, std::string& header);
+
+// Writes the closing line of a PS plot (none for EPS), adding 1 to upznr, and puts the
+// output in place; then says the file is done.
+Fault kopiererest(SortedOutput& out, Kind kind, std::int64_t& upznr);
 
 }  // namespace varnok

@@ -1,8 +1,9 @@
-// The fixed lines and read limits by which a plot file is known, and the messages that
-// report a plot file that cannot be used.
+// How a plot file is laid out, as far as sorting needs to know: the fixed lines and read
+// limits, the two kinds of plot (PS with pages, EPS), and where a plot's body begins.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "sorting/textfile.h"
@@ -11,30 +12,28 @@ namespace varnok {
 
 inline constexpr std::string_view kPrologEnd = "gsave 0 0 SelectPage\n";  // enddef
 inline constexpr std::string_view kBodyEnd = "showpage grestore\n";       // endzeile
-inline constexpr std::string_view kBodyEndCrLf = "showpage grestore\r\n";  // as it stands on disk
 inline constexpr std::size_t kPrologLimit = 79;  // characters per read in the prolog
-inline constexpr std::size_t kPassLimit = 159;   // characters per read in a pass
+inline constexpr std::size_t kPassLimit = 159;   // characters per read in a body
 
-inline constexpr std::string_view kNotFound = "File >%s< not found !\n\rOperation terminated !\n\r";
-inline constexpr std::string_view kCannotRead = "Cannot read >%s< !\n\rOperation terminated !\n\r";
-inline constexpr std::string_view kCannotWrite = "Cannot write >%s< !\n\rOperation terminated !\n\r";
-inline constexpr std::string_view kNoDrawing =
-    "No drawing found in >%s< !\n\rOperation terminated !\n\r";
+// A PS plot has a prolog that ends in kPrologEnd and one page or more, each ending in
+// kBodyEnd; an EPS plot has none of them, and its drawing starts at its first drawing line.
+enum class Kind { ps, eps };
 
-// Shows a failure message in red, with the file name it is about.
-void sayfailure(std::string_view format, std::string_view name);
+struct Layout {
+    Kind kind = Kind::ps;
+    std::int64_t bodyoffset = 0;  // disk offset where the first page's body begins
+};
 
-// Reads the prolog from the reader's position, handing every piece to onpiece, up to
-// and including the line that ends it. True when that line was found; false at the end
-// of the file or when onpiece returns false.
-template <class OnPiece>
-bool readprolog(TextReader& in, OnPiece&& onpiece) {
-    std::string_view piece;
-    while (in.next(kPrologLimit, piece)) {
-        if (!onpiece(piece)) return false;
-        if (piece == kPrologEnd) return true;
-    }
-    return false;
-}
+// "gsave R C SelectPage\n", R and C whole numbers: the first line of a further page.
+bool ispagestart(std::string_view piece);
+
+// Numbers (digits, an optional minus sign and decimal point) separated by single spaces,
+// then a space, one operator letter and the line end: "0 0 580000 0 0 l\n".
+bool isdrawingline(std::string_view piece);
+
+// Reads the plot from its start for its kind and body offset: a PS plot when a prolog
+// piece is kPrologEnd, else an EPS plot when a piece is a drawing line. False when it
+// has neither (or on a read error).
+bool findlayout(TextReader& in, Layout& layout);
 
 }  // namespace varnok

@@ -3,16 +3,19 @@
 // CR LF, and offsets are positions on disk. Each open file has one fixed buffer.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "sorting/osfile.h"
+
 namespace varnok {
 
-// Reads a plot file in pieces: up to and including the next "\n", but never more than
-// a given number of characters; the rest of a longer line is the next piece.
+// Bytes that the scans and copies may read or write past the end of a buffer's data.
+inline constexpr std::size_t kScanSlack = 64;
+
+// Reads a plot file as it stands on disk, a buffer at a time, up to the first Ctrl-Z.
 class TextReader {
 public:
     static constexpr std::size_t kBufferSize = 1 << 18;
@@ -23,112 +26,76 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // Opens a regular file for reading only; false when it cannot be opened or is no
-    // regular file (then notregular() tells).
-    bool open(const char* path);
-    bool notregular() const { return notregular_; }
+    // Opens a regular file for reading only.
+    os::Opened open(const char* path);
     // Positions at a disk offset from the start of the file.
     bool seek(std::int64_t offset);
-    // The next piece of at most limit (<= kMaxPiece) characters; false at the end of the
-    // file or on a read error. The piece stays valid until the next call.
+    // The bytes read ahead and not yet taken, as they stand on disk, up to the Ctrl-Z that
+    // ends the data; kScanSlack readable bytes follow them.
+    std::string_view window() const { return {buf_ + pos_, end_ - pos_}; }
+    // Takes the first n bytes of the window.
+    void take(std::size_t n) { pos_ += n; }
+    // Reads more bytes into the window (keeping the untaken ones); false when none came,
+    // at the end of the data or on a read error.
+    bool more();
+    // True when no bytes follow the window: the data ends there.
+    bool ended() const { return eof_; }
+    // The next piece: up to and including the next "\n", but never more than limit
+    // (<= kMaxPiece) characters, CRs dropped; the rest of a longer line is the next piece.
+    // False at the end of the data. The piece stays valid until the next call.
     bool next(std::size_t limit, std::string_view& piece);
-    // The line at the position as it stands on disk, when it is plain: it ends in LF or
-    // CR LF, holds no other CR and, its line end counted as one, is no longer than limit,
-    // so that it is one piece. The reader moves past it; false, and the reader stays,
-    // for any other line. Like the whole buffer, the line has kScanSlack readable bytes
-    // after it.
-    bool plainline(std::size_t limit, std::string_view& raw);
-    // Skips whole lines that hold neither byte a nor byte b, without cutting them into
-    // pieces: no piece of such a line can hold either. Stops at the start of the first
-    // line that holds one of them and returns the one found first in it (or 0 when the
-    // line is too long to tell within the buffer); -1 at the end of the file. a and b
-    // may be the same byte.
-    int skiplines(char a, char b);
-    // The bytes read ahead and not yet taken, as they stand on disk, with kScanSlack
-    // readable bytes after them; they may hold the Ctrl-Z that ends the data. skip(n)
-    // takes the first n of them, which must hold none.
-    std::string_view buffered() const { return {buf_ + pos_, end_ - pos_}; }
-    void skip(std::size_t n) {
-        pos_ += n;
-        clean_ = std::max(clean_, pos_);
-    }
-    // Disk offset of the first byte not yet read.
+    // Disk offset of the first byte not yet taken.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
     bool failed() const { return error_; }
+    // False when the file's size or modification time is no longer what it was when it
+    // was opened, or more bytes were read than it then held.
+    bool unchanged() const;
 
 private:
-    // The next disk offset at or after `from` that holds a byte, -1 when none is among the
-    // buffer's bytes looked at for a Ctrl-Z; remembers how far it looked, so that no byte
-    // is scanned twice.
-    struct Finder {
-        char byte = 0;
-        std::int64_t at = -1;       // offset of the last byte found
-        std::int64_t scanned = 0;   // everything before this offset has been looked at
-    };
-    std::int64_t find(Finder& f, std::int64_t from);
-    bool fill();
-    // Looks for a Ctrl-Z among the buffer's bytes up to upto that have not been looked
-    // at; the first one ends the data.
-    void scanctrlz(std::size_t upto);
-    std::size_t lookahead(std::size_t limit);
-    static constexpr std::size_t kCleanAhead = 4096;  // bytes looked at, at the least
-    bool nextslow(std::size_t limit, std::string_view& piece);
-
-    int fd_ = -1;
+    os::Handle h_ = os::kNoHandle;
     std::unique_ptr<char[]> storage_;
-    char* buf_;               // kBufferSize + kScanSlack bytes of storage_, on a cache line
-    std::size_t pos_ = 0;     // next unread byte in buf_
+    char* buf_;               // kBufferSize + kScanSlack bytes
+    std::size_t pos_ = 0;     // next byte not taken in buf_
     std::size_t end_ = 0;     // end of the data in buf_
-    std::size_t clean_ = 0;   // the bytes of buf_ before this hold no Ctrl-Z
-    std::int64_t base_ = 0;   // disk offset of buf_[0], data or not
+    std::int64_t base_ = 0;   // disk offset of buf_[0]
+    std::int64_t readto_ = 0; // disk offset after the last byte read
     bool eof_ = false;        // nothing more to read after end_
     bool error_ = false;
-    bool notregular_ = false;
-    char piece_[kMaxPiece];   // a piece put together from scattered bytes
-    Finder finda_, findb_;
+    os::Stamp opened_;
+    char piece_[kMaxPiece];
 };
 
-// Writes a plot file; every failed write or close is remembered and reported by close().
+// Writes a plot file or a section of one; every failed write is remembered.
 class TextWriter {
 public:
-    // Large: each write() call, above all an appending one, costs the file system a fixed
-    // amount besides its bytes (a third of the writing time at 64 KiB a call).
     static constexpr std::size_t kBufferSize = 1 << 20;
-    enum class Mode { create, append };
 
-    TextWriter();
-    ~TextWriter();
+    explicit TextWriter(std::size_t size = kBufferSize);
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    // Create empties or creates the file; Append puts every write at its end.
-    bool open(const char* path, Mode mode);
+    // Where the bytes go from now on (the writer does not own the handle).
+    void attach(os::Handle h) { h_ = h; }
     // Writes a piece, whose only "\n" can be its last character, with CR LF for it.
     void write(std::string_view piece);
-    // Writes a plain line as it stands on disk (see TextReader::plainline), ending in CR LF.
-    void writeraw(std::string_view raw);
-    // Room for at least `least` (<= kBufferSize) bytes at the end of the buffer, flushed
-    // first if need be: they are written with commit(n), n being at most the room's size.
-    char* room(std::size_t least, std::size_t& size) {
-        if (kBufferSize - used_ < least) flush();
-        size = kBufferSize - used_;
-        return buf_ + used_;
+    // Writes bytes as they stand.
+    void put(const char* data, std::size_t len);
+    // Room for at least `least` (<= the buffer's size) bytes at the end of the buffer,
+    // flushed first if need be, with kScanSlack more behind: written with commit(n).
+    char* room(std::size_t least) {
+        if (size_ - used_ < least) flush();
+        return buf_.get() + used_;
     }
     void commit(std::size_t n) { used_ += n; }
-    // Flushes and closes; false when any write or the close failed.
-    bool close();
+    // Writes out what the buffer holds; false when this or any earlier write failed.
+    bool flush();
     bool failed() const { return error_; }
 
 private:
-    void put(const char* data, std::size_t len);
-    void flush();
-
-    int fd_ = -1;
-    std::unique_ptr<char[]> storage_;
-    char* buf_;               // kBufferSize + kScanSlack bytes of storage_, on a cache line
-    std::size_t start_ = 0;   // first byte of buf_ not yet written, as far into its line as
-                              // it will lie in the file
-    std::size_t used_ = 0;    // end of the bytes in buf_
+    os::Handle h_ = os::kNoHandle;
+    std::size_t size_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t used_ = 0;
     bool error_ = false;
 };
 

@@ -1,0 +1,248 @@
+// The body walk, a chunk of the read buffer at a time: first bit masks of the chunk's
+// line ends, CRs and the four letters (sixteen bytes at a time with SSE2, else byte by
+// byte); then each piece is read off the masks and copied as it stands on disk into
+// every section whose letter it holds. Pieces with a CR inside are put together byte
+// by byte.
+#include "sorting/bodywalk.h"
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "sorting/plotformat.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kWords = kChunk / 64;
+
+// Bit i of a mask stands for byte i of the chunk; one more word of zeros behind them,
+// for reading 64 bits from any position.
+struct Masks {
+    std::uint64_t nl[kWords + 1];
+    std::uint64_t cr[kWords + 1];
+    std::uint64_t letter[kWords + 1];  // any of the four letters
+};
+
+// Clears the bits past n and the word behind them.
+void endmasks(std::size_t n, Masks& m) {
+    const std::size_t words = (n + 63) / 64;
+    if (n % 64 != 0) {
+        const std::uint64_t keep = (std::uint64_t{1} << (n % 64)) - 1;
+        m.nl[words - 1] &= keep;
+        m.cr[words - 1] &= keep;
+        m.letter[words - 1] &= keep;
+    }
+    m.nl[words] = m.cr[words] = m.letter[words] = 0;
+}
+
+// The masks of n <= kChunk bytes at p, byte by byte: built and tested on every machine.
+void buildmasksportable(const char* p, std::size_t n, const std::array<char, 4>& letters, Masks& m) {
+    const std::size_t words = (n + 63) / 64;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t mnl = 0, mcr = 0, ml = 0;
+        for (std::size_t i = 0; i < 64 && 64 * w + i < n; ++i) {
+            const char c = p[64 * w + i];
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (c == '\n') mnl |= bit;
+            if (c == '\r') mcr |= bit;
+            if (c == letters[0] || c == letters[1] || c == letters[2] || c == letters[3]) ml |= bit;
+        }
+        m.nl[w] = mnl;
+        m.cr[w] = mcr;
+        m.letter[w] = ml;
+    }
+    endmasks(n, m);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same 32 bytes at a time, for x86 machines with AVX2; the bytes up to the next
+// multiple of 64 must be readable.
+[[gnu::target("avx2")]] void buildmasksavx2(const char* p, std::size_t n, const std::array<char, 4>& letters,
+                                            Masks& m) {
+    const std::size_t words = (n + 63) / 64;
+    const __m256i nl = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+    const __m256i l0 = _mm256_set1_epi8(letters[0]), l1 = _mm256_set1_epi8(letters[1]);
+    const __m256i l2 = _mm256_set1_epi8(letters[2]), l3 = _mm256_set1_epi8(letters[3]);
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t mnl = 0, mcr = 0, ml = 0;
+        for (int j = 0; j < 2; ++j) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * w + 32 * j));
+            const __m256i eql = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, l0), _mm256_cmpeq_epi8(v, l1)),
+                                                _mm256_or_si256(_mm256_cmpeq_epi8(v, l2), _mm256_cmpeq_epi8(v, l3)));
+            const int shift = 32 * j;
+            mnl |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, nl)))} << shift;
+            mcr |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)))} << shift;
+            ml |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(eql))} << shift;
+        }
+        m.nl[w] = mnl;
+        m.cr[w] = mcr;
+        m.letter[w] = ml;
+    }
+    endmasks(n, m);
+}
+#endif
+
+using BuildMasks = void (*)(const char*, std::size_t, const std::array<char, 4>&, Masks&);
+
+BuildMasks pickbuildmasks() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) return buildmasksavx2;
+#endif
+    return buildmasksportable;
+}
+
+// The 64 bits of a mask from bit `from` on.
+inline std::uint64_t bitsfrom(const std::uint64_t* mask, std::size_t from) {
+    const std::size_t w = from / 64, b = from % 64;
+    const std::uint64_t lo = mask[w] >> b;
+    return b == 0 ? lo : lo | mask[w + 1] << (64 - b);
+}
+
+// Whether a mask has a bit in [from, to).
+inline bool anyin(const std::uint64_t* mask, std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    std::size_t w = from / 64;
+    const std::size_t last = (to - 1) / 64;
+    std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from % 64));
+    for (; w < last; bits = mask[++w]) {
+        if (bits != 0) return true;
+    }
+    const std::size_t end = to - 64 * last;  // 1 to 64
+    return (bits & (end == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1)) != 0;
+}
+
+// The first bit at or after from, n when there is none below n.
+inline std::size_t nextbit(const std::uint64_t* mask, std::size_t from, std::size_t n) {
+    std::size_t w = from / 64;
+    const std::size_t words = (n + 63) / 64;
+    if (w >= words) return n;
+    std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from % 64));
+    while (bits == 0) {
+        if (++w == words) return n;
+        bits = mask[w];
+    }
+    return 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+// Copies a piece into a section: as it stands when it ends in CR LF or has no line end,
+// with a CR put before a bare "\n". Short pieces are copied 64 bytes at once, which the
+// buffers' slack allows.
+inline void copypiece(TextWriter& w, const char* src, std::size_t len, bool bare) {
+    char* to = w.room(len + 1);
+    if (len <= 64) {
+        std::memcpy(to, src, 64);
+    } else {
+        std::memcpy(to, src, len);
+    }
+    if (bare) {
+        to[len - 1] = '\r';
+        to[len++] = '\n';
+    }
+    w.commit(len);
+}
+
+}  // namespace
+
+BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::function<void()>& progress,
+                 bool portable) {
+    static const BuildMasks fastest = pickbuildmasks();
+    const BuildMasks buildmasks = portable ? buildmasksportable : fastest;
+    Masks m;
+    std::uint8_t section[256] = {};  // the bit of each letter's section
+    for (std::size_t k = 0; k < 4; ++k) section[static_cast<unsigned char>(s.letters[k])] |= 1u << k;
+    for (;;) {
+        std::string_view window = in.window();
+        if (window.size() < kChunk && !in.ended()) {
+            in.more();
+            if (progress) progress();
+            continue;
+        }
+        if (window.empty()) return BodyEnd::end;
+        const char* p = window.data();
+        const std::size_t n = std::min(window.size(), kChunk);
+        const bool last = n == window.size() && in.ended();  // the chunk ends the data
+        buildmasks(p, n, s.letters, m);
+        std::size_t i = 0;
+        while (i < n) {
+            const std::size_t e = nextbit(m.nl, i, n);
+            std::size_t len = 0, text = 0;  // bytes of the piece on disk, of its text
+            bool ended = false;             // the piece ends in its line end
+            if (e < n && e - i < 64) {
+                // A line of at most 64 bytes: what it holds is read off 64 bits of a mask.
+                const std::uint64_t crs = bitsfrom(m.cr, i);
+                const std::size_t d = e - i;
+                text = d - (d > 0 ? (crs >> (d - 1) & 1) : 0);
+                if (text < limit && (crs & ((std::uint64_t{1} << text) - 1)) == 0) {
+                    len = d + 1;
+                    ended = true;
+                }
+            } else if (e < n) {
+                const bool crlf = m.cr[(e - 1) / 64] >> ((e - 1) % 64) & 1;
+                text = e - i - crlf;
+                if (text < limit && !anyin(m.cr, i, i + text)) {
+                    len = e + 1 - i;
+                    ended = true;
+                }
+            }
+            if (len == 0) {
+                // No line end within the limit: a piece of limit characters when it holds
+                // no CR, the last unended line at the end of the data.
+                const std::size_t upto = e < n ? e : n;
+                if (i + limit <= upto && !anyin(m.cr, i, i + limit)) {
+                    len = text = limit;
+                } else if (last && e == n && !anyin(m.cr, i, n)) {
+                    len = text = n - i;
+                } else {
+                    break;  // a CR inside, or the piece goes on past the chunk
+                }
+            }
+            const char first = p[i];
+            if (first == 's' && ended && text + 1 == kBodyEnd.size() &&
+                std::memcmp(p + i, kBodyEnd.data(), text) == 0) {
+                in.take(i + len);
+                return BodyEnd::bodyend;
+            }
+            if (first != '%') {
+                // The sections of the letters in the piece, one bit each.
+                unsigned sections = 0;
+                for (std::size_t at = i; at < i + text; at += 64) {
+                    std::uint64_t hits = bitsfrom(m.letter, at);
+                    if (i + text - at < 64) hits &= (std::uint64_t{1} << (i + text - at)) - 1;
+                    for (; hits != 0; hits &= hits - 1) {
+                        sections |= section[static_cast<unsigned char>(p[at + static_cast<std::size_t>(std::countr_zero(hits))])];
+                    }
+                }
+                const bool bare = ended && len == text + 1;
+                for (; sections != 0; sections &= sections - 1) {
+                    const auto k = static_cast<std::size_t>(std::countr_zero(sections));
+                    copypiece(*s.out[k], p + i, len, bare);
+                    ++s.counts[k];
+                }
+            }
+            i += len;
+        }
+        in.take(i);
+        if (i != 0) continue;
+        // A piece the masks cannot take (a CR inside, or longer than the chunk at a CR):
+        // put together byte by byte.
+        std::string_view piece;
+        if (!in.next(limit, piece)) return BodyEnd::end;
+        if (piece == kBodyEnd) return BodyEnd::bodyend;
+        if (piece.front() == '%') continue;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (piece.find(s.letters[k]) != std::string_view::npos) {
+                s.out[k]->write(piece);
+                ++s.counts[k];
+            }
+        }
+    }
+}
+
+}  // namespace varnok

@@ -1,0 +1,29 @@
+// One read of a plot's body: every piece goes to each section of its input whose
+// operator letter it holds; comments are dropped; the walk ends behind the body's end
+// ("showpage grestore") or at the end of the data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+// The four sections one input's body is sorted into, in pass order.
+struct Sections {
+    std::array<char, 4> letters{};
+    std::array<TextWriter*, 4> out{};
+    std::array<std::int64_t, 4> counts{};  // pieces written to each, added to
+};
+
+enum class BodyEnd { bodyend, end };
+
+// Walks the body from the reader's position with pieces of at most limit characters.
+// progress is called now and then, for the live counts. The bytes are scanned with AVX2
+// where the machine has it, unless portable asks for the plain scan.
+BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::function<void()>& progress,
+                 bool portable = false);
+
+}  // namespace varnok

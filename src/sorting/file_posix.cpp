@@ -1,0 +1,294 @@
+// The platform's file calls on POSIX (Linux first): open/read/write on descriptors,
+// O_TMPFILE and linkat for new files that have no name until they are whole, and a
+// hidden name beside the output where the file system lacks them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "console/conio.h"
+#include "sorting/osfile.h"
+
+namespace varnok::os {
+
+namespace {
+
+int fdof(Handle h) { return static_cast<int>(h); }
+
+std::int64_t nanos(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The name of a new output file that has one before it is whole, for the signal handler
+// to remove: a fixed buffer, as the handler may not allocate.
+char g_pending[PATH_MAX + 1];
+std::atomic<bool> g_haspending{false};
+
+void removepending() {
+    if (g_haspending.load()) ::unlink(g_pending);
+}
+
+void setpending(const std::string& name) {
+    g_haspending.store(false);
+    if (name.empty() || name.size() > PATH_MAX) return;
+    std::memcpy(g_pending, name.c_str(), name.size() + 1);
+    g_haspending.store(true);
+    setsignalcleanup(removepending);
+}
+
+// The directory a file lies in, "." for a bare name.
+std::string directoryof(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a name stands for, symbolic links followed (as far as they lead); the name
+// itself when it is no link.
+std::string followlinks(const char* name) {
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[PATH_MAX + 1];
+        const ssize_t n = ::readlink(path.c_str(), target, PATH_MAX);
+        if (n < 0) return path;
+        std::string next(target, static_cast<std::size_t>(n));
+        path = next.front() == '/' ? next : directoryof(path) + "/" + next;
+    }
+    return path;
+}
+
+mode_t currentumask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// An unnamed file in dir (O_TMPFILE), -1 where the file system has none. It gets a name
+// later through /proc/self/fd, so that is required too.
+int unnamedin(const std::string& dir, mode_t mode) {
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    for (;;) {
+        const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+#else
+    (void)dir;
+    (void)mode;
+    return -1;
+#endif
+}
+
+// A new file with a unique hidden name in dir; its name goes to name.
+int namedin(const std::string& dir, std::string& name) {
+    std::string pattern = dir + "/.VARNOK-new-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) name = pattern;
+    return fd;
+}
+
+}  // namespace
+
+Opened openread(const char* path, Handle& h) {
+    h = kNoHandle;
+    // Non-blocking, so that a FIFO without a writer is refused instead of waited for.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? Opened::missing
+               : errno == EACCES || errno == EPERM ? Opened::denied
+                                                   : Opened::failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Opened::notregular;
+    }
+    h = fd;
+    return Opened::ok;
+}
+
+bool stamp(Handle h, Stamp& s) {
+    struct stat st {};
+    if (::fstat(fdof(h), &st) != 0) return false;
+    s = {static_cast<std::int64_t>(st.st_size), nanos(st.st_mtim)};
+    return true;
+}
+
+std::int64_t readsome(Handle h, char* buf, std::size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(fdof(h), buf, n);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+bool seek(Handle h, std::int64_t offset) {
+    return ::lseek(fdof(h), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool writeall(Handle h, const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fdof(h), data, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+void close(Handle h) {
+    if (h != kNoHandle) ::close(fdof(h));
+}
+
+bool fileid(const char* path, FileId& id) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return false;
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+}
+
+bool fileid(Handle h, FileId& id) {
+    struct stat st {};
+    if (::fstat(fdof(h), &st) != 0) return false;
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+}
+
+Handle standardoutput() { return STDOUT_FILENO; }
+
+bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
+
+bool opentarget(const char* name, Target& t) {
+    t = Target{};
+    t.path = followlinks(name);
+    struct stat st {};
+    if (::stat(t.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // Non-blocking, so that a FIFO without a reader fails instead of holding the run;
+        // the writes then block as usual.
+        const int fd = ::open(t.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+            ::close(fd);
+            return false;
+        }
+        t.handle = fd;
+        t.stream = true;
+        return true;
+    }
+    const std::string dir = directoryof(t.path);
+    int fd = unnamedin(dir, 0666);
+    if (fd < 0) {
+        fd = namedin(dir, t.tempname);
+        if (fd < 0) return false;
+        setpending(t.tempname);
+    }
+    t.handle = fd;
+    return true;
+}
+
+Target standardtarget() { return Target{.handle = STDOUT_FILENO, .stream = true, .path = "-", .tempname = {}}; }
+
+bool committarget(Target& t) {
+    const int fd = fdof(t.handle);
+    t.handle = kNoHandle;
+    if (t.stream) return fd == STDOUT_FILENO || ::close(fd) == 0;
+    // The old file's permission bits, owner and group go to the new one (the owner only
+    // where the process may set it); a new file gets what the umask leaves of 0666.
+    struct stat old {};
+    bool ok = true;
+    if (::stat(t.path.c_str(), &old) == 0) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    } else if (!t.tempname.empty()) {
+        ok = ::fchmod(fd, 0666 & ~currentumask()) == 0;
+    }
+    if (t.tempname.empty()) {
+        // An unnamed file gets a name: the output's own when there is none yet, else one
+        // beside it, which then replaces the old file.
+        const std::string dir = directoryof(t.path);
+        char procpath[64];
+        std::snprintf(procpath, sizeof procpath, "/proc/self/fd/%d", fd);
+        if (ok && ::linkat(AT_FDCWD, procpath, AT_FDCWD, t.path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (::close(fd) == 0) return true;
+            ::unlink(t.path.c_str());
+            return false;
+        }
+        for (int attempt = 0; ok && attempt < 100; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, "/.VARNOK-new-%ld-%d", static_cast<long>(::getpid()), attempt);
+            std::string name = dir + suffix;
+            if (::linkat(AT_FDCWD, procpath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                t.tempname = std::move(name);
+                setpending(t.tempname);
+                break;
+            }
+            if (errno != EEXIST) ok = false;
+        }
+        if (t.tempname.empty()) ok = false;
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(t.tempname.c_str(), t.path.c_str()) != 0) ok = false;
+    if (!ok && !t.tempname.empty()) ::unlink(t.tempname.c_str());
+    g_haspending.store(false);
+    t.tempname.clear();
+    return ok;
+}
+
+void discardtarget(Target& t) {
+    if (t.handle != kNoHandle && fdof(t.handle) != STDOUT_FILENO) ::close(fdof(t.handle));
+    t.handle = kNoHandle;
+    if (!t.tempname.empty()) ::unlink(t.tempname.c_str());
+    g_haspending.store(false);
+    t.tempname.clear();
+}
+
+Handle opentemp(const Target& t) {
+    std::error_code ec;
+    const std::string dir = t.stream ? std::filesystem::temp_directory_path(ec).string() : directoryof(t.path);
+    int fd = unnamedin(dir.empty() ? std::string("/tmp") : dir, 0600);
+    if (fd >= 0) return fd;
+    std::string name;
+    fd = namedin(dir.empty() ? std::string("/tmp") : dir, name);
+    if (fd >= 0) ::unlink(name.c_str());  // gone at once: only the descriptor holds it
+    return fd < 0 ? kNoHandle : fd;
+}
+
+bool appendfile(Handle dst, Handle src) {
+    const int out = fdof(dst), in = fdof(src);
+    if (::lseek(in, 0, SEEK_SET) != 0) return false;
+    // In the kernel where both are files; by hand into pipes and devices.
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0) return true;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != EINVAL && errno != EBADF && errno != ENOSYS &&
+            errno != EOPNOTSUPP) {
+            return false;
+        }
+        break;
+    }
+    constexpr std::size_t kChunk = 1 << 18;
+    std::unique_ptr<char[]> buf(new char[kChunk]);
+    for (;;) {
+        const std::int64_t n = readsome(src, buf.get(), kChunk);
+        if (n == 0) return true;
+        if (n < 0 || !writeall(dst, buf.get(), static_cast<std::size_t>(n))) return false;
+    }
+}
+
+bool empty(Handle h) {
+    return ::ftruncate(fdof(h), 0) == 0 && ::lseek(fdof(h), 0, SEEK_SET) == 0;
+}
+
+}  // namespace varnok::os

@@ -1,0 +1,42 @@
+// The sorted plot being written: the target that replaces the old output only once it is
+// whole, its writer, and the three sections of an input's page that are held back in
+// unlinked temporary files until the first section is written.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "sorting/osfile.h"
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+class SortedOutput {
+public:
+    SortedOutput() = default;
+    ~SortedOutput();  // discards what was not committed
+    SortedOutput(const SortedOutput&) = delete;
+    SortedOutput& operator=(const SortedOutput&) = delete;
+
+    // Opens name ("-" for standard output) and the temporary files.
+    bool open(const char* name);
+    TextWriter& out() { return out_; }
+    // The writers of one input's page: its first section goes straight to the output.
+    std::array<TextWriter*, 4> sections();
+    // Appends the held-back sections to the output, in order, and empties them.
+    bool appendheld();
+    // Writes out the rest, then puts the new file in the old one's place.
+    bool commit();
+
+private:
+    struct Held {
+        os::Handle handle = os::kNoHandle;
+        TextWriter writer{1 << 18};
+    };
+    os::Target target_;
+    bool open_ = false;
+    TextWriter out_;
+    std::array<Held, 3> held_;
+};
+
+}  // namespace varnok
