@@ -44,6 +44,7 @@ static void clearshown(Tty& t, const Screen& s) {
     t.shown.assign(s.cells.size(), Cell{});
     t.frame += "\x1b[0m\x1b[H\x1b[2J";
     t.shownattr = kDefaultAttr;
+    t.cursorx = t.cursory = 1;
 }
 
 void ttyframe(Tty& t, Screen& s) {
@@ -55,6 +56,8 @@ void ttyframe(Tty& t, Screen& s) {
         // Scroll the terminal as the model scrolled: line feeds on the bottom row.
         moveto(t.frame, 1, s.height);
         t.frame.append(static_cast<std::size_t>(s.scrollpending), '\n');
+        t.cursorx = 1;
+        t.cursory = s.height;
         const auto shift = static_cast<std::ptrdiff_t>(s.scrollpending) * s.width;
         std::move(t.shown.begin() + shift, t.shown.end(), t.shown.begin());
         std::fill(t.shown.end() - shift, t.shown.end(), Cell{});
@@ -62,7 +65,7 @@ void ttyframe(Tty& t, Screen& s) {
     s.clearpending = false;
     s.scrollpending = 0;
 
-    int termcol = 0, termrow = 0;  // where the terminal's cursor is, 0 when unknown
+    int termcol = t.cursorx, termrow = t.cursory;  // where the terminal's cursor is, 0 when unknown
     for (int row = 1; row <= s.height; ++row) {
         for (int col = 1; col <= s.width; ++col) {
             const Cell& want = s.at(col, row);
@@ -76,11 +79,11 @@ void ttyframe(Tty& t, Screen& s) {
             termcol = col + 1 <= s.width ? col + 1 : 0;
         }
     }
-    // A hidden cursor is not moved for its own sake: it is placed with the next text.
-    const bool hidden = s.cursortype == 0 && t.showncursor == 0;
-    if ((!hidden || !t.frame.empty()) && (termrow != s.y || termcol != s.x)) {
-        moveto(t.frame, s.x, s.y);
-    }
+    // The cursor, hidden or not, stands where the model has it after every frame: what
+    // is written to the terminal next (a signal's last line end) starts there.
+    if (termrow != s.y || termcol != s.x) moveto(t.frame, s.x, s.y);
+    t.cursorx = s.x;
+    t.cursory = s.y;
     if (s.cursortype != t.showncursor) {
         t.frame += s.cursortype == 0 ? "\x1b[?25l" : "\x1b[?25h";
         t.showncursor = s.cursortype;

@@ -15,6 +15,7 @@ struct Tty {
     std::vector<Cell> shown;      // what the terminal shows now
     Attr shownattr = kDefaultAttr;  // attribute the terminal writes in now
     int showncursor = -1;         // cursor shape shown now, -1 unknown
+    int cursorx = 0, cursory = 0;  // where the terminal's cursor stands, 0 when unknown
     std::string frame;            // output gathered for one refresh
 };
 

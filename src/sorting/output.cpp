@@ -19,9 +19,7 @@ bool SortedOutput::open(const char* name) {
     open_ = true;
     out_.attach(target_.handle);
     for (Held& h : held_) {
-        h.handle = os::opentemp(target_);
-        if (h.handle == os::kNoHandle) return false;
-        h.writer.attach(h.handle);
+        h.writer.attachlater([this, &h] { return h.handle = os::opentemp(target_); });
     }
     return true;
 }
@@ -31,13 +29,20 @@ std::array<TextWriter*, 4> SortedOutput::sections() {
 }
 
 bool SortedOutput::appendheld() {
-    if (!out_.flush()) return false;
     for (Held& h : held_) {
-        if (!h.writer.flush() || !os::appendfile(target_.handle, h.handle) || !os::empty(h.handle)) {
+        if (!h.writer.attached()) {
+            // Never written out: the buffer is the whole section.
+            const std::string_view bytes = h.writer.buffered();
+            out_.put(bytes.data(), bytes.size());
+            h.writer.clear();
+            continue;
+        }
+        if (!h.writer.flush() || !out_.flush() || !os::appendfile(target_.handle, h.handle) ||
+            !os::empty(h.handle)) {
             return false;
         }
     }
-    return true;
+    return !out_.failed();
 }
 
 bool SortedOutput::commit() {

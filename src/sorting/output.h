@@ -1,6 +1,7 @@
 // The sorted plot being written: the target that replaces the old output only once it is
-// whole, its writer, and the three sections of an input's page that are held back in
-// unlinked temporary files until the first section is written.
+// whole, its writer, and the three sections of an input's page that are held back until
+// the first section is written: in a buffer each, and in an unlinked temporary file
+// beside the output once they outgrow it.
 #pragma once
 
 #include <array>
@@ -18,7 +19,7 @@ public:
     SortedOutput(const SortedOutput&) = delete;
     SortedOutput& operator=(const SortedOutput&) = delete;
 
-    // Opens name ("-" for standard output) and the temporary files.
+    // Opens name ("-" for standard output).
     bool open(const char* name);
     TextWriter& out() { return out_; }
     // The writers of one input's page: its first section goes straight to the output.

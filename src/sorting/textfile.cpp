@@ -81,6 +81,10 @@ bool TextReader::unchanged() const {
 TextWriter::TextWriter(std::size_t size) : size_(size), buf_(new char[size + kScanSlack]) {}
 
 bool TextWriter::flush() {
+    if (used_ > 0 && h_ == os::kNoHandle && open_) {
+        h_ = open_();
+        if (h_ == os::kNoHandle) error_ = true;
+    }
     if (used_ > 0 && !error_ && !os::writeall(h_, buf_.get(), used_)) error_ = true;
     used_ = 0;
     return !error_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -76,6 +77,13 @@ public:
 
     // Where the bytes go from now on (the writer does not own the handle).
     void attach(os::Handle h) { h_ = h; }
+    // Where the bytes go when the buffer is first written out: the handle that open gives
+    // then, so that what never fills the buffer never needs a file.
+    void attachlater(std::function<os::Handle()> open) { open_ = std::move(open); }
+    bool attached() const { return h_ != os::kNoHandle; }
+    // The bytes not yet written out; clear() drops them.
+    std::string_view buffered() const { return {buf_.get(), used_}; }
+    void clear() { used_ = 0; }
     // Writes a piece, whose only "\n" can be its last character, with CR LF for it.
     void write(std::string_view piece);
     // Writes bytes as they stand.
@@ -93,6 +101,7 @@ public:
 
 private:
     os::Handle h_ = os::kNoHandle;
+    std::function<os::Handle()> open_;
     std::size_t size_;
     std::unique_ptr<char[]> buf_;
     std::size_t used_ = 0;
