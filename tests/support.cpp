@@ -69,8 +69,8 @@ ExampleDir::ExampleDir() {
     std::filesystem::copy_file(examplefile(kNofill), *this / kNofill);
 }
 
-RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args,
-                    bool unprivileged) {
+Running startvarnok(const std::string& dir, const std::vector<std::string>& args,
+                    bool unprivileged, const std::string& stdoutpath) {
     const bool dropprivileges = unprivileged && ::geteuid() == 0;
     if (dropprivileges) {
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all |
@@ -85,8 +85,10 @@ RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args
     if (pid == 0) {
         ::close(pipefd[0]);
         const int devnull = ::open("/dev/null", O_RDWR);
+        const int out = stdoutpath.empty() ? devnull
+                                           : ::open(stdoutpath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         ::dup2(devnull, STDIN_FILENO);
-        ::dup2(devnull, STDOUT_FILENO);
+        ::dup2(out, STDOUT_FILENO);
         ::dup2(pipefd[1], STDERR_FILENO);
         constexpr uid_t kNobody = 65534;
         if (dropprivileges && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(122);
@@ -100,16 +102,25 @@ RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args
         ::_exit(kCannotExec);
     }
     ::close(pipefd[1]);
+    return {pid, pipefd[0]};
+}
+
+RunResult waitvarnok(Running running) {
     RunResult result;
     char buf[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) {
+    for (ssize_t n; (n = ::read(running.screenfd, buf, sizeof buf)) > 0;) {
         result.screen.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(pipefd[0]);
+    ::close(running.screenfd);
     int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
+    ::waitpid(running.pid, &wstatus, 0);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return result;
+}
+
+RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args,
+                    bool unprivileged, const std::string& stdoutpath) {
+    return waitvarnok(startvarnok(dir, args, unprivileged, stdoutpath));
 }
 
 }  // namespace varnok::test

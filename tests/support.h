@@ -49,7 +49,17 @@ struct RunResult {
 
 // Runs VARNOK with the arguments in directory dir, without a terminal (TERM=dumb); when
 // unprivileged is set and the tests run as root, as the user nobody, whom permissions hold.
+// Standard output goes to /dev/null, or is appended to the file stdoutpath.
 RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args,
-                    bool unprivileged = false);
+                    bool unprivileged = false, const std::string& stdoutpath = "");
+
+// Starts VARNOK as runvarnok does, without waiting for it; waitvarnok collects it.
+struct Running {
+    int pid = -1;
+    int screenfd = -1;
+};
+Running startvarnok(const std::string& dir, const std::vector<std::string>& args,
+                    bool unprivileged = false, const std::string& stdoutpath = "");
+RunResult waitvarnok(Running running);
 
 }  // namespace varnok::test
