@@ -14,23 +14,16 @@ bool wholenumber(std::string_view s, std::size_t& i) {
     return i > from;
 }
 
-// A number at s[i]: an optional minus sign, digits, and at most one decimal point among
-// or after them.
+// A number at s[i]: an optional minus sign, digits, and a decimal point with digits
+// after it or none.
 bool number(std::string_view s, std::size_t& i) {
     if (i < s.size() && s[i] == '-') ++i;
-    const std::size_t from = i;
-    bool point = false;
-    std::size_t digits = 0;
-    for (; i < s.size(); ++i) {
-        if (isdigit(s[i])) {
-            ++digits;
-        } else if (s[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    if (!wholenumber(s, i)) return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        return wholenumber(s, i);
     }
-    return i > from && digits > 0;
+    return true;
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ struct Layout {
 // "gsave R C SelectPage\n", R and C whole numbers: the first line of a further page.
 bool ispagestart(std::string_view piece);
 
-// Numbers (digits, an optional minus sign and decimal point) separated by single spaces,
+// Numbers (an optional minus sign, digits, and a decimal point with digits after it or
+// none, as in "-90.5") separated by single spaces,
 // then a space, one operator letter and the line end: "0 0 580000 0 0 l\n".
 bool isdrawingline(std::string_view piece);
 
