@@ -101,8 +101,7 @@ BuildMasks pickbuildmasks() {
 // The 64 bits of a mask from bit `from` on.
 inline std::uint64_t bitsfrom(const std::uint64_t* mask, std::size_t from) {
     const std::size_t w = from / 64, b = from % 64;
-    const std::uint64_t lo = mask[w] >> b;
-    return b == 0 ? lo : lo | mask[w + 1] << (64 - b);
+    return mask[w] >> b | (mask[w + 1] << 1) << (63 - b);
 }
 
 // Whether a mask has a bit in [from, to).
@@ -131,22 +130,40 @@ inline std::size_t nextbit(const std::uint64_t* mask, std::size_t from, std::siz
     return 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
-// Copies a piece into a section: as it stands when it ends in CR LF or has no line end,
-// with a CR put before a bare "\n". Short pieces are copied 64 bytes at once, which the
-// buffers' slack allows.
-inline void copypiece(TextWriter& w, const char* src, std::size_t len, bool bare) {
-    char* to = w.room(len + 1);
-    if (len <= 64) {
-        std::memcpy(to, src, 64);
-    } else {
-        std::memcpy(to, src, len);
+// Where a chunk's pieces go in each section: room for all of them, taken from the
+// section's buffer before the chunk and given back after it.
+struct Cursors {
+    static constexpr std::size_t kRoom = 2 * kChunk;  // a chunk's bytes, and a CR per line
+    std::array<char*, 4> start{}, at{};
+    std::array<std::int64_t, 4> taken{};
+
+    explicit Cursors(Sections& s) {
+        for (std::size_t k = 0; k < 4; ++k) start[k] = at[k] = s.out[k]->room(kRoom);
     }
-    if (bare) {
-        to[len - 1] = '\r';
-        to[len++] = '\n';
+    void giveback(Sections& s) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            s.out[k]->commit(static_cast<std::size_t>(at[k] - start[k]));
+            s.counts[k] += taken[k];
+        }
     }
-    w.commit(len);
-}
+    // Copies a piece: as it stands when it ends in CR LF or has no line end, with a CR
+    // put before a bare "\n". Short pieces are copied 64 bytes at once, which the
+    // buffers' slack allows.
+    void copy(std::size_t k, const char* src, std::size_t len, bool bare) {
+        char* to = at[k];
+        if (len <= 64) {
+            std::memcpy(to, src, 64);
+        } else {
+            std::memcpy(to, src, len);
+        }
+        if (bare) {
+            to[len - 1] = '\r';
+            to[len++] = '\n';
+        }
+        at[k] = to + len;
+        ++taken[k];
+    }
+};
 
 }  // namespace
 
@@ -169,19 +186,39 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
         const std::size_t n = std::min(window.size(), kChunk);
         const bool last = n == window.size() && in.ended();  // the chunk ends the data
         buildmasks(p, n, s.letters, m);
+        Cursors to(s);
         std::size_t i = 0;
         while (i < n) {
             const std::size_t e = nextbit(m.nl, i, n);
             std::size_t len = 0, text = 0;  // bytes of the piece on disk, of its text
             bool ended = false;             // the piece ends in its line end
             if (e < n && e - i < 64) {
-                // A line of at most 64 bytes: what it holds is read off 64 bits of a mask.
+                // A line of at most 64 bytes, the common one: what it holds is read off
+                // 64 bits of each mask.
                 const std::uint64_t crs = bitsfrom(m.cr, i);
                 const std::size_t d = e - i;
-                text = d - (d > 0 ? (crs >> (d - 1) & 1) : 0);
-                if (text < limit && (crs & ((std::uint64_t{1} << text) - 1)) == 0) {
-                    len = d + 1;
-                    ended = true;
+                const bool crlf = d > 0 && (crs >> (d - 1) & 1);
+                text = d - crlf;
+                const std::uint64_t inside = (std::uint64_t{1} << text) - 1;
+                if (text < limit && (crs & inside) == 0) {
+                    const char first = p[i];
+                    if (first == 's' && text + 1 == kBodyEnd.size() &&
+                        std::memcmp(p + i, kBodyEnd.data(), text) == 0) {
+                        to.giveback(s);
+                        in.take(e + 1);
+                        return BodyEnd::bodyend;
+                    }
+                    if (first != '%') {
+                        unsigned sections = 0;  // one bit for each letter's section
+                        for (std::uint64_t hits = bitsfrom(m.letter, i) & inside; hits != 0; hits &= hits - 1) {
+                            sections |= section[static_cast<unsigned char>(p[i + static_cast<std::size_t>(std::countr_zero(hits))])];
+                        }
+                        for (; sections != 0; sections &= sections - 1) {
+                            to.copy(static_cast<std::size_t>(std::countr_zero(sections)), p + i, d + 1, !crlf);
+                        }
+                    }
+                    i = e + 1;
+                    continue;
                 }
             } else if (e < n) {
                 const bool crlf = m.cr[(e - 1) / 64] >> ((e - 1) % 64) & 1;
@@ -206,6 +243,7 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
             const char first = p[i];
             if (first == 's' && ended && text + 1 == kBodyEnd.size() &&
                 std::memcmp(p + i, kBodyEnd.data(), text) == 0) {
+                to.giveback(s);
                 in.take(i + len);
                 return BodyEnd::bodyend;
             }
@@ -222,12 +260,12 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
                 const bool bare = ended && len == text + 1;
                 for (; sections != 0; sections &= sections - 1) {
                     const auto k = static_cast<std::size_t>(std::countr_zero(sections));
-                    copypiece(*s.out[k], p + i, len, bare);
-                    ++s.counts[k];
+                    to.copy(k, p + i, len, bare);
                 }
             }
             i += len;
         }
+        to.giveback(s);
         in.take(i);
         if (i != 0) continue;
         // A piece the masks cannot take (a CR inside, or longer than the chunk at a CR):

@@ -263,14 +263,18 @@ Handle opentemp(const Target& t) {
     return fd < 0 ? kNoHandle : fd;
 }
 
-bool appendfile(Handle dst, Handle src) {
+bool appendfile(Handle dst, Handle src, std::int64_t& size) {
     const int out = fdof(dst), in = fdof(src);
+    size = 0;
     if (::lseek(in, 0, SEEK_SET) != 0) return false;
     // In the kernel where both are files; by hand into pipes and devices.
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (n == 0) return true;
-        if (n > 0) continue;
+        if (n > 0) {
+            size += n;
+            continue;
+        }
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != EINVAL && errno != EBADF && errno != ENOSYS &&
             errno != EOPNOTSUPP) {
@@ -284,11 +288,19 @@ bool appendfile(Handle dst, Handle src) {
         const std::int64_t n = readsome(src, buf.get(), kChunk);
         if (n == 0) return true;
         if (n < 0 || !writeall(dst, buf.get(), static_cast<std::size_t>(n))) return false;
+        size += n;
     }
 }
 
-bool empty(Handle h) {
-    return ::ftruncate(fdof(h), 0) == 0 && ::lseek(fdof(h), 0, SEEK_SET) == 0;
+void startwriteback(Handle h, std::int64_t offset, std::int64_t length) {
+#if defined(__linux__)
+    // Fails harmlessly (ESPIPE) on pipes and devices.
+    (void)::sync_file_range(fdof(h), offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)h;
+    (void)offset;
+    (void)length;
+#endif
 }
 
 }  // namespace varnok::os

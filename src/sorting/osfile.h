@@ -72,9 +72,11 @@ void discardtarget(Target& t);
 // An unlinked temporary file in the target's directory (for a stream, the system's
 // temporary directory), open for reading and writing; kNoHandle on failure.
 Handle opentemp(const Target& t);
-// Appends the whole content of src, from its start, to dst at its position.
-bool appendfile(Handle dst, Handle src);
-// Empties a file open for writing and puts its position at the start, for reuse.
-bool empty(Handle h);
+// Appends the whole content of src, from its start, to dst at its position; size gets
+// the bytes appended.
+bool appendfile(Handle dst, Handle src, std::int64_t& size);
+// Starts writing a range of a file's bytes to the disk, without waiting for it; nothing
+// where the platform has no such call, or for anything but a regular file.
+void startwriteback(Handle h, std::int64_t offset, std::int64_t length);
 
 }  // namespace varnok::os

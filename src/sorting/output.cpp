@@ -6,6 +6,7 @@
 namespace varnok {
 
 SortedOutput::~SortedOutput() {
+    queue_.reset();  // no more writes to the target
     for (Held& h : held_) os::close(h.handle);
     if (open_) os::discardtarget(target_);
 }
@@ -17,7 +18,8 @@ bool SortedOutput::open(const char* name) {
         return false;
     }
     open_ = true;
-    out_.attach(target_.handle);
+    queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
+    out_.queueto(queue_.get());
     for (Held& h : held_) {
         h.writer.attachlater([this, &h] { return h.handle = os::opentemp(target_); });
     }
@@ -37,16 +39,20 @@ bool SortedOutput::appendheld() {
             h.writer.clear();
             continue;
         }
-        if (!h.writer.flush() || !out_.flush() || !os::appendfile(target_.handle, h.handle) ||
-            !os::empty(h.handle)) {
-            return false;
-        }
+        if (!h.writer.flush() || !out_.flush()) return false;
+        // The queue appends the file and closes it; the section starts a new one.
+        queue_->append(h.handle);
+        h.handle = os::kNoHandle;
+        h.writer.attach(os::kNoHandle);
     }
     return !out_.failed();
 }
 
+bool SortedOutput::drain() { return out_.flush() && queue_->drain(); }
+
 bool SortedOutput::commit() {
-    if (!out_.flush()) return false;
+    if (!drain()) return false;
+    queue_.reset();
     open_ = false;
     return os::committarget(target_);
 }

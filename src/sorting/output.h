@@ -9,6 +9,7 @@
 
 #include "sorting/osfile.h"
 #include "sorting/textfile.h"
+#include "sorting/writequeue.h"
 
 namespace varnok {
 
@@ -26,6 +27,8 @@ public:
     std::array<TextWriter*, 4> sections();
     // Appends the held-back sections to the output, in order, and empties them.
     bool appendheld();
+    // Waits until what was written so far is out; false when anything failed.
+    bool drain();
     // Writes out the rest, then puts the new file in the old one's place.
     bool commit();
 
@@ -38,6 +41,7 @@ private:
     bool open_ = false;
     TextWriter out_;
     std::array<Held, 3> held_;
+    std::unique_ptr<WriteQueue> queue_;
 };
 
 }  // namespace varnok

@@ -15,7 +15,7 @@ Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, const
     }
     if (in1.tell() != layout.bodyoffset) return Fault::read;
     // Written out at once, so that an output that takes nothing is found before the passes.
-    if (!out.out().flush()) return Fault::write;
+    if (!out.drain()) return Fault::write;
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     return Fault::none;

@@ -1,6 +1,8 @@
 // Block-buffered reading and writing of DOS text files.
 #include "sorting/textfile.h"
 
+#include "sorting/writequeue.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -81,6 +83,12 @@ bool TextReader::unchanged() const {
 TextWriter::TextWriter(std::size_t size) : size_(size), buf_(new char[size + kScanSlack]) {}
 
 bool TextWriter::flush() {
+    if (queue_ != nullptr) {
+        if (used_ > 0) buf_ = queue_->write(std::move(buf_), used_);
+        used_ = 0;
+        if (queue_->failed()) error_ = true;
+        return !error_;
+    }
     if (used_ > 0 && h_ == os::kNoHandle && open_) {
         h_ = open_();
         if (h_ == os::kNoHandle) error_ = true;

@@ -13,6 +13,8 @@
 
 namespace varnok {
 
+class WriteQueue;
+
 // Bytes that the scans and copies may read or write past the end of a buffer's data.
 inline constexpr std::size_t kScanSlack = 64;
 
@@ -77,6 +79,8 @@ public:
 
     // Where the bytes go from now on (the writer does not own the handle).
     void attach(os::Handle h) { h_ = h; }
+    // Full buffers go to the queue's thread to be written, instead of being written here.
+    void queueto(WriteQueue* q) { queue_ = q; }
     // Where the bytes go when the buffer is first written out: the handle that open gives
     // then, so that what never fills the buffer never needs a file.
     void attachlater(std::function<os::Handle()> open) { open_ = std::move(open); }
@@ -101,6 +105,7 @@ public:
 
 private:
     os::Handle h_ = os::kNoHandle;
+    WriteQueue* queue_ = nullptr;
     std::function<os::Handle()> open_;
     std::size_t size_;
     std::unique_ptr<char[]> buf_;

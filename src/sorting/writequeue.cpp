@@ -1,0 +1,88 @@
+// The output's writing thread.
+#include "sorting/writequeue.h"
+
+namespace varnok {
+
+namespace {
+constexpr std::size_t kBuffers = 3;              // one filled, two written or waiting
+constexpr std::int64_t kWritebackStep = 8 << 20;  // bytes sent on to the disk at a time
+}  // namespace
+
+WriteQueue::WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack)
+    : out_(out), bufsize_(bufsize), slack_(slack), thread_([this] { work(); }) {}
+
+WriteQueue::~WriteQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    for (Job& job : jobs_) os::close(job.file);
+}
+
+std::unique_ptr<char[]> WriteQueue::write(std::unique_ptr<char[]> buf, std::size_t len) {
+    std::unique_lock lock(mutex_);
+    jobs_.push_back({std::move(buf), len, os::kNoHandle});
+    changed_.notify_all();
+    if (spare_.empty() && buffers_ < kBuffers) {
+        ++buffers_;
+        return std::unique_ptr<char[]>(new char[bufsize_ + slack_]);
+    }
+    changed_.wait(lock, [this] { return !spare_.empty(); });
+    std::unique_ptr<char[]> empty = std::move(spare_.back());
+    spare_.pop_back();
+    return empty;
+}
+
+void WriteQueue::append(os::Handle file) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({nullptr, 0, file});
+    changed_.notify_all();
+}
+
+bool WriteQueue::drain() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    return !failed_;
+}
+
+bool WriteQueue::failed() {
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+void WriteQueue::work() {
+    std::int64_t written = 0, sent = 0;  // bytes written, and sent on to the disk
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        const bool go = !failed_;
+        lock.unlock();
+        bool ok = true;
+        if (go && job.buf) {
+            ok = os::writeall(out_, job.buf.get(), job.len);
+            written += static_cast<std::int64_t>(job.len);
+        } else if (go) {
+            std::int64_t size = 0;
+            ok = os::appendfile(out_, job.file, size);
+            written += size;
+        }
+        os::close(job.file);
+        if (ok && written - sent >= kWritebackStep) {
+            os::startwriteback(out_, sent, written - sent);
+            sent = written;
+        }
+        lock.lock();
+        if (!ok) failed_ = true;
+        if (job.buf) spare_.push_back(std::move(job.buf));
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace varnok

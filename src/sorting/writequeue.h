@@ -1,0 +1,58 @@
+// The output's writes, done in order by a thread of their own, so that sorting goes on
+// while the system takes the bytes: full buffers are handed over and empty ones handed
+// back, and the written part of a file is sent on to the disk as it grows, so that
+// putting the new file in place does not wait for all of it at the end.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "sorting/osfile.h"
+
+namespace varnok {
+
+class WriteQueue {
+public:
+    // Writes to out; buffers of bufsize bytes (and slack) go back and forth.
+    WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack);
+    ~WriteQueue();  // waits for what was handed over
+    WriteQueue(const WriteQueue&) = delete;
+    WriteQueue& operator=(const WriteQueue&) = delete;
+
+    // Hands over len bytes of buf to be written after everything before; returns an
+    // empty buffer, waiting for one when all are in use.
+    std::unique_ptr<char[]> write(std::unique_ptr<char[]> buf, std::size_t len);
+    // Appends a file's whole content after everything handed over before, then closes it.
+    void append(os::Handle file);
+    // Waits until all that was handed over is written; false when anything failed.
+    bool drain();
+    // Whether a write has failed so far.
+    bool failed();
+
+private:
+    struct Job {
+        std::unique_ptr<char[]> buf;  // bytes to write, or none for an append
+        std::size_t len = 0;
+        os::Handle file = os::kNoHandle;
+    };
+    void work();
+
+    os::Handle out_;
+    std::size_t bufsize_, slack_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    std::vector<std::unique_ptr<char[]>> spare_;
+    std::size_t buffers_ = 0;  // made so far
+    bool busy_ = false;        // a job is being done
+    bool failed_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace varnok
