@@ -1,8 +1,9 @@
 // Writes a pair of large plots of one board, as the CAD program would: the same prolog
 // in both (taken from a plot given as template), CR LF line ends, and bodies of mostly
 // one-letter drawing lines with a sprinkling of comment lines. The first plot has the
-// pads filled, the second has the pads with their drill holes.
-//   genplot TEMPLATE LINES OUT1 OUT2
+// pads filled, the second has the pads with their drill holes. With "long", every
+// drawing line is 80 to 150 characters long.
+//   genplot TEMPLATE LINES OUT1 OUT2 [long]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,8 +25,15 @@ std::string prologof(const std::string& path) {
 }
 
 // One body line; holes only where the plot shows drills.
-void bodyline(std::string& out, std::mt19937_64& rng, bool drills) {
+void bodyline(std::string& out, std::mt19937_64& rng, bool drills, bool longer) {
     auto n = [&](unsigned range) { return std::to_string(rng() % range); };
+    if (longer) {
+        // More coordinates in front, up to a length of 80 to 150 with the rest of the line.
+        const std::size_t target = 80 + rng() % 71;
+        std::string front;
+        while (front.size() + 40 < target) front += n(800000) + ' ';
+        out += front;
+    }
     const unsigned pick = static_cast<unsigned>(rng() % 1000);
     if (pick < 10) {
         out += "% Layer " + n(16) + "\r\n";
@@ -48,13 +56,13 @@ void bodyline(std::string& out, std::mt19937_64& rng, bool drills) {
     }
 }
 
-bool writeplot(const std::string& path, const std::string& prolog, long long lines, bool drills) {
+bool writeplot(const std::string& path, const std::string& prolog, long long lines, bool drills, bool longer) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
     std::mt19937_64 rng(drills ? 2 : 1);
     std::string chunk = prolog;
     for (long long i = 0; i < lines; ++i) {
-        bodyline(chunk, rng, drills);
+        bodyline(chunk, rng, drills, longer);
         if (chunk.size() > (1 << 20)) {
             std::fwrite(chunk.data(), 1, chunk.size(), f);
             chunk.clear();
@@ -68,8 +76,9 @@ bool writeplot(const std::string& path, const std::string& prolog, long long lin
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: genplot TEMPLATE LINES OUT1 OUT2\n");
+    const bool longer = argc == 6 && std::string(argv[5]) == "long";
+    if (argc != 5 && !longer) {
+        std::fprintf(stderr, "usage: genplot TEMPLATE LINES OUT1 OUT2 [long]\n");
         return 2;
     }
     const std::string prolog = prologof(argv[1]);
@@ -78,7 +87,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "genplot: no prolog in %s or bad line count\n", argv[1]);
         return 2;
     }
-    if (!writeplot(argv[3], prolog, lines, false) || !writeplot(argv[4], prolog, lines, true)) {
+    if (!writeplot(argv[3], prolog, lines, false, longer) || !writeplot(argv[4], prolog, lines, true, longer)) {
         std::fprintf(stderr, "genplot: cannot write the plots\n");
         return 1;
     }

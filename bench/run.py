@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Times VARNOK against the floor and a shell peer on generated plot pairs.
 
-For each size (body lines per input) it generates a pair, then takes the median wall
-time of several runs, taken in turn, of:
-  A  VARNOK in plain mode (no terminal)
-  B  VARNOK in a real terminal (inside tmux, 80 x 25)
-  F  cat reading both inputs four times each into /dev/null (the floor)
-  P  the sed and grep pipeline of bench/peer.sh (the peer), whose output must equal A's
-and prints them with the ratios A/F, A/P, B/A and VARNOK's peak resident memory.
+For each size (body lines per input) it generates a pair, and one more of 1,000,000
+lines of 80 to 150 characters ("long"), then takes the median wall time of several
+runs, taken in turn, of:
+  A   VARNOK in plain mode (no terminal)
+  B   VARNOK in a real terminal (inside tmux, 80 x 25)
+  F   cat reading both inputs four times each into /dev/null (the floor)
+  P   the sed and grep pipeline of bench/peer.sh (the peer), whose output must equal A's
+  A2  and F2: A and F on two cores (taskset -c 0,1)
+and prints them with the ratios A/F, A2/F2, A/P, B/A and VARNOK's peak resident memory.
+Last, the example pair itself: VARNOK against cat writing both inputs to a file, over
+many runs.
 """
 import argparse
 import itertools
@@ -99,32 +103,57 @@ def main():
     have_tmux = shutil.which("tmux") is not None
     plain = dict(os.environ, TERM="dumb")
 
+    have_taskset = shutil.which("taskset") is not None
+    two = ["taskset", "-c", "0,1"] if have_taskset else []
+
     print(f"machine: {os.cpu_count()} cores; median of {opts.runs} runs; times in ms")
-    print(f"{'lines':>10} {'A':>8} {'B':>8} {'F':>8} {'P':>8} {'A/F':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}")
-    for size in opts.sizes:
-        one, two = os.path.join(work, f"one-{size}.ps"), os.path.join(work, f"two-{size}.ps")
+    print(f"{'lines':>12} {'A':>8} {'B':>8} {'F':>8} {'P':>8} {'A2':>8} {'F2':>8} "
+          f"{'A/F':>6} {'A2/F2':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}")
+    pairs = [(str(size), size, []) for size in opts.sizes] + [("1000000 long", 1_000_000, ["long"])]
+    for label, size, extra in pairs:
+        tag = f"{size}{'-long' if extra else ''}"
+        one, two_ = os.path.join(work, f"one-{tag}.ps"), os.path.join(work, f"two-{tag}.ps")
         out, peerout = os.path.join(work, "sorted.ps"), os.path.join(work, "peer.ps")
-        if not (os.path.exists(one) and os.path.exists(two)):
-            subprocess.run([opts.genplot, opts.template, str(size), one, two], check=True)
-        cat = ["cat"] + [one] * 4 + [two] * 4
+        if not (os.path.exists(one) and os.path.exists(two_)):
+            subprocess.run([opts.genplot, opts.template, str(size), one, two_] + extra, check=True)
+        cat = ["cat"] + [one] * 4 + [two_] * 4
         timed(cat)  # bring both into the page cache
         commands = {
-            "A": lambda: timed([varnok, one, two, out], env=plain),
+            "A": lambda: timed([varnok, one, two_, out], env=plain),
             "F": lambda: timed(cat),
-            "P": lambda: timed(["bash", os.path.join(here, "peer.sh"), one, two, peerout]),
+            "P": lambda: timed(["bash", os.path.join(here, "peer.sh"), one, two_, peerout]),
         }
+        if have_taskset:
+            commands["A2"] = lambda: timed(two + [varnok, one, two_, out], env=plain)
+            commands["F2"] = lambda: timed(two + cat)
         if have_tmux:
-            commands["B"] = lambda: in_tmux(varnok, [one, two, out], work)
+            commands["B"] = lambda: in_tmux(varnok, [one, two_, out], work)
         medians = interleaved_medians(opts.runs, commands)
         a, f, p = medians["A"], medians["F"], medians["P"]
         b = medians.get("B", float("nan"))
-        rss = peak_rss_kib(opts.peakrss, [varnok, one, two, out], plain, work) / 1024
+        a2, f2 = medians.get("A2", float("nan")), medians.get("F2", float("nan"))
+        rss = peak_rss_kib(opts.peakrss, [varnok, one, two_, out], plain, work) / 1024
         if open(out, "rb").read() != open(peerout, "rb").read():
-            sys.exit(f"bench: the peer's output differs from VARNOK's at {size} lines")
-        print(f"{size:>10} {a*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
-              f"{a/f:>6.2f} {a/p:>6.3f} {b/a:>6.2f} {rss:>8.1f}", flush=True)
+            sys.exit(f"bench: the peer's output differs from VARNOK's at {label} lines")
+        print(f"{label:>12} {a*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
+              f"{a2*1000:>8.1f} {f2*1000:>8.1f} {a/f:>6.2f} {a2/f2:>6.2f} {a/p:>6.3f} {b/a:>6.2f} "
+              f"{rss:>8.1f}", flush=True)
         for path in (out, peerout):
             os.remove(path)
+
+    # The example pair: start-up and the smallest run against cat writing a file.
+    examples = os.path.join(here, "..", "examples")
+    fill, nofill = os.path.join(examples, "board-fill.ps"), os.path.join(examples, "board-nofill.ps")
+    tiny, catout = os.path.join(work, "tiny.ps"), os.path.join(work, "cat.ps")
+    repeat = 50
+    def loop(command):
+        return ["bash", "-c", f"for i in $(seq {repeat}); do {command}; done", "loop", fill, nofill]
+    medians = interleaved_medians(opts.runs, {
+        "V": lambda: timed(loop(f"'{varnok}' \"$1\" \"$2\" '{tiny}' 2>/dev/null"), env=plain),
+        "C": lambda: timed(loop(f"cat \"$1\" \"$2\" > '{catout}'")),
+    })
+    v, c = medians["V"] / repeat, medians["C"] / repeat
+    print(f"example pair: VARNOK {v*1000:.2f} ms, cat {c*1000:.2f} ms, VARNOK/cat {v/c:.2f}")
 
 
 if __name__ == "__main__":

@@ -131,14 +131,18 @@ inline std::size_t nextbit(const std::uint64_t* mask, std::size_t from, std::siz
 }
 
 // Where a chunk's pieces go in each section: room for all of them, taken from the
-// section's buffer before the chunk and given back after it.
+// section's buffer before the chunk and given back after it. A fifth place takes the
+// pieces of no section, so that a piece can be copied before it is known to be wanted.
 struct Cursors {
     static constexpr std::size_t kRoom = 2 * kChunk;  // a chunk's bytes, and a CR per line
-    std::array<char*, 4> start{}, at{};
-    std::array<std::int64_t, 4> taken{};
+    static constexpr std::size_t kNone = 4;
+    std::array<char*, 5> start{}, at{};
+    std::array<std::int64_t, 5> taken{};
+    char none[kChunk + 2 * 64];
 
     explicit Cursors(Sections& s) {
         for (std::size_t k = 0; k < 4; ++k) start[k] = at[k] = s.out[k]->room(kRoom);
+        start[kNone] = at[kNone] = none;
     }
     void giveback(Sections& s) {
         for (std::size_t k = 0; k < 4; ++k) {
@@ -162,6 +166,7 @@ struct Cursors {
         }
         at[k] = to + len;
         ++taken[k];
+        at[kNone] = none;
     }
 };
 
@@ -189,16 +194,14 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
         Cursors to(s);
         std::size_t i = 0;
         while (i < n) {
-            const std::size_t e = nextbit(m.nl, i, n);
-            std::size_t len = 0, text = 0;  // bytes of the piece on disk, of its text
-            bool ended = false;             // the piece ends in its line end
-            if (e < n && e - i < 64) {
+            if (const std::uint64_t nls = bitsfrom(m.nl, i); nls != 0) {
                 // A line of at most 64 bytes, the common one: what it holds is read off
                 // 64 bits of each mask.
+                const auto d = static_cast<std::size_t>(std::countr_zero(nls));
+                const std::size_t e = i + d;
                 const std::uint64_t crs = bitsfrom(m.cr, i);
-                const std::size_t d = e - i;
                 const bool crlf = d > 0 && (crs >> (d - 1) & 1);
-                text = d - crlf;
+                const std::size_t text = d - crlf;
                 const std::uint64_t inside = (std::uint64_t{1} << text) - 1;
                 if (text < limit && (crs & inside) == 0) {
                     const char first = p[i];
@@ -209,19 +212,29 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
                         return BodyEnd::bodyend;
                     }
                     if (first != '%') {
-                        unsigned sections = 0;  // one bit for each letter's section
-                        for (std::uint64_t hits = bitsfrom(m.letter, i) & inside; hits != 0; hits &= hits - 1) {
+                        // The letters' sections, one bit each. The first is found without a
+                        // branch on whether there is one, and the piece copied to it, or to
+                        // no section.
+                        std::uint64_t hits = bitsfrom(m.letter, i) & inside;
+                        unsigned sections = section[static_cast<unsigned char>(p[i + static_cast<std::size_t>(std::countr_zero(hits))])];
+                        sections &= hits != 0 ? 0xFu : 0u;
+                        for (hits &= hits - 1; hits != 0; hits &= hits - 1) {
                             sections |= section[static_cast<unsigned char>(p[i + static_cast<std::size_t>(std::countr_zero(hits))])];
                         }
-                        for (; sections != 0; sections &= sections - 1) {
+                        to.copy(static_cast<std::size_t>(std::countr_zero(sections | 1u << Cursors::kNone)), p + i, d + 1, !crlf);
+                        for (sections &= sections - 1; sections != 0; sections &= sections - 1) {
                             to.copy(static_cast<std::size_t>(std::countr_zero(sections)), p + i, d + 1, !crlf);
                         }
                     }
                     i = e + 1;
                     continue;
                 }
-            } else if (e < n) {
-                const bool crlf = m.cr[(e - 1) / 64] >> ((e - 1) % 64) & 1;
+            }
+            const std::size_t e = nextbit(m.nl, i, n);
+            std::size_t len = 0, text = 0;  // bytes of the piece on disk, of its text
+            bool ended = false;             // the piece ends in its line end
+            if (e < n) {
+                const bool crlf = e > i && (m.cr[(e - 1) / 64] >> ((e - 1) % 64) & 1);
                 text = e - i - crlf;
                 if (text < limit && !anyin(m.cr, i, i + text)) {
                     len = e + 1 - i;
