@@ -1,0 +1,117 @@
+// The body walk, with and without the machine's vector scan, held to the plain model on
+// random and hostile bodies larger than the read buffer.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "model.h"
+#include "sorting/bodywalk.h"
+#include "sorting/osfile.h"
+#include "support.h"
+
+namespace varnok {
+namespace {
+
+using test::readfile;
+using test::TempDir;
+using test::writefile;
+
+struct Walked {
+    std::array<std::string, 4> sections;
+    std::array<std::int64_t, 4> counts{};
+    BodyEnd end = BodyEnd::end;
+    std::int64_t tell = 0;  // where the reader stands after the walk
+};
+
+Walked walk(const TempDir& dir, const std::string& path, std::int64_t from, bool portable) {
+    TextReader in;
+    EXPECT_EQ(in.open(path.c_str()), os::Opened::ok);
+    in.seek(from);
+    os::Target target;
+    EXPECT_TRUE(os::opentarget((dir / "unused").c_str(), target));
+    std::array<TextWriter, 4> writers;
+    std::array<os::Handle, 4> files{};
+    Sections s;
+    s.letters = {'l', 'a', 'b', 'c'};
+    for (std::size_t k = 0; k < 4; ++k) {
+        files[k] = os::opentemp(target);
+        writers[k].attach(files[k]);
+        s.out[k] = &writers[k];
+    }
+    Walked w;
+    w.end = walkbody(in, s, 159, nullptr, portable);
+    w.tell = in.tell();
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_TRUE(writers[k].flush());
+        std::int64_t size = 0;
+        os::Target sink;
+        EXPECT_TRUE(os::opentarget((dir / ("section" + std::to_string(k))).c_str(), sink));
+        EXPECT_TRUE(os::appendfile(sink.handle, files[k], size));
+        EXPECT_TRUE(os::committarget(sink));
+        w.sections[k] = readfile(dir / ("section" + std::to_string(k)));
+        os::close(files[k]);
+    }
+    w.counts = s.counts;
+    os::discardtarget(target);
+    return w;
+}
+
+// What the walk must do, by the plain rules: the pieces of 159 from the offset up to the
+// body's end, comments dropped, each in every section whose letter it holds.
+Walked expected(const std::string& data, std::int64_t from) {
+    Walked w;
+    const std::string letters = "labc";
+    for (const model::Piece& p : model::pieces(data, 159, static_cast<std::size_t>(from))) {
+        w.tell = p.tell;
+        if (p.text == "showpage grestore\n") {
+            w.end = BodyEnd::bodyend;
+            return w;
+        }
+        if (p.text[0] == '%') continue;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (p.text.find(letters[k]) == std::string::npos) continue;
+            w.sections[k] += model::crlf(p.text);
+            ++w.counts[k];
+        }
+    }
+    return w;
+}
+
+TEST(BodyWalk, BothScansAgreeWithThePlainRules) {
+    std::mt19937_64 rng(20261222);
+    TempDir dir;
+    const std::string path = dir / "body";
+    const char bytes[] = "labcsophx %0123456789";
+    for (int round = 0; round < 40; ++round) {
+        std::string data;
+        const std::size_t size = 1 + rng() % (3 * TextReader::kBufferSize);
+        const std::size_t crs = rng() % 4;  // 0: CR LF only, up to many lone CRs
+        while (data.size() < size) {
+            const std::size_t kind = rng() % 20;
+            const std::size_t len = kind < 14 ? rng() % 64 : kind < 18 ? 60 + rng() % 110 : rng() % 5000;
+            for (std::size_t i = 0; i < len; ++i) {
+                data += rng() % 100 < 2 * crs ? '\r' : bytes[rng() % (sizeof bytes - 1)];
+            }
+            const std::size_t end = rng() % 40;
+            data += end == 0 ? "\nshowpage grestore" : end < 8 ? "\n" : "\r\n";
+        }
+        if (rng() % 4 == 0) data[rng() % data.size()] = '\x1a';
+        if (rng() % 2) data.pop_back();
+        writefile(path, data);
+        const auto from = static_cast<std::int64_t>(rng() % 3 == 0 ? rng() % data.size() : 0);
+        const Walked want = expected(data, from);
+        for (bool portable : {false, true}) {
+            const Walked got = walk(dir, path, from, portable);
+            ASSERT_EQ(got.sections, want.sections) << "round " << round << " portable " << portable;
+            ASSERT_EQ(got.counts, want.counts) << "round " << round;
+            ASSERT_EQ(got.end, want.end) << "round " << round;
+            if (want.end == BodyEnd::bodyend) {
+                ASSERT_EQ(got.tell, want.tell) << "round " << round;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnok
