@@ -55,43 +55,162 @@ inline std::string crlf(std::string_view text) {
     return out;
 }
 
-// Disk offset after the prolog's end line, -1 when there is none.
-inline std::int64_t bodyoffset(std::string_view plot) {
-    for (const Piece& p : pieces(plot, 79)) {
-        if (p.text == "gsave 0 0 SelectPage\n") return p.tell;
+inline constexpr std::string_view kPrologEnd = "gsave 0 0 SelectPage\n";
+inline constexpr std::string_view kBodyEnd = "showpage grestore\n";
+
+inline bool isdecimal(char c) { return c >= '0' && c <= '9'; }
+
+// Digits from pos on, at least one; pos moves past them.
+inline bool digits(std::string_view s, std::size_t& pos) {
+    const std::size_t from = pos;
+    while (pos < s.size() && isdecimal(s[pos])) ++pos;
+    return pos > from;
+}
+
+// A line of an EPS drawing: numbers (an optional minus sign, digits, and optionally a
+// decimal point with digits after it) separated by single spaces, a space, one operator
+// letter and the line end, as in "97962 90412 116758 109208 90.0 b\n".
+inline bool isdrawingline(std::string_view piece) {
+    std::size_t pos = 0;
+    for (;;) {
+        if (pos < piece.size() && piece[pos] == '-') ++pos;
+        if (!digits(piece, pos)) return false;
+        if (pos < piece.size() && piece[pos] == '.') {
+            ++pos;
+            if (!digits(piece, pos)) return false;
+        }
+        if (pos == piece.size() || piece[pos] != ' ') return false;
+        ++pos;
+        if (pos + 2 == piece.size() && std::string_view("labcsoph").find(piece[pos]) != std::string_view::npos &&
+            piece[pos + 1] == '\n') {
+            return true;
+        }
     }
-    return -1;
+}
+
+// The line that starts a further page: "gsave R C SelectPage", R and C whole numbers
+// (digits only), single spaces, nothing before or after but the line end.
+inline bool ispageline(std::string_view piece) {
+    if (!piece.starts_with("gsave ")) return false;
+    std::size_t pos = 6;
+    if (!digits(piece, pos) || pos == piece.size() || piece[pos++] != ' ') return false;
+    if (!digits(piece, pos)) return false;
+    return piece.substr(pos) == " SelectPage\n";
+}
+
+enum class Kind { none, ps, eps };
+
+struct Page {
+    std::string line;               // its "gsave R C SelectPage" line; empty for the first page
+    std::vector<std::string> body;  // its body pieces, of at most 159 characters
+};
+
+struct Layout {
+    Kind kind = Kind::none;
+    std::vector<std::string> prolog;  // pieces of at most 79 characters
+    std::vector<Page> pages;          // one for an EPS plot
+};
+
+// How a plot is laid out. Read in pieces of 79 from the start, it is a PS plot when one
+// piece is "gsave 0 0 SelectPage", its prolog ending with that piece; else an EPS plot
+// when one piece is a drawing line, its prolog being the pieces before the first. A
+// body is read in pieces of 159 from where the prolog ends, to a "showpage grestore"
+// piece or the end of the file. In a PS plot a further page follows when the piece
+// after that end is a page line; its body starts after it.
+inline Layout layout(std::string_view plot) {
+    Layout l;
+    const std::vector<Piece> head = pieces(plot, 79);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < head.size() && l.kind == Kind::none; ++i) {
+        if (head[i].text == kPrologEnd) l.kind = Kind::ps, end = i + 1;
+    }
+    for (std::size_t i = 0; i < head.size() && l.kind == Kind::none; ++i) {
+        if (isdrawingline(head[i].text)) l.kind = Kind::eps, end = i;
+    }
+    if (l.kind == Kind::none) return l;
+    for (std::size_t i = 0; i < end; ++i) l.prolog.push_back(head[i].text);
+    const std::int64_t from = end > 0 ? head[end - 1].tell : 0;
+    const std::vector<Piece> rest = pieces(plot, 159, static_cast<std::size_t>(from));
+    std::size_t i = 0;
+    Page page;
+    for (;;) {
+        bool ended = false;
+        while (i < rest.size() && !ended) {
+            const std::string& text = rest[i++].text;
+            if (text == kBodyEnd) ended = true;
+            else page.body.push_back(text);
+        }
+        l.pages.push_back(std::move(page));
+        if (l.kind == Kind::eps || !ended || i == rest.size() || !ispageline(rest[i].text)) return l;
+        page = Page{rest[i++].text, {}};
+    }
+}
+
+// Why a pair is not sorted; the first of them that holds.
+enum class Failure { none, nodrawing1, nodrawing2, kinds, pages };
+
+// What the plain screen ends with when a run stops for a failure.
+inline std::string failurescreen(Failure f, const std::string& one, const std::string& two) {
+    const std::string end = " !\nOperation terminated !\n";
+    switch (f) {
+        case Failure::nodrawing1: return "No drawing found in >" + one + "<" + end;
+        case Failure::nodrawing2: return "No drawing found in >" + two + "<" + end;
+        case Failure::kinds: return "Files >" + one + "< and >" + two + "< differ in kind (PS, EPS)" + end;
+        case Failure::pages: return "Files >" + one + "< and >" + two + "< differ in pages" + end;
+        case Failure::none: break;
+    }
+    return "";
 }
 
 struct Sorted {
-    std::string output;
+    Failure failure = Failure::none;
+    std::string output;  // as written to disk
     std::int64_t total = 0;
-    std::int64_t counts[8] = {};
+    std::int64_t counts[8] = {};  // per pass, over all pages
 };
 
-// The sorted file of a pair whose prologs both end.
+// The sorted file of a pair: inputfile1's prolog; per page its page line (from the
+// second page on), the lines of l, a, b, c of inputfile1's page, of s, o, p, h of
+// inputfile2's same page, and for a PS plot "showpage grestore". The total counts every
+// line written.
 inline Sorted sort(std::string_view one, std::string_view two) {
     Sorted s;
-    std::string out;
-    for (const Piece& p : pieces(one, 79)) {
-        out += p.text;
-        ++s.total;
-        if (p.text == "gsave 0 0 SelectPage\n") break;
-    }
-    const std::string_view letters = "labcsoph";
-    for (std::size_t pass = 0; pass < 8; ++pass) {
-        const std::string_view plot = pass < 4 ? one : two;
-        const auto from = static_cast<std::size_t>(bodyoffset(plot));
-        for (const Piece& p : pieces(plot, 159, from)) {
-            if (p.text == "showpage grestore\n") break;
-            if (p.text[0] == '%' || p.text.find(letters[pass]) == std::string::npos) continue;
-            out += p.text;
-            ++s.counts[pass];
+    const Layout a = layout(one), b = layout(two);
+    auto samepages = [&] {
+        if (a.pages.size() != b.pages.size()) return false;
+        for (std::size_t k = 0; k < a.pages.size(); ++k) {
+            if (a.pages[k].line != b.pages[k].line) return false;
         }
-        s.total += s.counts[pass];
+        return true;
+    };
+    if (a.kind == Kind::none) s.failure = Failure::nodrawing1;
+    else if (b.kind == Kind::none) s.failure = Failure::nodrawing2;
+    else if (a.kind != b.kind) s.failure = Failure::kinds;
+    else if (!samepages()) s.failure = Failure::pages;
+    if (s.failure != Failure::none) return s;
+
+    std::string out;
+    for (const std::string& p : a.prolog) out += p;
+    s.total = static_cast<std::int64_t>(a.prolog.size());
+    const std::string_view letters = "labcsoph";
+    for (std::size_t k = 0; k < a.pages.size(); ++k) {
+        if (k > 0) {
+            out += a.pages[k].line;
+            ++s.total;
+        }
+        for (std::size_t pass = 0; pass < 8; ++pass) {
+            for (const std::string& p : (pass < 4 ? a : b).pages[k].body) {
+                if (p[0] == '%' || p.find(letters[pass]) == std::string::npos) continue;
+                out += p;
+                ++s.counts[pass];
+                ++s.total;
+            }
+        }
+        if (a.kind == Kind::ps) {
+            out += kBodyEnd;
+            ++s.total;
+        }
     }
-    out += "showpage grestore\n";
-    ++s.total;
     s.output = crlf(out);
     return s;
 }
