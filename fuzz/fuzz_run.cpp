@@ -1,5 +1,6 @@
-// libFuzzer target: whole runs in plain mode on fuzzed plot pairs, held to the plain
-// model of the sorting rules. The input is a two-byte split point, then both plots.
+// libFuzzer target: whole runs in plain mode on fuzzed plot pairs (PS plots of one or
+// several pages, EPS plots, pairs that differ), held to the plain model of the sorting
+// rules. The input is a two-byte split point, then both plots.
 #include <unistd.h>
 
 #include <cstdint>
@@ -55,16 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* argv[] = {"VARNOK", one.c_str(), two.c_str(), out.c_str()};
     const int status = varnok::run(4, argv);
     const std::string screen = varnok::screennow();
-    const bool sortable = signed_(plot1) && signed_(plot2) && varnok::model::bodyoffset(plot1) >= 0 &&
-                          varnok::model::bodyoffset(plot2) >= 0;
-    if (!sortable) {
+    if (!signed_(plot1) || !signed_(plot2)) {
         require(status == 1);
         require(!std::filesystem::exists(out));
         require(screen.find("Succesfully") == std::string::npos);
         return 0;
     }
-    require(status == 0);
     const varnok::model::Sorted expected = varnok::model::sort(plot1, plot2);
+    if (expected.failure != varnok::model::Failure::none) {
+        require(status == 1);
+        require(!std::filesystem::exists(out));
+        require(screen.ends_with(varnok::model::failurescreen(expected.failure, one, two)));
+        return 0;
+    }
+    require(status == 0);
     require(readfile(out) == expected.output);
     require(screen.ends_with("Total lines transformed: " + std::to_string(expected.total) + "\n"));
     return 0;
