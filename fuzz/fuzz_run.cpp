@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "console/conio.h"
@@ -21,6 +22,15 @@ std::string workdir() {
     return pattern;
 }
 
+// A screen's text without its row ends: a message longer than a row goes on in the next.
+std::string unwrapped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '\n') out += c;
+    }
+    return out;
+}
+
 void writefile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -31,9 +41,10 @@ std::string readfile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool signed_(std::string_view plot) {
-    const auto first = varnok::model::pieces(plot, 43);
-    return !first.empty() && first[0].text.starts_with("%!PS-Adob");
+// Files in the work directory: the two plots, and the output when one was written.
+std::size_t entries(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                  std::filesystem::directory_iterator()));
 }
 
 void require(bool ok) {
@@ -56,20 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* argv[] = {"VARNOK", one.c_str(), two.c_str(), out.c_str()};
     const int status = varnok::run(4, argv);
     const std::string screen = varnok::screennow();
-    if (!signed_(plot1) || !signed_(plot2)) {
-        require(status == 1);
-        require(!std::filesystem::exists(out));
-        require(screen.find("Succesfully") == std::string::npos);
-        return 0;
-    }
     const varnok::model::Sorted expected = varnok::model::sort(plot1, plot2);
     if (expected.failure != varnok::model::Failure::none) {
         require(status == 1);
-        require(!std::filesystem::exists(out));
-        require(screen.ends_with(varnok::model::failurescreen(expected.failure, one, two)));
+        require(!std::filesystem::exists(out) && entries(dir) == 2);
+        const std::string message = varnok::model::failurescreen(expected.failure, one, two);
+        require(unwrapped(screen).ends_with(unwrapped(message)));
         return 0;
     }
-    require(status == 0);
+    require(status == 0 && entries(dir) == 3);
     require(readfile(out) == expected.output);
     require(screen.ends_with("Total lines transformed: " + std::to_string(expected.total) + "\n"));
     return 0;

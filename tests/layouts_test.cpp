@@ -152,12 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"eps_has_no_closing_line", kEps + "/l { } def\n1 2 l\n3 4 5 h\n", kEps + "6 7 h\n",
                    kEps + "/l { } def\n1 2 l\n6 7 h\n", 2 + 2},
         LayoutCase{"eps_prolog_ends_before_the_first_drawing_line",
-                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n1. 2 l\n.5 2 l\n- 2 l\n1 2 3\n"
-                          "-1.5 0 90.0 b\n% 1 l\n2 l\n",
+                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n. 2 l\n-. 2 l\n1.2.3 l\n- 2 l\n"
+                          "1 2 3\n-.5 1. 90.0 b\n% 1 l\n2 l\n",
                    kEps + "0 h\n",
-                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n1. 2 l\n.5 2 l\n- 2 l\n1 2 3\n"
-                          "2 l\n-1.5 0 90.0 b\n0 h\n",
-                   10 + 3},
+                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n. 2 l\n-. 2 l\n1.2.3 l\n- 2 l\n"
+                          "1 2 3\n2 l\n-.5 1. 90.0 b\n0 h\n",
+                   11 + 3},
         LayoutCase{"eps_body_ends_at_its_end_line_or_ctrl_z",
                    kEps + "1 l\nshowpage grestore\ngsave 0 1 SelectPage\n2 l\n" + kEnd,
                    kEps + "3 h\n\x1a" + "4 h\n", kEps + "1 l\n3 h\n", 1 + 2},
@@ -171,18 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
                                                               "3 l\n" + kEnd,
                    kPs + kEnd, "%!PS-Adobe-3.0\n1 2 l\n" + kPs.substr(15) + "3 l\n" + kEnd, 3 + 1 + 1},
         LayoutCase{"pages_each_sorted_on_their_own",
-                   kPs + "1 l\n2 h\n" + kEnd + "gsave 00 12 SelectPage\n3 l\n4 h\n" + kEnd + "%%Trailer\n",
+                   kPs + "1 l\n2 h\n" + kEnd + "gsave 00 12 SelectPage\n3 l\n4 h\n" + kEnd +
+                       "%%Trailer\n",
                    kPs + "% a longer page\n5 h\n" + kEnd + "gsave 00 12 SelectPage\n6 h\n7 l\n",
                    kPs + "1 l\n5 h\n" + kEnd + "gsave 00 12 SelectPage\n3 l\n6 h\n" + kEnd,
                    2 + 2 + 1 + 1 + 2 + 1},
-        LayoutCase{"page_line_must_follow_the_end_line", kPs + "1 l\n" + kEnd + "\ngsave 0 1 SelectPage\n2 l\n",
+        LayoutCase{"page_line_must_follow_the_end_line",
+                   kPs + "1 l\n" + kEnd + "\ngsave 0 1 SelectPage\n2 l\n",
                    kPs + kEnd + "\ngsave 0 1 SelectPage\n", kPs + "1 l\n" + kEnd, 2 + 1 + 1},
-        LayoutCase{"page_line_without_line_end_is_no_page", kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage",
+        LayoutCase{"page_line_without_line_end_is_no_page",
+                   kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage",
                    kPs + kEnd + "gsave 0 1 SelectPage", kPs + "1 l\n" + kEnd, 2 + 1 + 1},
         LayoutCase{"last_page_without_end_line",
                    kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage\n2 c",
                    kPs + kEnd + "gsave 0 1 SelectPage\n3 h\n",
-                   kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage\n2 c3 h\n" + kEnd, 2 + 1 + 1 + 1 + 2 + 1}),
+                   kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage\n2 c3 h\n" + kEnd,
+                   2 + 1 + 1 + 1 + 2 + 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A line after the end line that is nearly a page line ends the plot like any other rest.

@@ -67,22 +67,26 @@ inline bool digits(std::string_view s, std::size_t& pos) {
     return pos > from;
 }
 
-// A line of an EPS drawing: numbers (an optional minus sign, digits, and optionally a
-// decimal point with digits after it) separated by single spaces, a space, one operator
-// letter and the line end, as in "97962 90412 116758 109208 90.0 b\n".
+// A line of an EPS drawing: numbers (an optional minus sign, then digits with at most one
+// decimal point among or after them, at least one digit) separated by single spaces, a
+// space, one operator letter and the line end, as in "97962 90412 116758 109208 90.0 b\n".
 inline bool isdrawingline(std::string_view piece) {
     std::size_t pos = 0;
     for (;;) {
         if (pos < piece.size() && piece[pos] == '-') ++pos;
-        if (!digits(piece, pos)) return false;
+        const std::size_t from = pos;
+        digits(piece, pos);
         if (pos < piece.size() && piece[pos] == '.') {
             ++pos;
-            if (!digits(piece, pos)) return false;
+            digits(piece, pos);
         }
+        const std::string_view number = piece.substr(from, pos - from);
+        if (number.empty() || number == ".") return false;
         if (pos == piece.size() || piece[pos] != ' ') return false;
         ++pos;
-        if (pos + 2 == piece.size() && std::string_view("labcsoph").find(piece[pos]) != std::string_view::npos &&
-            piece[pos + 1] == '\n') {
+        const std::string_view tail = piece.substr(pos);
+        if (tail.size() == 2 && std::string_view("labcsoph").find(tail[0]) != std::string_view::npos &&
+            tail[1] == '\n') {
             return true;
         }
     }
@@ -146,16 +150,25 @@ inline Layout layout(std::string_view plot) {
     }
 }
 
+// Whether the first line (at most 43 characters) begins with the PostScript signature.
+inline bool signed_(std::string_view plot) {
+    const std::vector<Piece> first = pieces(plot, 43);
+    return !first.empty() && first[0].text.starts_with("%!PS-Adob");
+}
+
 // Why a pair is not sorted; the first of them that holds.
-enum class Failure { none, nodrawing1, nodrawing2, kinds, pages };
+enum class Failure { none, nosignature1, nosignature2, nodrawing1, nodrawing2, kinds, pages };
 
 // What the plain screen ends with when a run stops for a failure.
 inline std::string failurescreen(Failure f, const std::string& one, const std::string& two) {
     const std::string end = " !\nOperation terminated !\n";
     switch (f) {
+        case Failure::nosignature1:
+        case Failure::nosignature2: return "No EAGLE - Postcript - File" + end;
         case Failure::nodrawing1: return "No drawing found in >" + one + "<" + end;
         case Failure::nodrawing2: return "No drawing found in >" + two + "<" + end;
-        case Failure::kinds: return "Files >" + one + "< and >" + two + "< differ in kind (PS, EPS)" + end;
+        case Failure::kinds:
+            return "Files >" + one + "< and >" + two + "< differ in kind (PS, EPS)" + end;
         case Failure::pages: return "Files >" + one + "< and >" + two + "< differ in pages" + end;
         case Failure::none: break;
     }
@@ -183,7 +196,9 @@ inline Sorted sort(std::string_view one, std::string_view two) {
         }
         return true;
     };
-    if (a.kind == Kind::none) s.failure = Failure::nodrawing1;
+    if (!signed_(one)) s.failure = Failure::nosignature1;
+    else if (!signed_(two)) s.failure = Failure::nosignature2;
+    else if (a.kind == Kind::none) s.failure = Failure::nodrawing1;
     else if (b.kind == Kind::none) s.failure = Failure::nodrawing2;
     else if (a.kind != b.kind) s.failure = Failure::kinds;
     else if (!samepages()) s.failure = Failure::pages;

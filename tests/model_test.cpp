@@ -17,17 +17,18 @@ using test::TempDir;
 using test::writefile;
 
 // What a random plot is laid out as: a PS plot with the "gsave R C SelectPage" lines of
-// its pages after the first, or an EPS plot.
+// its pages after the first, or an EPS plot. A plot that is not varied is a PS plot of
+// one page made as before EPS plots and pages were known.
 struct Shape {
+    bool varied = false;
     bool eps = false;
     std::vector<std::string> pages;
 };
 
-// Lines that look like a drawing line or a page line but are none, and one long line
-// whose second piece of 79 is a drawing line.
-const char* const kNearDrawingLines[] = {"1  2 l", "1 2 l ", " 1 2 l", "1 2 lx", "1 2 L", "1. 2 l",
-                                         ".5 2 l", "1.2.3 4 l", "- 2 l", "1-2 l", "--1 l", "l",
-                                         "1 2 3", "1 2 l l", "1\t2 l", "+1 2 l"};
+// Lines that look like a drawing line, or a page line, but are none.
+const char* const kNearDrawingLines[] = {"1  2 l", "1 2 l ", " 1 2 l", "1 2 lx", "1 2 L", ". 2 l",
+                                         "-. 2 l", "1.2.3 4 l", "1..2 l", "- 2 l", "1-2 l", "--1 l",
+                                         "l", "1 2 3", "1 2 l l", "1\t2 l", "+1 2 l"};
 const char* const kNearPageLines[] = {"gsave 0 1 SelectPage ", " gsave 0 1 SelectPage",
                                       "gsave -1 0 SelectPage", "gsave 0 1.0 SelectPage",
                                       "gsave  0 1 SelectPage", "gsave 0 SelectPage",
@@ -36,9 +37,13 @@ const char* const kNearPageLines[] = {"gsave 0 1 SelectPage ", " gsave 0 1 Selec
 
 std::string randomnumber(std::mt19937_64& rng) {
     std::string n = rng() % 4 ? "" : "-";
-    n += std::to_string(rng() % (rng() % 2 ? 10 : 1000000));
-    if (rng() % 4 == 0) n += "." + std::to_string(rng() % 100);
-    return n;
+    const std::string digits = std::to_string(rng() % (rng() % 2 ? 10 : 1000000));
+    switch (rng() % 8) {
+        case 0: return n + digits + "." + std::to_string(rng() % 100);
+        case 1: return n + digits + ".";
+        case 2: return n + "." + digits;
+        default: return n + digits;
+    }
 }
 
 std::string randomdrawingline(std::mt19937_64& rng) {
@@ -57,7 +62,6 @@ std::string randompageline(std::mt19937_64& rng) {
 // and then lines that are nearly drawing lines and mostly a first drawing line), body
 // lines of drawing letters, comments, long and odd lines, the body's end, further pages,
 // and a rest; now and then with lone CRs, NULs, bare LFs, a missing line end or a Ctrl-Z.
-// A one-page PS shape is made as before EPS plots and pages were known.
 std::string randomplot(std::mt19937_64& rng, std::size_t bodylines = 60, const Shape& shape = {}) {
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     const char* bytes = "lacbsophLx %0123456789\r\t";
@@ -67,14 +71,14 @@ std::string randomplot(std::mt19937_64& rng, std::size_t bodylines = 60, const S
         return s;
     };
     const char* eol = pick(4) == 0 ? "\n" : "\r\n";
-    const bool onepage = !shape.eps && shape.pages.empty();
+    const bool varied = shape.varied;
     auto body = [&](std::string& plot) {
         for (std::size_t i = pick(bodylines); i > 0; --i) {
             const std::size_t kind = pick(10);
             if (kind == 0) plot += "% " + line(pick(20)) + eol;
             else if (kind == 1) plot += line(150 + pick(30)) + eol;
             else if (kind == 2) plot += line(pick(400)) + eol;
-            else if (kind == 3 && !onepage) plot += randomdrawingline(rng) + eol;
+            else if (kind == 3 && varied) plot += randomdrawingline(rng) + eol;
             else plot += line(pick(12)) + " " + "labcsoph"[pick(8)] + eol;
         }
     };
@@ -87,7 +91,8 @@ std::string randomplot(std::mt19937_64& rng, std::size_t bodylines = 60, const S
         }
         if (pick(8)) plot += randomdrawingline(rng) + eol;
     } else {
-        if (!onepage && pick(3) == 0) plot += randomdrawingline(rng) + eol;  // no EPS: a PS prolog follows
+        // A drawing line before the prolog's end makes no EPS plot of it.
+        if (varied && pick(3) == 0) plot += randomdrawingline(rng) + eol;
         plot += std::string("gsave 0 0 SelectPage") + eol;
     }
     body(plot);
@@ -95,7 +100,7 @@ std::string randomplot(std::mt19937_64& rng, std::size_t bodylines = 60, const S
         plot += std::string("showpage grestore") + eol + page + eol;
         body(plot);
     }
-    if (onepage) {
+    if (!varied) {
         if (pick(5)) plot += std::string("showpage grestore") + eol + "1 2 l" + eol;
     } else if (pick(5)) {
         plot += std::string("showpage grestore") + eol;
@@ -114,13 +119,15 @@ std::string randomplot(std::mt19937_64& rng, std::size_t bodylines = 60, const S
 // kind or in pages.
 std::pair<Shape, Shape> randomshapes(std::mt19937_64& rng) {
     Shape one;
+    one.varied = true;
     one.eps = rng() % 3 == 0;
     if (!one.eps) {
         for (std::size_t i = rng() % 4; i > 0; --i) one.pages.push_back(randompageline(rng));
     }
     Shape two = one;
     switch (rng() % 8) {
-        case 0:  // the other kind
+        case 0:
+        case 3:  // the other kind
             two.eps = !one.eps;
             two.pages.clear();
             if (!two.eps) {
@@ -182,8 +189,8 @@ model::Sorted expectrun(const std::string& one, const std::string& two, std::str
     for (int pass = 0; pass < 8; ++pass) {
         rows += std::string("   ") + kLabels[pass] + std::to_string(expected.counts[pass]) + "\n";
     }
-    rows += "Succesfully done               - Total lines transformed: " + std::to_string(expected.total) +
-            "\n";
+    rows += "Succesfully done               - Total lines transformed: " +
+            std::to_string(expected.total) + "\n";
     EXPECT_TRUE(run.screen.ends_with(rows)) << what << "\n" << rows << run.screen;
     return expected;
 }
@@ -217,7 +224,7 @@ TEST(Model, RunsOnRandomPairsOfEveryLayoutMatchThePlainRules) {
     }
     // Each layout and failure must come up often enough to be tried.
     EXPECT_GE(eps, 20);
-    EXPECT_GE(pages, 20);
+    EXPECT_GE(pages, 15);
     EXPECT_GE(kinds, 15);
     EXPECT_GE(pagesdiffer, 15);
 }
@@ -246,7 +253,7 @@ TEST(Model, LargePairsOfEveryLayoutMatchThePlainRules) {
         while (model::layout(plot).kind == model::Kind::none);
         return plot;
     };
-    const Shape eps{true, {}}, pages{false, {"gsave 0 1 SelectPage", "gsave 1 0 SelectPage"}};
+    const Shape eps{true, true, {}}, pages{true, false, {"gsave 0 1 SelectPage", "gsave 1 0 SelectPage"}};
     for (const Shape& shape : {eps, eps, pages, pages}) {
         const std::string one = drawable(30000, shape), two = drawable(30000, shape);
         expectrun(one, two, shape.eps ? "EPS" : "pages");
