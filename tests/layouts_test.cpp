@@ -152,12 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"eps_has_no_closing_line", kEps + "/l { } def\n1 2 l\n3 4 5 h\n", kEps + "6 7 h\n",
                    kEps + "/l { } def\n1 2 l\n6 7 h\n", 2 + 2},
         LayoutCase{"eps_prolog_ends_before_the_first_drawing_line",
-                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n. 2 l\n-. 2 l\n1.2.3 l\n- 2 l\n"
-                          "1 2 3\n-.5 1. 90.0 b\n% 1 l\n2 l\n",
+                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n1. 2 l\n.5 2 l\n-.5 2 l\n1.2.3 l\n"
+                          "- 2 l\n1 2 3\n-1.5 0 90.0 b\n% 1 l\n2 l\n",
                    kEps + "0 h\n",
-                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n. 2 l\n-. 2 l\n1.2.3 l\n- 2 l\n"
-                          "1 2 3\n2 l\n-.5 1. 90.0 b\n0 h\n",
-                   11 + 3},
+                   kEps + "1  2 l\n1 2 l \n 1 2 l\n1 2 lx\n1 2 L\n1. 2 l\n.5 2 l\n-.5 2 l\n1.2.3 l\n"
+                          "- 2 l\n1 2 3\n2 l\n-1.5 0 90.0 b\n0 h\n",
+                   12 + 3},
         LayoutCase{"eps_body_ends_at_its_end_line_or_ctrl_z",
                    kEps + "1 l\nshowpage grestore\ngsave 0 1 SelectPage\n2 l\n" + kEnd,
                    kEps + "3 h\n\x1a" + "4 h\n", kEps + "1 l\n3 h\n", 1 + 2},

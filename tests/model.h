@@ -67,21 +67,18 @@ inline bool digits(std::string_view s, std::size_t& pos) {
     return pos > from;
 }
 
-// A line of an EPS drawing: numbers (an optional minus sign, then digits with at most one
-// decimal point among or after them, at least one digit) separated by single spaces, a
-// space, one operator letter and the line end, as in "97962 90412 116758 109208 90.0 b\n".
+// A line of an EPS drawing: numbers (an optional minus sign, digits, and optionally a
+// decimal point with digits after it) separated by single spaces, a space, one operator
+// letter and the line end, as in "97962 90412 116758 109208 90.0 b\n".
 inline bool isdrawingline(std::string_view piece) {
     std::size_t pos = 0;
     for (;;) {
         if (pos < piece.size() && piece[pos] == '-') ++pos;
-        const std::size_t from = pos;
-        digits(piece, pos);
+        if (!digits(piece, pos)) return false;
         if (pos < piece.size() && piece[pos] == '.') {
             ++pos;
-            digits(piece, pos);
+            if (!digits(piece, pos)) return false;
         }
-        const std::string_view number = piece.substr(from, pos - from);
-        if (number.empty() || number == ".") return false;
         if (pos == piece.size() || piece[pos] != ' ') return false;
         ++pos;
         const std::string_view tail = piece.substr(pos);

@@ -26,8 +26,8 @@ struct Shape {
 };
 
 // Lines that look like a drawing line, or a page line, but are none.
-const char* const kNearDrawingLines[] = {"1  2 l", "1 2 l ", " 1 2 l", "1 2 lx", "1 2 L", ". 2 l",
-                                         "-. 2 l", "1.2.3 4 l", "1..2 l", "- 2 l", "1-2 l", "--1 l",
+const char* const kNearDrawingLines[] = {"1  2 l", "1 2 l ", " 1 2 l", "1 2 lx", "1 2 L", "1. 2 l",
+                                         ".5 2 l", "-.5 2 l", "1.2.3 4 l", "- 2 l", "1-2 l", "--1 l",
                                          "l", "1 2 3", "1 2 l l", "1\t2 l", "+1 2 l"};
 const char* const kNearPageLines[] = {"gsave 0 1 SelectPage ", " gsave 0 1 SelectPage",
                                       "gsave -1 0 SelectPage", "gsave 0 1.0 SelectPage",
@@ -38,12 +38,7 @@ const char* const kNearPageLines[] = {"gsave 0 1 SelectPage ", " gsave 0 1 Selec
 std::string randomnumber(std::mt19937_64& rng) {
     std::string n = rng() % 4 ? "" : "-";
     const std::string digits = std::to_string(rng() % (rng() % 2 ? 10 : 1000000));
-    switch (rng() % 8) {
-        case 0: return n + digits + "." + std::to_string(rng() % 100);
-        case 1: return n + digits + ".";
-        case 2: return n + "." + digits;
-        default: return n + digits;
-    }
+    return rng() % 4 ? n + digits : n + digits + "." + std::to_string(rng() % 100);
 }
 
 std::string randomdrawingline(std::mt19937_64& rng) {
