@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the example pair and its sorted plot to PNG with Ghostscript, for the README:
-# docs/board-fill.png, docs/board-nofill.png and docs/board-sorted.png.
+# doc/board-fill.png, doc/board-nofill.png and doc/board-sorted.png.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$src/build/VARNOK}
@@ -13,6 +13,6 @@ for name in board-fill board-nofill board-sorted; do
     # The board with a margin: 576 x 468 points from the page's lower left corner.
     gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r60 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 \
         -dDEVICEWIDTHPOINTS=576 -dDEVICEHEIGHTPOINTS=468 -dFIXEDMEDIA \
-        -sOutputFile="$src/docs/$name.png" "$work/$name.ps"
-    echo "docs/$name.png"
+        -sOutputFile="$src/doc/$name.png" "$work/$name.ps"
+    echo "doc/$name.png"
 done
