@@ -12,7 +12,7 @@ namespace {
 constexpr char kCtrlZ = 26;
 }
 
-TextReader::TextReader() : storage_(new char[kBufferSize + kScanSlack]()), buf_(storage_.get()) {}
+TextReader::TextReader() : storage_(new char[kBufferSize + kScanSlack]), buf_(storage_.get()) {}
 
 TextReader::~TextReader() { os::close(h_); }
 
