@@ -52,7 +52,7 @@ Walked walk(const TempDir& dir, const std::string& path, std::int64_t from, bool
         w.sections[k] = readfile(dir / ("section" + std::to_string(k)));
         os::close(files[k]);
     }
-    w.counts = s.counts;
+    for (std::size_t k = 0; k < 4; ++k) w.counts[k] = s.counts[k];
     os::discardtarget(target);
     return w;
 }

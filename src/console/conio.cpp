@@ -143,7 +143,7 @@ namespace {
 
 struct LiveRow {
     std::string_view label;
-    const std::int64_t* count = nullptr;
+    const std::atomic<std::int64_t>* count = nullptr;
     int y = 0;               // row on the screen when it was laid out
     long long scrolls = 0;   // the screen's scrolls then
 };
@@ -158,7 +158,7 @@ LiveRows g_rows;
 
 // Writes a count row at the cursor, as the rows are written.
 void writerow(const LiveRow& row) {
-    const FormatArg args[] = {formatarg(row.label), formatarg(*row.count)};
+    const FormatArg args[] = {formatarg(row.label), formatarg(row.count->load(std::memory_order_relaxed))};
     vcprintf("%s%d\r", args, 2);
 }
 
@@ -166,7 +166,7 @@ void writecounts(Screen& s) {
     const int x = s.x, y = s.y;
     for (const LiveRow& row : g_rows.rows) {
         const long long y_now = row.y - (s.scrolls - row.scrolls);
-        const std::string digits = std::to_string(*row.count);
+        const std::string digits = std::to_string(row.count->load(std::memory_order_relaxed));
         if (y_now < 1 || row.label.size() + digits.size() >= static_cast<std::size_t>(s.width)) continue;
         s.x = static_cast<int>(row.label.size()) + 1;
         s.y = static_cast<int>(y_now);
@@ -184,7 +184,7 @@ void liverowsstart() {
     g_rows.before = g_console.screen;
 }
 
-void liverowsadd(std::string_view label, const std::int64_t* count) {
+void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count) {
     LiveRow row{label, count, g_console.screen.y, g_console.screen.scrolls};
     g_rows.rows.push_back(row);
     // Only a terminal shows the rows before they end.

@@ -3,6 +3,7 @@
 // error as plain text when the program ends.
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <cstddef>
@@ -75,7 +76,7 @@ void cprintf(std::string_view format, const Args&... args) {
 // count as "%s%d\r" and "\n\r", and the cursor below them.
 void liverowsstart();
 // A row from now on; count is read at every refresh until liverowsend.
-void liverowsadd(std::string_view label, const std::int64_t* count);
+void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count);
 // Shows the counts when a refresh is due; cheap otherwise.
 void liverowstick();
 void liverowsend();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "checks/checks.h"
 #include "console/conio.h"
@@ -61,18 +62,23 @@ void sayfault(Fault fault, const char* inputfile, const char* outputfile) {
     if (fault == Fault::write) sayfailure(kCannotWrite, outputfile);
 }
 
-// The pages of both plots, sorted in turn, each input's page into its four sections.
-// Pages follow one another only in PS plots, and both plots must have the same.
+// The pages of both plots, each input's page into its four sections, both inputs at
+// once, and then appended in order. Pages follow one another only in PS plots, and both
+// plots must have the same.
 bool sortpages(std::array<Input, 2>& inputs, SortedOutput& out, const char* outputfile,
                std::int64_t& znr) {
     for (;;) {
         std::array<BodyEnd, 2> ends{};
+        std::array<Fault, 2> faults{};
+        for (std::size_t i = 0; i < inputs.size(); ++i) showrows(inputs[i], i * kPassesPerInput);
+        std::thread second([&] { faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, ends[1]); });
+        faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, ends[0]);
+        second.join();
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            showrows(inputs[i], i * kPassesPerInput);
-            const Fault fault = filtern(inputs[i].in, inputs[i].sections, out, ends[i]);
-            if (fault != Fault::none) {
+            if (faults[i] == Fault::none && !out.appendheld(static_cast<int>(i))) faults[i] = Fault::write;
+            if (faults[i] != Fault::none) {
                 liverowsend();
-                sayfault(fault, inputs[i].name, outputfile);
+                sayfault(faults[i], inputs[i].name, outputfile);
                 return false;
             }
         }

@@ -147,7 +147,7 @@ struct Cursors {
     void giveback(Sections& s) {
         for (std::size_t k = 0; k < 4; ++k) {
             s.out[k]->commit(static_cast<std::size_t>(at[k] - start[k]));
-            s.counts[k] += taken[k];
+            s.counts[k].fetch_add(taken[k], std::memory_order_relaxed);
         }
     }
     // Copies a piece: as it stands when it ends in CR LF or has no line end, with a CR

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -15,7 +16,8 @@ namespace varnok {
 struct Sections {
     std::array<char, 4> letters{};
     std::array<TextWriter*, 4> out{};
-    std::array<std::int64_t, 4> counts{};  // pieces written to each, added to
+    // Pieces written to each, added to; read by the live counts while another thread walks.
+    std::array<std::atomic<std::int64_t>, 4> counts{};
 };
 
 enum class BodyEnd { bodyend, end };

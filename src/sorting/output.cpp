@@ -26,12 +26,14 @@ bool SortedOutput::open(const char* name) {
     return true;
 }
 
-std::array<TextWriter*, 4> SortedOutput::sections() {
-    return {&out_, &held_[0].writer, &held_[1].writer, &held_[2].writer};
+std::array<TextWriter*, 4> SortedOutput::sections(int input) {
+    if (input == 0) return {&out_, &held_[0].writer, &held_[1].writer, &held_[2].writer};
+    return {&held_[3].writer, &held_[4].writer, &held_[5].writer, &held_[6].writer};
 }
 
-bool SortedOutput::appendheld() {
-    for (Held& h : held_) {
+bool SortedOutput::appendheld(int input) {
+    for (std::size_t k = input == 0 ? 0 : 3; k < (input == 0 ? 3 : held_.size()); ++k) {
+        Held& h = held_[k];
         if (!h.writer.attached()) {
             // Never written out: the buffer is the whole section.
             const std::string_view bytes = h.writer.buffered();

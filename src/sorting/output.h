@@ -1,7 +1,8 @@
 // The sorted plot being written: the target that replaces the old output only once it is
-// whole, its writer, and the three sections of an input's page that are held back until
-// the first section is written: in a buffer each, and in an unlinked temporary file
-// beside the output once they outgrow it.
+// whole, its writer, and the sections of a page that are held back until the ones before
+// them are written (the first input's three after its first, all four of the second
+// input's): in a buffer each, and in an unlinked temporary file beside the output once
+// they outgrow it.
 #pragma once
 
 #include <array>
@@ -23,10 +24,11 @@ public:
     // Opens name ("-" for standard output).
     bool open(const char* name);
     TextWriter& out() { return out_; }
-    // The writers of one input's page: its first section goes straight to the output.
-    std::array<TextWriter*, 4> sections();
-    // Appends the held-back sections to the output, in order, and empties them.
-    bool appendheld();
+    // The writers of an input's page (0 or 1): the first input's first section goes
+    // straight to the output.
+    std::array<TextWriter*, 4> sections(int input);
+    // Appends an input's held-back sections to the output, in order, and empties them.
+    bool appendheld(int input);
     // Waits until what was written so far is out; false when anything failed.
     bool drain();
     // Writes out the rest, then puts the new file in the old one's place.
@@ -40,7 +42,7 @@ private:
     os::Target target_;
     bool open_ = false;
     TextWriter out_;
-    std::array<Held, 3> held_;
+    std::array<Held, 7> held_;  // the first input's three, then the second's four
     std::unique_ptr<WriteQueue> queue_;
 };
 

@@ -21,11 +21,14 @@ Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, const
     return Fault::none;
 }
 
-Fault filtern(TextReader& in, Sections& sections, SortedOutput& out, BodyEnd& end) {
-    sections.out = out.sections();
-    end = walkbody(in, sections, kPassLimit, liverowstick);
+Fault filtern(TextReader& in, Sections& sections, SortedOutput& out, int input, BodyEnd& end) {
+    sections.out = out.sections(input);
+    end = walkbody(in, sections, kPassLimit, input == 0 ? liverowstick : nullptr);
     if (in.failed()) return Fault::read;
-    return out.appendheld() ? Fault::none : Fault::write;
+    for (TextWriter* w : sections.out) {
+        if (w->failed()) return Fault::write;
+    }
+    return Fault::none;
 }
 
 bool nextpage(TextReader& in, std::string& header) {

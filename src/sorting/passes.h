@@ -20,9 +20,10 @@ enum class Fault { none, read, write };
 Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, const char* outputfile,
                  std::int64_t& zeilennummer);
 
-// Sorts one page of an input from the reader's position: its first section straight to
-// the output, the others held back and appended behind it. end tells how the page ended.
-Fault filtern(TextReader& in, Sections& sections, SortedOutput& out, BodyEnd& end);
+// Sorts one page of an input (0 or 1) from the reader's position into its sections of
+// the output; end tells how the page ended. Only the first input's walk shows its counts
+// live: the second's goes on in a thread of its own beside it.
+Fault filtern(TextReader& in, Sections& sections, SortedOutput& out, int input, BodyEnd& end);
 
 // After a page's end: reads the next piece, and true when it starts a further page, whose
 // first line then goes to header.
