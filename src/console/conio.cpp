@@ -40,7 +40,7 @@ struct Change {
 };
 
 // Writes a formatted text into the model, as one change.
-void write(std::string_view format, const FormatArg* args, std::size_t count) {
+void putformatted(std::string_view format, const FormatArg* args, std::size_t count) {
     const Change change;
     Screen& s = g_console.screen;
     std::size_t next = 0;
@@ -132,7 +132,7 @@ void gotoxy(int col, int row) {
 }
 
 void vcprintf(std::string_view format, const FormatArg* args, std::size_t count) {
-    write(format, args, count);
+    putformatted(format, args, count);
     refresh();
 }
 

@@ -97,7 +97,7 @@ void screenresize(Screen& s, int width, int height) {
 // bidirectional marks, embeddings, overrides and isolates, and the zero-width ones.
 static bool invisibleformat(char32_t cp) {
     return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
-           (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+           (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
 }
 
 char32_t nextshown(std::string_view s, std::size_t& i) {

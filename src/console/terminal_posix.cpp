@@ -243,12 +243,14 @@ void writeplain() {
 }
 
 extern "C" void onterminatingsignal(int sig) {
+    const int saved = errno;
     if (!g_ending) {
         g_ending = 1;
         runsignalcleanup();
     }
     if (g_changing) {
         if (!g_deferred) g_deferred = sig;
+        errno = saved;
         return;
     }
     endbysignal(sig);
@@ -339,8 +341,12 @@ void terminalclose() {
     if (!g_tty) return;
     sigset_t open;
     sigprocmask(SIG_BLOCK, &g_handled, &open);
+    // Only the terminating signals come in while the restore waits: a drawing anew from
+    // what the terminal shows would leave out the restore.
+    sigset_t ending = open;
+    for (int sig : kTerminalSignals) sigaddset(&ending, sig);
     g_tty->frame = ttyrestoresequence();
-    writeframe(g_tty->frame, open);
+    writeframe(g_tty->frame, ending);
     g_terminal = 0;
     ::close(g_fd);
     g_fd = -1;
