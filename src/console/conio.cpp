@@ -208,6 +208,7 @@ void liverowsend() {
         // old screen is scrolled as far, unless the rows' start has gone off the top.
         const long long scrolled = s.scrolls - g_rows.before.scrolls;
         const long long scrolls = s.scrolls;
+        const int width = s.width, height = s.height;
         s = g_rows.before;
         s.scrolls = scrolls;
         if (scrolled >= s.y) {
@@ -217,6 +218,8 @@ void liverowsend() {
             s.y -= static_cast<int>(scrolled);
             s.scrolls = scrolls;
         }
+        // A resize since (scrolls counted above) leaves the old screen at the new size.
+        if (s.width != width || s.height != height) screenresize(s, width, height);
         s.scrollpending = 0;
     }
     for (const LiveRow& row : g_rows.rows) {

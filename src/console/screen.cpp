@@ -74,20 +74,17 @@ void screenmove(Screen& s, int col, int row) {
 void screenresize(Screen& s, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    const int shift = std::max(s.y - height, 0);
-    if (s.keepscrolled) {
-        for (int row = 1; row <= shift; ++row) s.scrolled.push_back(rowtext(s, row));
-    }
+    // Scrolled up as far as the cursor's row needs, then cut to the new size.
+    for (; s.y > height; --s.y) screenscroll(s);
     std::vector<Cell> cells(static_cast<std::size_t>(width * height), Cell{});
-    for (int row = 1; row <= height && row + shift <= s.height; ++row) {
+    for (int row = 1; row <= height && row <= s.height; ++row) {
         for (int col = 1; col <= width && col <= s.width; ++col) {
-            cells[static_cast<std::size_t>((row - 1) * width + (col - 1))] = s.at(col, row + shift);
+            cells[static_cast<std::size_t>((row - 1) * width + (col - 1))] = s.at(col, row);
         }
     }
     s.cells = std::move(cells);
     s.width = width;
     s.height = height;
-    s.y -= shift;
     s.x = std::min(s.x, width);
     s.clearpending = true;
     s.scrollpending = 0;

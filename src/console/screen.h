@@ -67,7 +67,8 @@ void screenmove(Screen& s, int col, int row);
 
 // Gives the screen a new size, as a terminal that was resized: the rows keep their place
 // unless the cursor's row would fall off the bottom, in which case the screen scrolls up
-// as far as that takes; columns past the new width are cut off. All is to be drawn anew.
+// (screenscroll) as far as that takes; columns past the new width are cut off. All is to
+// be drawn anew.
 void screenresize(Screen& s, int width, int height);
 
 // Decodes the character of a text to be shown at s[i], advancing i: '?' for anything that

@@ -3,6 +3,7 @@
 // through terminating signals, a stop from the terminal and its going on, and resizes.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,8 +50,9 @@ volatile sig_atomic_t g_resized = 0;  // the terminal may have a new size
 volatile sig_atomic_t g_unknown = 0;  // a handler gave up: what the terminal shows is unknown
 volatile sig_atomic_t g_changing = 0;  // the screen model is being changed
 volatile sig_atomic_t g_deferred = 0;  // a terminating signal that came during a change
-volatile sig_atomic_t g_ending = 0;    // the cleanup hook has run
+std::atomic<bool> g_ending{false};      // the cleanup hook has run
 
+pthread_t g_mainthread;  // the thread the console runs on, which the handlers' state belongs to
 sigset_t g_handled;  // every signal caught here, blocked while a frame is gathered
 struct sigaction g_previous[std::size(kTerminatingSignals) + std::size(kTerminalSignals)];
 bool g_caught[std::size(g_previous)] = {};
@@ -224,7 +226,7 @@ void writeplain() {
 
 [[noreturn]] void endbysignal(int sig) {
     // Called from the program itself when the signal waited for a change of the model.
-    sigprocmask(SIG_BLOCK, &g_handled, nullptr);
+    pthread_sigmask(SIG_BLOCK, &g_handled, nullptr);
     if (g_terminal) {
         settle(true);
     } else if (g_plain != nullptr) {
@@ -237,16 +239,25 @@ void writeplain() {
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, sig);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     std::raise(sig);
     ::_exit(128 + sig);
 }
 
+// A signal that another thread took (the main one had it blocked) is passed on to the
+// main thread, to be acted on there.
+bool passedon(int sig) {
+    if (pthread_equal(pthread_self(), g_mainthread)) return false;
+    pthread_kill(g_mainthread, sig);
+    return true;
+}
+
 extern "C" void onterminatingsignal(int sig) {
     const int saved = errno;
-    if (!g_ending) {
-        g_ending = 1;
-        runsignalcleanup();
+    if (!g_ending.exchange(true)) runsignalcleanup();
+    if (passedon(sig)) {
+        errno = saved;
+        return;
     }
     if (g_changing) {
         if (!g_deferred) g_deferred = sig;
@@ -258,6 +269,10 @@ extern "C" void onterminatingsignal(int sig) {
 
 extern "C" void onstop(int) {
     const int saved = errno;
+    if (passedon(SIGTSTP)) {
+        errno = saved;
+        return;
+    }
     if (g_terminal) settle(false);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -266,16 +281,20 @@ extern "C" void onstop(int) {
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     std::raise(SIGTSTP);  // stopped here; SIGCONT's handler draws the screen again
-    sigprocmask(SIG_BLOCK, &only, nullptr);
+    pthread_sigmask(SIG_BLOCK, &only, nullptr);
     sigaction(SIGTSTP, &g_stopaction, nullptr);
     errno = saved;
 }
 
 // After a stop and on a resize: the terminal drawn anew at its size now.
-extern "C" void oncontinueorresize(int) {
+extern "C" void oncontinueorresize(int sig) {
     const int saved = errno;
+    if (passedon(sig)) {
+        errno = saved;
+        return;
+    }
     g_resized = 1;  // a resize while the program was stopped tells nobody
     if (g_terminal) {
         startwriting(false);
@@ -317,7 +336,7 @@ void terminaldraw(Screen& s) {
     // The handlers draw from g_tty: they wait while it changes, and come in only while
     // the frame waits for room.
     sigset_t open;
-    sigprocmask(SIG_BLOCK, &g_handled, &open);
+    pthread_sigmask(SIG_BLOCK, &g_handled, &open);
     int width = s.width, height = s.height;
     if (g_resized) {
         g_resized = 0;
@@ -334,13 +353,13 @@ void terminaldraw(Screen& s) {
     ttyframe(*g_tty, s);
     if (unknown) g_tty->frame.insert(0, 1, '\x18');  // ends an escape sequence left open
     if (!g_tty->frame.empty()) writeframe(g_tty->frame, open);
-    sigprocmask(SIG_SETMASK, &open, nullptr);
+    pthread_sigmask(SIG_SETMASK, &open, nullptr);
 }
 
 void terminalclose() {
     if (!g_tty) return;
     sigset_t open;
-    sigprocmask(SIG_BLOCK, &g_handled, &open);
+    pthread_sigmask(SIG_BLOCK, &g_handled, &open);
     // Only the terminating signals come in while the restore waits: a drawing anew from
     // what the terminal shows would leave out the restore.
     sigset_t ending = open;
@@ -351,14 +370,15 @@ void terminalclose() {
     ::close(g_fd);
     g_fd = -1;
     g_tty.reset();
-    sigprocmask(SIG_SETMASK, &open, nullptr);
+    pthread_sigmask(SIG_SETMASK, &open, nullptr);
 }
 
 void writestderr(std::string_view text) { writeall(STDERR_FILENO, text.data(), text.size()); }
 
 void signalscatch(const Screen& screen) {
     g_plain = g_tty ? nullptr : &screen;
-    g_ending = 0;
+    g_mainthread = pthread_self();
+    g_ending = false;
     g_deferred = 0;
     // No handler runs into another one; SIGTTOU is held back so that a background run
     // may still restore the terminal.
