@@ -104,13 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                    3, 2, "abc\ndef\ngh\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScreenModel, ResizeAsksForAWholeDrawing) {
-    Screen s = makescreen(4, 2, false);
+TEST(ScreenModel, ResizeCountsItsScrollsAndAsksForAWholeDrawing) {
+    Screen s = makescreen(4, 3, false);
+    write(s, U"a\n\rb\n\rc");
     s.scrollpending = 1;
-    screenresize(s, 6, 3);
+    screenresize(s, 6, 2);  // the cursor's row 3 becomes row 2: one scroll
+    EXPECT_EQ(s.scrolls, 1);
     EXPECT_TRUE(s.clearpending);
     EXPECT_EQ(s.scrollpending, 0);
-    EXPECT_EQ(s.cells.size(), 18u);
+    EXPECT_EQ(s.cells.size(), 12u);
+    EXPECT_EQ(s.at(1, 1).ch, U'b');
 }
 
 // Texts shown on the screen: whatever could act on a terminal or change how the text is
