@@ -16,6 +16,8 @@ struct SignatureCase {
     int expected;
 };
 
+void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
+
 class Signature : public ::testing::TestWithParam<SignatureCase> {};
 
 TEST_P(Signature, FirstNineCharactersDecide) {
@@ -54,6 +56,8 @@ struct SpaceCase {
     int length1, length2;  // -1: the input is missing
     int expected;
 };
+
+void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
 
 class Space : public ::testing::TestWithParam<SpaceCase> {};
 

@@ -60,6 +60,9 @@ struct BadCase {
     bool unprivileged = false;  // run as a user that permissions hold back, also under root
 };
 
+// By name: GoogleTest would otherwise print the bytes of a case, padding included.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {

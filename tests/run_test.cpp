@@ -79,6 +79,8 @@ struct StopCase {
     std::string screen;  // after the banner
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
+
 class Stops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(Stops, ShowWhyAndTouchNothing) {
@@ -202,6 +204,8 @@ struct SortCase {
     std::string sorted;  // the output after the first prolog, before the closing line
     int total;
 };
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
 
 class Sorting : public ::testing::TestWithParam<SortCase> {};
 

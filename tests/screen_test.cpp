@@ -1,7 +1,9 @@
-// The screen model's writing rules: line ends, wrap, scroll and cursor moves.
+// The screen model's writing rules: line ends, wrap, scroll, cursor moves and resizes,
+// and how a text given to it is decoded.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "console/screen.h"
 
@@ -19,6 +21,8 @@ struct ScreenCase {
     int x, y;              // cursor afterwards
     std::string text;      // screentext afterwards
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenRules : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -69,7 +73,86 @@ INSTANTIATE_TEST_SUITE_P(
                        screenclear(s);
                        write(s, U"Ü");
                    },
-                   2, 1, "\xc3\x9c\n"}),
+                   2, 1, "\xc3\x9c\n"},
+        // Resizes: the cursor's row stays on the screen, the rows above it scroll off.
+        ScreenCase{"resize_lower_scrolls_to_the_cursor", 10, 5,
+                   [](Screen& s) {
+                       write(s, U"1\n\r2\n\r3\n\r4");
+                       screenresize(s, 10, 2);
+                   },
+                   2, 2, "1\n2\n3\n4\n"},
+        ScreenCase{"resize_lower_below_the_cursor_keeps_rows", 10, 5,
+                   [](Screen& s) {
+                       write(s, U"1\n\r2");
+                       screenresize(s, 10, 3);
+                       write(s, U"\n\rx");
+                   },
+                   2, 3, "1\n2\nx\n"},
+        ScreenCase{"resize_narrower_cuts_and_wraps_anew", 10, 3,
+                   [](Screen& s) {
+                       write(s, U"abcdefgh");
+                       screenresize(s, 4, 3);
+                       write(s, U"XYZ");
+                   },
+                   3, 2, "abcX\nYZ\n"},
+        ScreenCase{"resize_wider_and_higher_keeps_all", 3, 2,
+                   [](Screen& s) {
+                       write(s, U"abcdef");
+                       screenresize(s, 8, 4);
+                       write(s, U"gh");
+                   },
+                   3, 2, "abc\ndef\ngh\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenModel, ResizeCountsItsScrollsAndAsksForAWholeDrawing) {
+    Screen s = makescreen(4, 3, false);
+    write(s, U"a\n\rb\n\rc");
+    s.scrollpending = 1;
+    screenresize(s, 6, 2);  // the cursor's row 3 becomes row 2: one scroll
+    EXPECT_EQ(s.scrolls, 1);
+    EXPECT_TRUE(s.clearpending);
+    EXPECT_EQ(s.scrollpending, 0);
+    EXPECT_EQ(s.cells.size(), 12u);
+    EXPECT_EQ(s.at(1, 1).ch, U'b');
+}
+
+// Texts shown on the screen: whatever could act on a terminal or change how the text is
+// laid out shows as '?', printable characters as they are.
+struct ShownCase {
+    const char* name;
+    std::string text;
+    std::u32string shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class Shown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(Shown, AsText) {
+    const ShownCase& c = GetParam();
+    std::u32string shown;
+    for (std::size_t i = 0; i < c.text.size();) shown.push_back(nextshown(c.text, i));
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Shown,
+    ::testing::Values(
+        ShownCase{"printable_kept", "a\xc3\x9c\xe2\x82\xac\xf0\x9f\x98\x80",
+                  U"a\u00dc\u20ac\U0001f600"},
+        ShownCase{"c0_and_delete", "\x1b[2J\x07\x7f", U"?[2J??"},
+        ShownCase{"c1_controls", "\xc2\x9b" "2J", U"?2J"},
+        ShownCase{"invalid_utf8", "\xc0\xaf\xed\xa0\x80\xff\xe2\x82", U"??????"},
+        // U+202E right-to-left override, U+2066 and U+2069 an isolate, U+200B and U+200F
+        // at the ends of their range, U+FEFF the zero-width no-break space.
+        ShownCase{"bidi_and_invisible_format",
+                  "x\xe2\x80\xaey\xe2\x81\xa6z\xe2\x81\xa9\xe2\x80\x8b\xe2\x80\x8f"
+                  "\xef\xbb\xbf",
+                  U"x?y?z????"},
+        // U+202A, U+061C and U+206F are format characters; U+200A, U+2010, U+2070 are not.
+        ShownCase{"format_ranges_ends",
+                  "\xe2\x80\xaa\xd8\x9c\xe2\x81\xaf\xe2\x80\x8a\xe2\x80\x90\xe2\x81\xb0",
+                  U"???\u200a\u2010\u2070"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenModel, KeepsAttributeOfEachCellAndCountsScrolls) {

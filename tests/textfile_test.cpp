@@ -38,6 +38,8 @@ struct ReadCase {
     std::vector<Piece> pieces;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
+
 class Reading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Reading, GivesPiecesAndDiskOffsets) {

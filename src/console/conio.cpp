@@ -31,25 +31,37 @@ void refresh() {
     g_console.lastrefresh = nownanos();
 }
 
-// Decodes one UTF-8 sequence at s[i], advancing i; '?' for anything that is not a
-// printable character, so that a text can never act as a terminal command.
-char32_t nextshown(std::string_view s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x20 || b == 0x7F) return U'?';
-    if (b < 0x80) return b;
-    int more = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
-    if (more < 0 || i + static_cast<std::size_t>(more) > s.size()) return U'?';
-    char32_t cp = b & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((c & 0xC0) != 0x80) return U'?';
-        cp = (cp << 6) | (c & 0x3F);
+// Brackets a change of the screen model that a signal must not see half done.
+struct Change {
+    Change() { screenchanging(); }
+    ~Change() { screenchanged(); }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+};
+
+// Writes a formatted text into the model, as one change.
+void putformatted(std::string_view format, const FormatArg* args, std::size_t count) {
+    const Change change;
+    Screen& s = g_console.screen;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        const char spec = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (c == '%' && (spec == 's' || spec == 'd') && next < count) {
+            const FormatArg& arg = args[next++];
+            if (arg.isnumber) {
+                for (char d : std::to_string(arg.number)) screenput(s, static_cast<char32_t>(d));
+            } else {
+                for (std::size_t k = 0; k < arg.text.size();) screenput(s, nextshown(arg.text, k));
+            }
+            ++i;
+        } else if (c == '%' && spec == '%') {
+            screenput(s, U'%');
+            ++i;
+        } else {
+            screenput(s, static_cast<unsigned char>(c));
+        }
     }
-    i += static_cast<std::size_t>(more);
-    const char32_t least[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return U'?';
-    if (cp >= 0x80 && cp < 0xA0) return U'?';  // C1 controls
-    return cp;
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ ConsoleSession::ConsoleSession() {
         g_console.screen = makescreen(width, height, false);
         g_console.terminal = true;
     }
-    signalscatch();
+    signalscatch(g_console.screen);
 }
 
 ConsoleSession::~ConsoleSession() {
@@ -71,10 +83,13 @@ ConsoleSession::~ConsoleSession() {
         refresh();
         terminalclose();
         g_console.terminal = false;
+        signalsrelease();
     } else {
-        writestderr(screentext(g_console.screen));
+        // The run is over: a signal from here on just ends the program.
+        const std::string text = screentext(g_console.screen);
+        signalsrelease();
+        writestderr(text);
     }
-    signalsrelease();
 }
 
 void runsignalcleanup() {
@@ -84,7 +99,10 @@ void runsignalcleanup() {
 void setsignalcleanup(SignalCleanup cleanup) { g_cleanup = cleanup; }
 
 void clrscr() {
-    screenclear(g_console.screen);
+    {
+        const Change change;
+        screenclear(g_console.screen);
+    }
     refresh();
 }
 
@@ -114,26 +132,7 @@ void gotoxy(int col, int row) {
 }
 
 void vcprintf(std::string_view format, const FormatArg* args, std::size_t count) {
-    Screen& s = g_console.screen;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        const char spec = i + 1 < format.size() ? format[i + 1] : '\0';
-        if (c == '%' && (spec == 's' || spec == 'd') && next < count) {
-            const FormatArg& arg = args[next++];
-            if (arg.isnumber) {
-                for (char d : std::to_string(arg.number)) screenput(s, static_cast<char32_t>(d));
-            } else {
-                for (std::size_t k = 0; k < arg.text.size();) screenput(s, nextshown(arg.text, k));
-            }
-            ++i;
-        } else if (c == '%' && spec == '%') {
-            screenput(s, U'%');
-            ++i;
-        } else {
-            screenput(s, static_cast<unsigned char>(c));
-        }
-    }
+    putformatted(format, args, count);
     refresh();
 }
 
@@ -209,6 +208,7 @@ void liverowsend() {
         // old screen is scrolled as far, unless the rows' start has gone off the top.
         const long long scrolled = s.scrolls - g_rows.before.scrolls;
         const long long scrolls = s.scrolls;
+        const int width = s.width, height = s.height;
         s = g_rows.before;
         s.scrolls = scrolls;
         if (scrolled >= s.y) {
@@ -218,6 +218,8 @@ void liverowsend() {
             s.y -= static_cast<int>(scrolled);
             s.scrolls = scrolls;
         }
+        // A resize since (scrolls counted above) leaves the old screen at the new size.
+        if (s.width != width || s.height != height) screenresize(s, width, height);
         s.scrollpending = 0;
     }
     for (const LiveRow& row : g_rows.rows) {

@@ -1,4 +1,4 @@
-// Writing rules of the text screen model.
+// Writing rules of the text screen model, and how a text given to it is decoded.
 #include "console/screen.h"
 
 #include <algorithm>
@@ -23,10 +23,15 @@ void screenclear(Screen& s) {
     s.scrollpending = 0;
 }
 
+int rowlength(const Screen& s, int row) {
+    int length = s.width;
+    while (length > 0 && s.at(length, row).ch == U' ') --length;
+    return length;
+}
+
 static std::u32string rowtext(const Screen& s, int row) {
     std::u32string text;
-    for (int col = 1; col <= s.width; ++col) text.push_back(s.at(col, row).ch);
-    while (!text.empty() && text.back() == U' ') text.pop_back();
+    for (int col = 1; col <= rowlength(s, row); ++col) text.push_back(s.at(col, row).ch);
     return text;
 }
 
@@ -66,35 +71,83 @@ void screenmove(Screen& s, int col, int row) {
     s.y = row;
 }
 
-void appendutf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+void screenresize(Screen& s, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // Scrolled up as far as the cursor's row needs, then cut to the new size.
+    for (; s.y > height; --s.y) screenscroll(s);
+    std::vector<Cell> cells(static_cast<std::size_t>(width * height), Cell{});
+    for (int row = 1; row <= height && row <= s.height; ++row) {
+        for (int col = 1; col <= width && col <= s.width; ++col) {
+            cells[static_cast<std::size_t>((row - 1) * width + (col - 1))] = s.at(col, row);
+        }
     }
+    s.cells = std::move(cells);
+    s.width = width;
+    s.height = height;
+    s.x = std::min(s.x, width);
+    s.clearpending = true;
+    s.scrollpending = 0;
 }
 
-static void appendrow(std::string& out, const std::u32string& row) {
-    for (char32_t ch : row) appendutf8(out, ch);
-    out.push_back('\n');
+// Format characters that change how a text is laid out without showing themselves: the
+// bidirectional marks, embeddings, overrides and isolates, and the zero-width ones.
+static bool invisibleformat(char32_t cp) {
+    return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+}
+
+char32_t nextshown(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x20 || b == 0x7F) return U'?';
+    if (b < 0x80) return b;
+    int more = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
+    if (more < 0 || i + static_cast<std::size_t>(more) > s.size()) return U'?';
+    char32_t cp = b & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((c & 0xC0) != 0x80) return U'?';
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += static_cast<std::size_t>(more);
+    const char32_t least[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return U'?';
+    if (cp >= 0x80 && cp < 0xA0) return U'?';  // C1 controls
+    if (invisibleformat(cp)) return U'?';
+    return cp;
+}
+
+int encodeutf8(char32_t ch, char* out) {
+    if (ch < 0x80) {
+        out[0] = static_cast<char>(ch);
+        return 1;
+    }
+    if (ch < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (ch >> 6));
+        out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+        return 2;
+    }
+    if (ch < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (ch >> 12));
+        out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (ch >> 18));
+    out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 4;
+}
+
+void appendutf8(std::string& out, char32_t ch) {
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(encodeutf8(ch, bytes)));
 }
 
 std::string screentext(const Screen& s) {
     std::string out;
-    for (const auto& row : s.scrolled) appendrow(out, row);
-    int last = s.height;
-    while (last >= 1 && rowtext(s, last).empty()) --last;
-    for (int row = 1; row <= last; ++row) appendrow(out, rowtext(s, row));
+    screenemit(s, [&out](const char* data, std::size_t len) { out.append(data, len); });
     return out;
 }
 

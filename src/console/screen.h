@@ -2,8 +2,10 @@
 // writing rules of the console. Drawing it on a real terminal is done elsewhere (tty.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnok {
@@ -63,11 +65,47 @@ void screenscroll(Screen& s);
 // Moves the cursor; a position off the screen leaves it where it is.
 void screenmove(Screen& s, int col, int row);
 
+// Gives the screen a new size, as a terminal that was resized: the rows keep their place
+// unless the cursor's row would fall off the bottom, in which case the screen scrolls up
+// (screenscroll) as far as that takes; columns past the new width are cut off. All is to
+// be drawn anew.
+void screenresize(Screen& s, int width, int height);
+
+// Decodes the character of a text to be shown at s[i], advancing i: '?' for anything that
+// must not reach a terminal as it is (control and invisible format characters, invalid
+// UTF-8), so that a text can never act as a terminal command or reorder what is shown.
+char32_t nextshown(std::string_view s, std::size_t& i);
+
 // The rows that scrolled off, then the screen's rows down to the last one holding a
 // non-blank character; each row without trailing blanks and ending in "\n", UTF-8.
 std::string screentext(const Screen& s);
 
+// UTF-8 encoding of one code point into out, which has room for 4 bytes: its length.
+int encodeutf8(char32_t ch, char* out);
 // UTF-8 encoding of one code point, appended to out.
 void appendutf8(std::string& out, char32_t ch);
+
+// Columns of a row up to its last non-blank character.
+int rowlength(const Screen& s, int row);
+
+// screentext in pieces, handed to put(const char* data, std::size_t len) without any
+// allocation, so that a signal handler can write out a screen.
+template <class Put>
+void screenemit(const Screen& s, Put&& put) {
+    char bytes[4];
+    for (const std::u32string& row : s.scrolled) {
+        for (char32_t ch : row) put(bytes, static_cast<std::size_t>(encodeutf8(ch, bytes)));
+        put("\n", 1);
+    }
+    int last = s.height;
+    while (last >= 1 && rowlength(s, last) == 0) --last;
+    for (int row = 1; row <= last; ++row) {
+        const int length = rowlength(s, row);
+        for (int col = 1; col <= length; ++col) {
+            put(bytes, static_cast<std::size_t>(encodeutf8(s.at(col, row).ch, bytes)));
+        }
+        put("\n", 1);
+    }
+}
 
 }  // namespace varnok

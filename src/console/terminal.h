@@ -12,7 +12,8 @@ namespace varnok {
 // Opens the terminal to draw on, when there is one and it is wanted; its size goes to
 // width and height (80 x 25 when it cannot tell). False: the run is in plain mode.
 bool terminalopen(int& width, int& height);
-// Brings the terminal in line with the model, as one write.
+// Brings the terminal in line with the model. When the terminal was resized since the
+// last call, the model first takes its new size (screenresize) and is drawn anew.
 void terminaldraw(Screen& s);
 // Gives the terminal back its default colours and a visible cursor, and closes it.
 void terminalclose();
@@ -21,11 +22,20 @@ void terminalclose();
 void writestderr(std::string_view text);
 
 // From now until signalsrelease(), a terminating signal calls the cleanup hook, gives the
-// terminal back its state, and ends the program by that signal.
-void signalscatch();
+// terminal back its state (nothing left blinking, default colours, a visible cursor) or,
+// in plain mode, writes the text of screen so far to standard error, and ends the program
+// by that signal. A stop from the terminal (Ctrl-Z) gives the terminal back before the
+// program stops, and the screen is drawn again when it goes on.
+void signalscatch(const Screen& screen);
 void signalsrelease();
 // Calls the hook set with setsignalcleanup, if any; async-signal-safe.
 void runsignalcleanup();
+
+// Bracket every change of the screen model: a terminating signal that comes in between
+// is acted on once the change is over (the cleanup hook is called at once all the same),
+// so that the screen is never written out half changed.
+void screenchanging();
+void screenchanged();
 
 // Monotonic clock in nanoseconds.
 long long nownanos();

@@ -1,32 +1,65 @@
-// Difference drawing of the screen model on an ANSI terminal.
+// Difference drawing of the screen model on an ANSI terminal, and the allocation-free
+// drawing that signal handlers do from what the terminal shows.
 #include "console/tty.h"
+
+#include <algorithm>
 
 namespace varnok {
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
 static constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void appendsgr(std::string& out, Attr a) {
+static char* putnumber(char* out, int n) {
+    char digits[12];
+    int k = 0;
+    do {
+        digits[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (k > 0) *out++ = digits[--k];
+    return out;
+}
+
+// The SGR sequence for an attribute, into out (room for 16 bytes): its length.
+static std::size_t sgrbytes(char* out, Attr a) {
+    char* p = out;
     if (a & kDefaultAttr) {
-        out += "\x1b[0m";
-        return;
+        for (char c : std::string_view("\x1b[0m")) *p++ = c;
+        return static_cast<std::size_t>(p - out);
     }
     const int fg = a & 0x0F;
-    const int code = (fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7];
-    out += "\x1b[0;";
-    out += std::to_string(code);
-    if (a & kBlinkBit) out += ";5";
-    out += 'm';
+    for (char c : std::string_view("\x1b[0;")) *p++ = c;
+    p = putnumber(p, (fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7]);
+    if (a & kBlinkBit) {
+        *p++ = ';';
+        *p++ = '5';
+    }
+    *p++ = 'm';
+    return static_cast<std::size_t>(p - out);
+}
+
+// The cursor move to a position, into out (room for 32 bytes): its length.
+static std::size_t movebytes(char* out, int col, int row) {
+    char* p = out;
+    *p++ = '\x1b';
+    *p++ = '[';
+    p = putnumber(p, row);
+    *p++ = ';';
+    p = putnumber(p, col);
+    *p++ = 'H';
+    return static_cast<std::size_t>(p - out);
+}
+
+void appendsgr(std::string& out, Attr a) {
+    char bytes[16];
+    out.append(bytes, sgrbytes(bytes, a));
 }
 
 const char* ttyrestoresequence() { return "\x1b[0m\x1b[?25h"; }
 
 static void moveto(std::string& out, int col, int row) {
-    out += "\x1b[";
-    out += std::to_string(row);
-    out += ';';
-    out += std::to_string(col);
-    out += 'H';
+    char bytes[32];
+    out.append(bytes, movebytes(bytes, col, row));
 }
 
 // Blank cells look alike whatever their foreground, since no background is ever set.
@@ -64,6 +97,7 @@ void ttyframe(Tty& t, Screen& s) {
     }
     s.clearpending = false;
     s.scrollpending = 0;
+    t.width = s.width;
 
     int termcol = t.cursorx, termrow = t.cursory;  // where the terminal's cursor is, 0 when unknown
     for (int row = 1; row <= s.height; ++row) {
@@ -88,6 +122,94 @@ void ttyframe(Tty& t, Screen& s) {
         t.frame += s.cursortype == 0 ? "\x1b[?25l" : "\x1b[?25h";
         t.showncursor = s.cursortype;
     }
+}
+
+void RawOut::put(const char* data, std::size_t n) {
+    while (n > 0 && !failed) {
+        const std::size_t room = std::min(n, sizeof buf - len);
+        std::copy(data, data + room, buf + len);
+        len += room;
+        data += room;
+        n -= room;
+        if (len == sizeof buf) finish();
+    }
+}
+
+bool RawOut::finish() {
+    if (!failed && len > 0 && !flush(buf, len)) failed = true;
+    len = 0;
+    return !failed;
+}
+
+static void rawmove(RawOut& out, int col, int row) {
+    char bytes[32];
+    out.put(bytes, movebytes(bytes, col, row));
+}
+
+static void rawsgr(RawOut& out, Attr a) {
+    char bytes[16];
+    out.put(bytes, sgrbytes(bytes, a));
+}
+
+static void rawchar(RawOut& out, char32_t ch) {
+    char bytes[4];
+    out.put(bytes, static_cast<std::size_t>(encodeutf8(ch, bytes)));
+}
+
+TtyView ttyview(const Tty& t, int width, int height) {
+    const int rows = t.width > 0 ? static_cast<int>(t.shown.size()) / t.width : 0;
+    TtyView v;
+    v.width = std::min(width, t.width);
+    v.shift = std::max(t.cursory - height, 0);
+    v.height = std::min(height, rows - v.shift);
+    v.same = width == t.width && height == rows;
+    return v;
+}
+
+// The cell of t.shown at a position of the view.
+static const Cell& viewcell(const Tty& t, const TtyView& v, int col, int row) {
+    return t.shown[static_cast<std::size_t>((row + v.shift - 1) * t.width + (col - 1))];
+}
+
+static void rawcursor(const Tty& t, const TtyView& v, RawOut& out) {
+    if (v.width > 0 && v.height > 0 && t.cursorx > 0) {
+        rawmove(out, std::min(t.cursorx, v.width), t.cursory - v.shift);
+    }
+}
+
+void rawsettle(const Tty& t, const TtyView& v, RawOut& out) {
+    for (int row = 1; t.colour && row <= v.height; ++row) {
+        for (int col = 1; col <= v.width; ++col) {
+            const Cell& cell = viewcell(t, v, col, row);
+            if (!(cell.attr & kBlinkBit) || cell.ch == U' ') continue;
+            rawmove(out, col, row);
+            rawsgr(out, static_cast<Attr>(cell.attr & ~kBlinkBit));
+            rawchar(out, cell.ch);
+        }
+    }
+    rawcursor(t, v, out);
+    out.put(std::string_view(ttyrestoresequence()));
+    out.put("\r\n");
+}
+
+void rawredraw(const Tty& t, const TtyView& v, RawOut& out) {
+    out.put("\x18\x1b[0m\x1b[H\x1b[2J");
+    Attr attr = kDefaultAttr;
+    int termcol = 1, termrow = 1;  // where the terminal's cursor is, 0 when unknown
+    for (int row = 1; row <= v.height; ++row) {
+        for (int col = 1; col <= v.width; ++col) {
+            const Cell& cell = viewcell(t, v, col, row);
+            if (cell.ch == U' ') continue;
+            if (col != termcol || row != termrow) rawmove(out, col, row);
+            if (t.colour && cell.attr != attr) rawsgr(out, attr = cell.attr);
+            rawchar(out, cell.ch);
+            termrow = row;
+            termcol = col + 1 <= v.width ? col + 1 : 0;
+        }
+    }
+    if (t.colour && attr != t.shownattr) rawsgr(out, t.shownattr);
+    rawcursor(t, v, out);
+    out.put(t.showncursor == 0 ? "\x1b[?25l" : "\x1b[?25h");
 }
 
 }  // namespace varnok
