@@ -103,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Stops,
     ::testing::Values(
         StopCase{"help", {}, {"/?", kFill, kNofill, kSorted}, 0, kHelp},
-        StopCase{"help_dash_h", {}, {"-h"}, 0, kHelp},
-        StopCase{"help_long", {}, {"--help"}, 0, kHelp},
         StopCase{"no_arguments", {}, {}, 2, kHelp},
         StopCase{"two_names", {}, {kFill, kNofill}, 2, kHelp},
         StopCase{"help_sign_in_second_place_is_a_name",

@@ -38,7 +38,8 @@ constexpr std::size_t kPassesPerInput = 4;
 // The "Filtering ..." row lies one row above the count rows.
 constexpr int kRowsToFiltering = static_cast<int>(kPasses.size()) + 1;
 
-bool ishelp(std::string_view arg) { return arg == "/?" || arg == "-h" || arg == "--help"; }
+// The help on the console; -h, --help and --version are answered before it (run/options.h).
+bool ishelp(std::string_view arg) { return arg == "/?"; }
 
 // One input of the run: its name, its reader, its layout and its four sections.
 struct Input {

@@ -1,0 +1,48 @@
+// The Unix options as plain text: the help is drawn on a screen model of its own and
+// written as the text it shows, without escape sequences.
+#include "run/options.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "console/screen.h"
+#include "run/greeting.h"
+#include "run/run.h"
+
+namespace varnok {
+
+namespace {
+
+void put(Screen& s, std::string_view text) {
+    for (char c : text) screenput(s, static_cast<unsigned char>(c));
+}
+
+bool writestdout(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+std::string plainhelp() {
+    Screen s = makescreen(80, 25, true);
+    for (std::string_view row : kBanner) {
+        put(s, row);
+        put(s, "\n\r");
+    }
+    for (std::string_view line : kHelp) put(s, line);
+    return screentext(s);
+}
+
+std::string plainversion() {
+    return "VARNOK 4.11\n"
+           "Sorts the PostScript plots of an EAGLE 4.11 board so that the drills show.\n";
+}
+
+std::optional<int> plainoption(int argc, const char* const* argv) {
+    if (argc < 2) return std::nullopt;
+    const std::string_view arg = argv[1];
+    if (arg != "-h" && arg != "--help" && arg != "--version") return std::nullopt;
+    return writestdout(arg == "--version" ? plainversion() : plainhelp()) ? kExitOk : kExitFailed;
+}
+
+}  // namespace varnok
