@@ -1,26 +1,47 @@
-# Thin wrapper over CMake: `make demo` builds and sorts the example pair, `make deps test`
-# installs what the tests need (Debian packages) and runs every test.
+# Thin wrapper over CMake. `make demo` installs what building needs, builds VARNOK without
+# the tests and sorts the example pair; `make deps test` installs what the tests need
+# (Debian packages) and runs every test. Targets that need more install it themselves.
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake g++ make libgtest-dev libgmock-dev tmux ghostscript python3 clang libclang-rt-14-dev \
-	man-db
 FUZZ_SECONDS ?= 60
-SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all build demo test sanitize fuzz package package-check install deps bench clean
+# Debian packages per purpose (scripts/need.sh installs those missing, as root or with sudo).
+BUILD_PACKAGES = cmake:cmake g++:g++
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3
+FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
+DEB_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
+PACKAGE_CHECK_PACKAGES = $(DEB_PACKAGES) lintian man-db:man
+NEED = scripts/need.sh
+
+# A build directory configured before keeps its choice of tests; a new one has none.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+CONFIGURE_KEEP = $(CONFIGURE) $$([ -f $(BUILD)/CMakeCache.txt ] || echo -DBUILD_TESTING=OFF)
+
+.PHONY: all build demo tools test deps sanitize fuzz package package-check setup-check \
+	install bench clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+	$(CONFIGURE_KEEP)
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+tools:
+	@$(NEED) $(BUILD_PACKAGES)
+
+demo: tools
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS) --target VARNOK
 	$(BUILD)/VARNOK examples/board-fill.ps examples/board-nofill.ps $(BUILD)/board-sorted.ps
 	@echo "sorted plot: $(BUILD)/board-sorted.ps"
 
-test: build
+deps:
+	@$(NEED) $(TEST_PACKAGES)
+
+test:
+	$(CONFIGURE) -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every test once more, with AddressSanitizer and UndefinedBehaviorSanitizer built in.
@@ -32,6 +53,7 @@ sanitize:
 
 # Whole runs on fuzzed plot pairs for FUZZ_SECONDS, held to the plain model (clang's libFuzzer).
 fuzz:
+	@$(NEED) $(FUZZ_PACKAGES)
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVARNOK_FUZZ=ON
 	cmake --build $(BUILD)-fuzz --target fuzz_run -j $(JOBS)
 	python3 fuzz/seed.py $(BUILD)-fuzz/corpus
@@ -39,21 +61,29 @@ fuzz:
 		$(BUILD)-fuzz/corpus 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' ; \
 		test $${PIPESTATUS[0]} -eq 0
 
-# The Debian package; package-check installs it here, uses it and removes it (root or sudo).
-package: build
+# The Debian package; package-check holds it to lintian, installs it here, uses it and
+# removes it (root or sudo).
+package:
+	@$(NEED) $(DEB_PACKAGES)
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
-package-check: build
+package-check:
+	@$(NEED) $(PACKAGE_CHECK_PACKAGES)
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS)
 	scripts/check-package.sh $(BUILD)
 
-install: build
-	cmake --install $(BUILD)
+# `make demo` and `make deps test` from nothing, in a minimal Debian 12 with only git and
+# make, on a clone of this checkout's HEAD (root, debootstrap; a few minutes).
+setup-check:
+	scripts/check-setup.sh
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-		$(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	fi
+install: tools
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
 
 # Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py).
 bench: build

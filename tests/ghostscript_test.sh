@@ -6,8 +6,8 @@
 set -u
 bin=$1
 src=$2
-command -v gs >/dev/null || { echo "SKIP: Ghostscript is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+command -v gs >/dev/null || { echo "SKIP: Ghostscript (gs) is not installed; make deps installs it"; exit 77; }
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed; make deps installs it"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$src"/examples/board-* "$work"/

@@ -2,7 +2,7 @@
 # missing, makes a work directory ($work) that goes away at the end with the tmux server
 # and any background job, gives every tmux server a socket of its own ($sock, a new one
 # from newserver), and counts failed checks in $fail.
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed; make deps installs it"; exit 77; }
 
 work=$(mktemp -d)
 # A server being killed may still hold its socket, and a new session there would fail.
