@@ -11,6 +11,7 @@ mirror=${MIRROR:-http://deb.debian.org/debian}
 "$src"/scripts/need.sh debootstrap
 
 root=$(mktemp -d /var/tmp/varnok-setup.XXXXXX)
+chmod 755 "$root"
 mounted=()
 cleanup() {
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -R "${mounted[i]}" 2>/dev/null || umount -Rl "${mounted[i]}"; done
