@@ -37,7 +37,7 @@ inside() { chroot "$root" /usr/bin/env -i HOME="${HOME_INSIDE:-/root}" LANG=C.UT
 
 step "make demo as a user without root or sudo"
 inside 'useradd -m newuser'
-HOME_INSIDE=/home/newuser inside 'runuser -u newuser -- bash -c "cd && git clone -q /tmp/varnok.bundle varnok && cd varnok && make demo" >/tmp/user.txt 2>&1 && exit 1 || true'
+HOME_INSIDE=/home/newuser inside 'runuser -u newuser -- bash -c "cd && git -c advice.detachedHead=false clone -q /tmp/varnok.bundle varnok && cd varnok && make demo" >/tmp/user.txt 2>&1 && exit 1 || true'
 expected="Needed and not installed: cmake g++; as root: apt-get install cmake g++"
 if ! grep -qxF "$expected" "$root/tmp/user.txt" || [ "$(grep -c . "$root/tmp/user.txt")" -gt 2 ]; then
     echo "check-setup: make demo without root or sudo, expected the line \"$expected\", got:" >&2
@@ -46,7 +46,7 @@ if ! grep -qxF "$expected" "$root/tmp/user.txt" || [ "$(grep -c . "$root/tmp/use
 fi
 
 step "make demo as root"
-inside 'git clone -q /tmp/varnok.bundle /root/varnok && cd /root/varnok && make demo >/tmp/demo.txt 2>&1' ||
+inside 'git -c advice.detachedHead=false clone -q /tmp/varnok.bundle /root/varnok && cd /root/varnok && make demo >/tmp/demo.txt 2>&1' ||
     { tail -n 30 "$root/tmp/demo.txt" >&2; exit 1; }
 inside 'cd /root/varnok
     cmp build/board-sorted.ps tests/expected/example-sorted.ps
