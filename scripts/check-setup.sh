@@ -19,6 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 step() { echo "check-setup: $* ($SECONDS s)"; }
+installed() { inside 'dpkg-query -W -f "\${Installed-Size}\n" | awk "{n++; s += \$1} END {print n \" packages, \" int(s / 1024) \" MiB\"}"'; }
 
 step "debootstrap bookworm (minbase, git, make)"
 debootstrap --variant=minbase --include=git,make bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
@@ -35,7 +36,7 @@ git -C "$src" bundle create "$root/tmp/varnok.bundle" HEAD 2>/dev/null
 inside() { chroot "$root" /usr/bin/env -i HOME="${HOME_INSIDE:-/root}" LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -euo pipefail -c "$1"; }
 
-step "make demo as a user without root or sudo"
+step "installed: $(installed); make demo as a user without root or sudo"
 inside 'useradd -m newuser'
 HOME_INSIDE=/home/newuser inside 'runuser -u newuser -- bash -c "cd && git -c advice.detachedHead=false clone -q /tmp/varnok.bundle varnok && cd varnok && make demo" >/tmp/user.txt 2>&1 && exit 1 || true'
 expected="Needed and not installed: cmake g++; as root: apt-get install cmake g++"
@@ -55,9 +56,10 @@ inside 'cd /root/varnok
     ! dpkg -s libgtest-dev >/dev/null 2>&1'
 tail -n 1 "$root/tmp/demo.txt"
 
-step "make deps test as root"
+step "installed: $(installed); make deps test as root"
 inside 'cd /root/varnok && make deps test >/tmp/test.txt 2>&1' || { tail -n 40 "$root/tmp/test.txt" >&2; exit 1; }
 inside '! dpkg -s clang >/dev/null 2>&1 && ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1' ||
     { echo "check-setup: make deps installed clang" >&2; exit 1; }
+grep -E "Test +#[0-9]+: (terminal|ghostscript|signals) " "$root/tmp/test.txt" || true
 sed -n '/tests passed/,$p' "$root/tmp/test.txt"
-step "done: $(inside 'dpkg-query -W -f "\${Installed-Size}\n" | awk "{s += \$1} END {print int(s / 1024)}"') MiB installed in the chroot"
+step "done; installed: $(installed)"
