@@ -5,6 +5,7 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+TEST_TIMEOUT ?= 300  # seconds for one test, so that a test that hangs fails instead
 
 # Debian packages per purpose (scripts/need.sh installs those missing, as root or with sudo).
 BUILD_PACKAGES = cmake:cmake g++:g++
@@ -42,14 +43,14 @@ deps:
 test:
 	$(CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # Every test once more, with AddressSanitizer and UndefinedBehaviorSanitizer built in.
 sanitize:
 	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVARNOK_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+		ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # Whole runs on fuzzed plot pairs for FUZZ_SECONDS, held to the plain model (clang's libFuzzer).
 fuzz:

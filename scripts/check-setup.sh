@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The set-up path of a new user, from nothing: a minimal Debian 12 (debootstrap) with only
-# git and make, and a clone of this checkout's HEAD in it. There `make demo` as a user with
-# neither root nor sudo stops with one line naming the packages; as root it installs cmake
-# and g++ only, builds without the tests and sorts the example pair; `make deps test` then
-# installs what the tests need (no clang) and passes. Needs root; MIRROR picks the archive.
+# git and make, and clones of this checkout's HEAD in it. There `make demo` by a user with
+# neither root nor sudo stops with one line naming the packages; by root it installs cmake
+# and g++ only, builds without the tests and sorts the example pair; `make deps test` by the
+# user, given sudo, installs what the tests need (no clang) and passes. Needs root; MIRROR
+# picks the archive.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 mirror=${MIRROR:-http://deb.debian.org/debian}
@@ -35,10 +36,14 @@ done
 git -C "$src" bundle create "$root/tmp/varnok.bundle" HEAD 2>/dev/null
 inside() { chroot "$root" /usr/bin/env -i HOME="${HOME_INSIDE:-/root}" LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -euo pipefail -c "$1"; }
+# As the user newuser, whose output redirections go to files root may read.
+asuser() { HOME_INSIDE=/home/newuser inside "runuser -u newuser -- bash -euo pipefail -c '$1'"; }
 
 step "installed: $(installed); make demo as a user without root or sudo"
-inside 'useradd -m newuser'
-HOME_INSIDE=/home/newuser inside 'runuser -u newuser -- bash -c "cd && git -c advice.detachedHead=false clone -q /tmp/varnok.bundle varnok && cd varnok && make demo" >/tmp/user.txt 2>&1 && exit 1 || true'
+inside 'useradd -m newuser; chmod 1777 /tmp'
+asuser 'cd && git -c advice.detachedHead=false clone -q /tmp/varnok.bundle varnok'
+asuser 'cd ~/varnok && make demo >/tmp/user.txt 2>&1' &&
+    { echo "check-setup: make demo went through without root or sudo" >&2; exit 1; }
 expected="Needed and not installed: cmake g++; as root: apt-get install cmake g++"
 if ! grep -qxF "$expected" "$root/tmp/user.txt" || [ "$(grep -c . "$root/tmp/user.txt")" -gt 2 ]; then
     echo "check-setup: make demo without root or sudo, expected the line \"$expected\", got:" >&2
@@ -56,8 +61,10 @@ inside 'cd /root/varnok
     ! dpkg -s libgtest-dev >/dev/null 2>&1'
 tail -n 1 "$root/tmp/demo.txt"
 
-step "installed: $(installed); make deps test as root"
-inside 'cd /root/varnok && make deps test >/tmp/test.txt 2>&1' || { tail -n 40 "$root/tmp/test.txt" >&2; exit 1; }
+step "installed: $(installed); make deps test as the user, now with sudo"
+inside 'apt-get -qq install -y --no-install-recommends sudo >/dev/null
+    echo "newuser ALL=(ALL) NOPASSWD: ALL" >/etc/sudoers.d/newuser'
+asuser 'cd ~/varnok && make deps test >/tmp/test.txt 2>&1' || { tail -n 40 "$root/tmp/test.txt" >&2; exit 1; }
 inside '! dpkg -s clang >/dev/null 2>&1 && ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1' ||
     { echo "check-setup: make deps installed clang" >&2; exit 1; }
 grep -E "Test +#[0-9]+: (terminal|ghostscript|signals) " "$root/tmp/test.txt" || true
