@@ -5,7 +5,8 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
-TEST_TIMEOUT ?= 300  # seconds for one test, so that a test that hangs fails instead
+# Seconds one test may take, so that a test that hangs fails instead of holding the run.
+TEST_TIMEOUT ?= 300
 
 # Debian packages per purpose (scripts/need.sh installs those missing, as root or with sudo).
 BUILD_PACKAGES = cmake:cmake g++:g++
