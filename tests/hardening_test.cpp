@@ -198,15 +198,19 @@ TEST(BadInput, OutputReaderThatGoesAway) {
     for (int i = 0; i < 20000; ++i) body += "1 2 3 4 5 l\r\n";
     plot(dir, "big.ps", body);
     ASSERT_EQ(::mkfifo((dir / "out.fifo").c_str(), 0600), 0);
+    // The reader holds the FIFO open before VARNOK starts, which opens it without waiting
+    // (as reader and writer, so that its reads wait for VARNOK's output).
+    const int fd = ::open((dir / "out.fifo").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
     const pid_t reader = ::fork();
     if (reader == 0) {
         // Takes a little of the output, then leaves.
-        const int fd = ::open((dir / "out.fifo").c_str(), O_RDONLY);
         char buf[4096];
         for (int i = 0; i < 8 && ::read(fd, buf, sizeof buf) > 0; ++i) {
         }
         ::_exit(0);
     }
+    ::close(fd);
     const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
     ::waitpid(reader, nullptr, 0);
     EXPECT_EQ(run.status, 1);
