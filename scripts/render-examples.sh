@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work"/
 (cd "$work" && TERM=dumb "$bin" board-fill.ps board-nofill.ps board-sorted.ps 2>/dev/null)
-mkdir -p "$src/docs"
+mkdir -p "$src/doc"
 for name in board-fill board-nofill board-sorted; do
     # The board with a margin: 576 x 468 points from the page's lower left corner.
     gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r60 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 \
