@@ -34,27 +34,39 @@ constexpr std::array<Pass, 8> kPasses = {{
     {'p', "   'Pies'     transformed: ", 1},
     {'h', "   'Holes'    transformed: ", 1},
 }};
-constexpr std::size_t kPassesPerInput = 4;
 // The "Filtering ..." row lies one row above the count rows.
 constexpr int kRowsToFiltering = static_cast<int>(kPasses.size()) + 1;
 
 // The help on the console; -h, --help and --version are answered before it (run/options.h).
 bool ishelp(std::string_view arg) { return arg == "/?"; }
 
-// One input of the run: its name, its reader, its layout and its four sections.
+// One input of the run: its name, its reader, its layout, and its four sections with the
+// labels of their count rows, in pass order.
 struct Input {
     const char* name;
     TextReader in;
     Layout layout;
     Sections sections;
+    std::array<std::string_view, 4> labels{};
     bool shown = false;  // its count rows are on the screen
 };
 
-void showrows(Input& input, std::size_t first) {
+// Each input's sections take the letters and labels of its passes from the table.
+void takepasses(std::array<Input, 2>& inputs) {
+    std::array<std::size_t, 2> taken{};
+    for (const Pass& pass : kPasses) {
+        Input& input = inputs[static_cast<std::size_t>(pass.input)];
+        const std::size_t k = taken[static_cast<std::size_t>(pass.input)]++;
+        input.sections.letters[k] = pass.letter;
+        input.labels[k] = pass.label;
+    }
+}
+
+void showrows(Input& input) {
     if (input.shown) return;
     input.shown = true;
-    for (std::size_t k = 0; k < kPassesPerInput; ++k) {
-        liverowsadd(kPasses[first + k].label, &input.sections.counts[k]);
+    for (std::size_t k = 0; k < input.labels.size(); ++k) {
+        liverowsadd(input.labels[k], &input.sections.counts[k]);
     }
 }
 
@@ -71,7 +83,7 @@ bool sortpages(std::array<Input, 2>& inputs, SortedOutput& out, const char* outp
     for (;;) {
         std::array<BodyEnd, 2> ends{};
         std::array<Fault, 2> faults{};
-        for (std::size_t i = 0; i < inputs.size(); ++i) showrows(inputs[i], i * kPassesPerInput);
+        for (Input& input : inputs) showrows(input);
         std::thread second([&] { faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, ends[1]); });
         faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, ends[0]);
         second.join();
@@ -125,12 +137,10 @@ int sortrun(const char* inputfile1, const char* inputfile2, const char* outputfi
         sayfault(fault, inputfile1, outputfile);
         return kExitFailed;
     }
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        for (std::size_t k = 0; k < kPassesPerInput; ++k) {
-            inputs[i].sections.letters[k] = kPasses[i * kPassesPerInput + k].letter;
-        }
-        if (!inputs[i].in.seek(inputs[i].layout.bodyoffset)) {
-            sayfailure(kCannotRead, inputs[i].name);
+    takepasses(inputs);
+    for (Input& input : inputs) {
+        if (!input.in.seek(input.layout.bodyoffset)) {
+            sayfailure(kCannotRead, input.name);
             return kExitFailed;
         }
     }

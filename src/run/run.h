@@ -1,4 +1,5 @@
-// The run sequence: banner, help or checks, prolog copy, eight passes, closing line.
+// The run sequence: banner, help or checks, prolog copy, the eight sections of every
+// page, closing line.
 #pragma once
 
 namespace varnok {
