@@ -216,7 +216,8 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
                         // branch on whether there is one, and the piece copied to it, or to
                         // no section.
                         std::uint64_t hits = bitsfrom(m.letter, i) & inside;
-                        unsigned sections = section[static_cast<unsigned char>(p[i + static_cast<std::size_t>(std::countr_zero(hits))])];
+                        const std::size_t at = hits != 0 ? static_cast<std::size_t>(std::countr_zero(hits)) : 0;
+                        unsigned sections = section[static_cast<unsigned char>(p[i + at])];
                         sections &= hits != 0 ? 0xFu : 0u;
                         for (hits &= hits - 1; hits != 0; hits &= hits - 1) {
                             sections |= section[static_cast<unsigned char>(p[i + static_cast<std::size_t>(std::countr_zero(hits))])];
