@@ -8,6 +8,7 @@ runs, taken in turn, of:
   B   VARNOK in a real terminal (inside tmux, 80 x 25)
   F   cat reading both inputs four times each into /dev/null (the floor)
   P   the sed and grep pipeline of bench/peer.sh (the peer), whose output must equal A's
+  An  VARNOK as A, writing a new file instead of replacing the last run's output
   A2  and F2: A and F on two cores (taskset -c 0,1)
 and prints them with the ratios A/F, A2/F2, A/P, B/A and VARNOK's peak resident memory.
 Last, the example pair itself: VARNOK against cat writing both inputs to a file, over
@@ -107,8 +108,8 @@ def main():
     two = ["taskset", "-c", "0,1"] if have_taskset else []
 
     print(f"machine: {os.cpu_count()} cores; median of {opts.runs} runs; times in ms")
-    print(f"{'lines':>12} {'A':>8} {'B':>8} {'F':>8} {'P':>8} {'A2':>8} {'F2':>8} "
-          f"{'A/F':>6} {'A2/F2':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}")
+    print(f"{'lines':>12} {'A':>8} {'An':>8} {'B':>8} {'F':>8} {'P':>8} {'A2':>8} {'F2':>8} "
+          f"{'A/F':>6} {'An/F':>6} {'A2/F2':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}")
     pairs = [(str(size), size, []) for size in opts.sizes] + [("1000000 long", 1_000_000, ["long"])]
     for label, size, extra in pairs:
         tag = f"{size}{'-long' if extra else ''}"
@@ -118,8 +119,16 @@ def main():
             subprocess.run([opts.genplot, opts.template, str(size), one, two_] + extra, check=True)
         cat = ["cat"] + [one] * 4 + [two_] * 4
         timed(cat)  # bring both into the page cache
+        fresh = os.path.join(work, "fresh.ps")
+
+        def new_file():
+            if os.path.exists(fresh):
+                os.remove(fresh)
+            return timed([varnok, one, two_, fresh], env=plain)
+
         commands = {
             "A": lambda: timed([varnok, one, two_, out], env=plain),
+            "An": new_file,
             "F": lambda: timed(cat),
             "P": lambda: timed(["bash", os.path.join(here, "peer.sh"), one, two_, peerout]),
         }
@@ -135,10 +144,11 @@ def main():
         rss = peak_rss_kib(opts.peakrss, [varnok, one, two_, out], plain, work) / 1024
         if open(out, "rb").read() != open(peerout, "rb").read():
             sys.exit(f"bench: the peer's output differs from VARNOK's at {label} lines")
-        print(f"{label:>12} {a*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
-              f"{a2*1000:>8.1f} {f2*1000:>8.1f} {a/f:>6.2f} {a2/f2:>6.2f} {a/p:>6.3f} {b/a:>6.2f} "
-              f"{rss:>8.1f}", flush=True)
-        for path in (out, peerout):
+        an = medians["An"]
+        print(f"{label:>12} {a*1000:>8.1f} {an*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
+              f"{a2*1000:>8.1f} {f2*1000:>8.1f} {a/f:>6.2f} {an/f:>6.2f} {a2/f2:>6.2f} {a/p:>6.3f} "
+              f"{b/a:>6.2f} {rss:>8.1f}", flush=True)
+        for path in (out, peerout, fresh):
             os.remove(path)
 
     # The example pair: start-up and the smallest run against cat writing a file.

@@ -4,7 +4,7 @@
 namespace varnok {
 
 namespace {
-constexpr std::size_t kBuffers = 3;              // one filled, two written or waiting
+constexpr std::size_t kBuffers = 2;              // handed over: one written, one waiting
 constexpr std::int64_t kWritebackStep = 8 << 20;  // bytes sent on to the disk at a time
 }  // namespace
 
