@@ -1,35 +1,9 @@
-// Free space of the current directory's file system against the length of each input.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <limits>
-
+// The space check: free space of the current directory's file system against the length
+// of each input. Measuring both is the platform's (space_posix.cpp, space_win32.cpp).
 #include "checks/checks.h"
 #include "console/conio.h"
 
 namespace varnok {
-
-std::optional<std::int64_t> currentfreespace() {
-    struct statvfs fs {};
-    if (::statvfs(".", &fs) != 0) return std::nullopt;
-    constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    const unsigned long long unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
-    const unsigned long long avail = fs.f_bavail;
-    if (unit != 0 && avail > kMax / unit) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(avail * unit);
-}
-
-std::int64_t filelaenge(const char* path) {
-    // Non-blocking, so that a FIFO without a writer does not hold the run.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    const std::int64_t length = ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
-    ::close(fd);
-    return length;
-}
 
 int checkspace(const char* inputfile1, const char* inputfile2, const FreeSpaceQuery& query) {
     const std::optional<std::int64_t> bytefrei = query();

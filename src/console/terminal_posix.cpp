@@ -376,6 +376,9 @@ void terminalclose() {
 void writestderr(std::string_view text) { writeall(STDERR_FILENO, text.data(), text.size()); }
 
 void signalscatch(const Screen& screen) {
+    // An output whose reader goes away (a pipe) is a write failure, reported like any
+    // other, for the rest of the program.
+    std::signal(SIGPIPE, SIG_IGN);
     g_plain = g_tty ? nullptr : &screen;
     g_mainthread = pthread_self();
     g_ending = false;

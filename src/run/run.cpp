@@ -11,6 +11,7 @@
 #include "console/conio.h"
 #include "console/messages.h"
 #include "run/greeting.h"
+#include "run/options.h"
 #include "sorting/passes.h"
 
 namespace varnok {
@@ -193,6 +194,13 @@ int run(int argc, const char* const* argv) {
     cprintf("\n\r");
     _setcursortype(2);
     return status;
+}
+
+int varnokmain(int argc, const char* const* argv) {
+    // -h, --help and --version are plain text on standard output, without the console.
+    if (const auto status = plainoption(argc, argv)) return *status;
+    ConsoleSession console;
+    return run(argc, argv);
 }
 
 }  // namespace varnok

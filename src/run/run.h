@@ -11,4 +11,9 @@ inline constexpr int kExitUsage = 2;
 // Runs the program on its command line and returns the exit status.
 int run(int argc, const char* const* argv);
 
+// The program's entry on every platform: -h, --help and --version answered in plain
+// text, else the run with the console set up for it and given back after it. argv is in
+// UTF-8.
+int varnokmain(int argc, const char* const* argv);
+
 }  // namespace varnok
