@@ -1,0 +1,230 @@
+// The console's platform side on Windows: the screen model drawn on the console's screen
+// buffer with the classic console calls (cells written where they stand, the cursor set),
+// standard error for the plain screen, and a console control handler that gives the
+// console back its colours, cursor and code page on Ctrl-C, Ctrl-Break and close.
+#include <windows.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/conio.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace varnok {
+
+namespace {
+
+struct Console {
+    HANDLE out = INVALID_HANDLE_VALUE;  // CONOUT$, the active screen buffer
+    COORD origin{};                     // the window's top left cell in the buffer
+    WORD startattr = 0x07;              // the console's attribute at start: kDefaultAttr
+    CONSOLE_CURSOR_INFO startcursor{};
+    UINT startcodepage = 0;
+    bool colour = true;
+    std::vector<Cell> shown;  // what the console shows now
+    int showncursor = -1;     // cursor shape shown now, -1 unknown
+    int shownx = 0, showny = 0;
+};
+
+std::optional<Console> g_console;
+// Held while the console is drawn on or given back: the control handler runs on a thread
+// of its own, and once it has the console, no frame of the main thread comes after.
+SRWLOCK g_lock = SRWLOCK_INIT;
+
+WORD consoleattr(const Console& c, Attr a) {
+    if (!c.colour || (a & kDefaultAttr) != 0) return c.startattr;
+    // The console cannot blink (its bit 7 is a bright background): blinking shows steady.
+    return static_cast<WORD>((c.startattr & 0xF0) | (a & 0x0F));
+}
+
+// Blank cells look alike whatever their foreground, since the background is never set.
+bool looksame(const Console& c, const Cell& a, const Cell& b) {
+    return a.ch == b.ch && (a.ch == U' ' || consoleattr(c, a.attr) == consoleattr(c, b.attr));
+}
+
+// One console cell holds one UTF-16 unit: what lies beyond shows as U+FFFD.
+wchar_t cellchar(char32_t ch) { return ch < 0x10000 ? static_cast<wchar_t>(ch) : L'\xFFFD'; }
+
+COORD at(const Console& c, int col, int row) {
+    return {static_cast<SHORT>(c.origin.X + col - 1), static_cast<SHORT>(c.origin.Y + row - 1)};
+}
+
+void clearshown(Console& c, const Screen& s) {
+    DWORD done = 0;
+    for (int row = 1; row <= s.height; ++row) {
+        FillConsoleOutputCharacterW(c.out, L' ', static_cast<DWORD>(s.width), at(c, 1, row), &done);
+        FillConsoleOutputAttribute(c.out, c.startattr, static_cast<DWORD>(s.width), at(c, 1, row), &done);
+    }
+    c.shown.assign(s.cells.size(), Cell{});
+}
+
+// Writes the cells of each row from the first that differs to the last that does.
+void drawcells(Console& c, const Screen& s) {
+    std::wstring text;
+    std::vector<WORD> attrs;
+    for (int row = 1; row <= s.height; ++row) {
+        int first = 0, last = 0;
+        for (int col = 1; col <= s.width; ++col) {
+            const auto i = static_cast<std::size_t>((row - 1) * s.width + (col - 1));
+            if (looksame(c, s.cells[i], c.shown[i])) continue;
+            if (first == 0) first = col;
+            last = col;
+        }
+        if (first == 0) continue;
+        text.clear();
+        attrs.clear();
+        for (int col = first; col <= last; ++col) {
+            const auto i = static_cast<std::size_t>((row - 1) * s.width + (col - 1));
+            text.push_back(cellchar(s.cells[i].ch));
+            attrs.push_back(consoleattr(c, s.cells[i].attr));
+            c.shown[i] = s.cells[i];
+        }
+        DWORD done = 0;
+        const auto n = static_cast<DWORD>(text.size());
+        WriteConsoleOutputCharacterW(c.out, text.data(), n, at(c, first, row), &done);
+        WriteConsoleOutputAttribute(c.out, attrs.data(), n, at(c, first, row), &done);
+    }
+}
+
+void setcursor(Console& c, const Screen& s) {
+    if (s.x != c.shownx || s.y != c.showny) {
+        SetConsoleCursorPosition(c.out, at(c, s.x, s.y));
+        c.shownx = s.x;
+        c.showny = s.y;
+    }
+    if (s.cursortype != c.showncursor) {
+        CONSOLE_CURSOR_INFO info = c.startcursor;
+        info.bVisible = s.cursortype != 0;
+        SetConsoleCursorInfo(c.out, &info);
+        c.showncursor = s.cursortype;
+    }
+}
+
+// Colours, cursor and output code page as they were before the run.
+void giveback(Console& c) {
+    SetConsoleTextAttribute(c.out, c.startattr);
+    CONSOLE_CURSOR_INFO info = c.startcursor;
+    info.bVisible = TRUE;
+    SetConsoleCursorInfo(c.out, &info);
+    SetConsoleOutputCP(c.startcodepage);
+}
+
+BOOL WINAPI onconsolecontrol(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            break;
+        default:
+            return FALSE;
+    }
+    runsignalcleanup();
+    AcquireSRWLockExclusive(&g_lock);  // kept until the end: the main thread draws no more
+    if (g_console) {
+        giveback(*g_console);
+        // What comes after the program starts on a row of its own.
+        DWORD done = 0;
+        WriteConsoleW(g_console->out, L"\r\n", 2, &done, nullptr);
+    }
+    // As the system ends a process on Ctrl-C, and without running anything of the program's.
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+bool writeall(HANDLE h, const char* data, std::size_t len) {
+    while (len > 0) {
+        DWORD put = 0;
+        const auto part = static_cast<DWORD>(len < (1u << 30) ? len : (1u << 30));
+        if (!WriteFile(h, data, part, &put, nullptr) || put == 0) return false;
+        data += put;
+        len -= put;
+    }
+    return true;
+}
+
+}  // namespace
+
+long long nownanos() {
+    static const long long frequency = [] {
+        LARGE_INTEGER f{};
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    const long long seconds = now.QuadPart / frequency;
+    return seconds * 1'000'000'000 + (now.QuadPart % frequency) * 1'000'000'000 / frequency;
+}
+
+bool terminalopen(int& width, int& height) {
+    // The console's own screen buffer, wherever standard output and error go; without a
+    // console (a service, a process started detached) the run is in plain mode. The null
+    // device passes for a character device but has no console mode.
+    const HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD mode = 0;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleMode(out, &mode) || !GetConsoleScreenBufferInfo(out, &info)) {
+        CloseHandle(out);
+        return false;
+    }
+    Console c;
+    c.out = out;
+    c.origin = {info.srWindow.Left, info.srWindow.Top};
+    width = info.srWindow.Right - info.srWindow.Left + 1;
+    height = info.srWindow.Bottom - info.srWindow.Top + 1;
+    if (width <= 0 || height <= 0) {
+        width = 80;
+        height = 25;
+    }
+    c.startattr = static_cast<WORD>(info.wAttributes & 0xFF);
+    if (!GetConsoleCursorInfo(out, &c.startcursor)) c.startcursor = {25, TRUE};
+    const char* nocolour = std::getenv("NO_COLOR");
+    c.colour = nocolour == nullptr || *nocolour == '\0';
+    c.startcodepage = GetConsoleOutputCP();
+    SetConsoleOutputCP(CP_UTF8);
+    AcquireSRWLockExclusive(&g_lock);
+    g_console = std::move(c);
+    ReleaseSRWLockExclusive(&g_lock);
+    return true;
+}
+
+void terminaldraw(Screen& s) {
+    AcquireSRWLockExclusive(&g_lock);
+    if (g_console) {
+        Console& c = *g_console;
+        if (c.shown.size() != s.cells.size() || s.clearpending) clearshown(c, s);
+        // The console is not scrolled: the cells that moved are written where they are now.
+        s.clearpending = false;
+        s.scrollpending = 0;
+        drawcells(c, s);
+        setcursor(c, s);
+    }
+    ReleaseSRWLockExclusive(&g_lock);
+}
+
+void terminalclose() {
+    AcquireSRWLockExclusive(&g_lock);
+    if (g_console) {
+        giveback(*g_console);
+        CloseHandle(g_console->out);
+        g_console.reset();
+    }
+    ReleaseSRWLockExclusive(&g_lock);
+}
+
+void writestderr(std::string_view text) {
+    writeall(GetStdHandle(STD_ERROR_HANDLE), text.data(), text.size());
+}
+
+void signalscatch() { SetConsoleCtrlHandler(onconsolecontrol, TRUE); }
+
+void signalsrelease() { SetConsoleCtrlHandler(onconsolecontrol, FALSE); }
+
+}  // namespace varnok

@@ -1,0 +1,274 @@
+// The file calls of osfile.h on Windows: CreateFileW with the UTF-8 names widened, binary
+// handles with 64-bit offsets, identity by volume serial number and file index, the new
+// output as a hidden file beside the old one that MoveFileExW puts in its place, and
+// temporary files that the system deletes when they are closed.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cwchar>
+#include <memory>
+
+#include "sorting/osfile.h"
+#include "sorting/widename_win32.h"
+
+namespace varnok::os {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr std::size_t kChunk = std::size_t{1} << 30;  // at most this much per ReadFile or WriteFile
+constexpr std::size_t kCopyBuffer = std::size_t{1} << 20;
+
+HANDLE native(Handle h) { return reinterpret_cast<HANDLE>(h); }
+
+Handle wrap(HANDLE h) {
+    return h == INVALID_HANDLE_VALUE || h == nullptr ? kNoHandle : reinterpret_cast<Handle>(h);
+}
+
+DWORD attributes(const std::wstring& name) { return GetFileAttributesW(name.c_str()); }
+
+bool isdirectory(const std::wstring& name) {
+    const DWORD a = attributes(name);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool idof(HANDLE h, FileId& id) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info)) return false;
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return true;
+}
+
+// The name up to and including its last separator: where a file beside it is named.
+std::wstring directoryof(const std::wstring& name) {
+    const std::size_t at = name.find_last_of(L"\\/:");
+    return at == std::wstring::npos ? std::wstring() : name.substr(0, at + 1);
+}
+
+// A hidden file of a new name in directory, for reading and writing: VARNOK's by its
+// name, unique by the process and a counter, tried again while a name is taken.
+HANDLE createnew(const std::wstring& directory, DWORD flags, DWORD share, std::wstring& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wchar_t base[64];
+        std::swprintf(base, std::size(base), L".VARNOK-%lu-%u.tmp", GetCurrentProcessId(),
+                      counter.fetch_add(1) ^ (GetTickCount() << 12));
+        name = directory + base;
+        const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | flags, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    name.clear();
+    return INVALID_HANDLE_VALUE;
+}
+
+// The file that a symbolic link (or any reparse point) at the end of name leads to.
+std::wstring finalpath(HANDLE h) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(h, path.data(), static_cast<DWORD>(path.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(n + 1);
+    }
+}
+
+}  // namespace
+
+Opened openread(const char* path, Handle& h) {
+    h = kNoHandle;
+    const std::wstring name = widen(path);
+    const HANDLE f = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A directory does not open as a file at all: it is refused as no regular file.
+        if (isdirectory(name)) return Opened::notregular;
+        switch (error) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_INVALID_NAME:
+            case ERROR_BAD_PATHNAME:
+            case ERROR_INVALID_DRIVE:
+            case ERROR_BAD_NETPATH:
+            case ERROR_BAD_NET_NAME:
+            case ERROR_DIRECTORY:
+                return Opened::missing;
+            case ERROR_ACCESS_DENIED:
+            case ERROR_SHARING_VIOLATION:
+            case ERROR_LOCK_VIOLATION:
+                return Opened::denied;
+            default:
+                return Opened::failed;
+        }
+    }
+    // The null device, the console, a pipe: nothing to seek in or to measure.
+    if (GetFileType(f) != FILE_TYPE_DISK) {
+        CloseHandle(f);
+        return Opened::notregular;
+    }
+    h = wrap(f);
+    return Opened::ok;
+}
+
+bool stamp(Handle h, Stamp& s) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(native(h), &info)) return false;
+    s.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    const std::uint64_t ticks = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                info.ftLastWriteTime.dwLowDateTime;
+    s.mtime = static_cast<std::int64_t>(ticks * 100);  // 100 ns units since 1601
+    return true;
+}
+
+std::int64_t readsome(Handle h, char* buf, std::size_t n) {
+    DWORD got = 0;
+    if (ReadFile(native(h), buf, static_cast<DWORD>(std::min(n, kChunk)), &got, nullptr)) return got;
+    // A pipe whose writer has gone has ended.
+    return GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+bool seek(Handle h, std::int64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = offset;
+    return offset >= 0 && SetFilePointerEx(native(h), to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool writeall(Handle h, const char* data, std::size_t n) {
+    while (n > 0) {
+        DWORD put = 0;
+        if (!WriteFile(native(h), data, static_cast<DWORD>(std::min(n, kChunk)), &put, nullptr) ||
+            put == 0) {
+            return false;
+        }
+        data += put;
+        n -= put;
+    }
+    return true;
+}
+
+void close(Handle h) {
+    if (h != kNoHandle) CloseHandle(native(h));
+}
+
+bool fileid(const char* path, FileId& id) {
+    // Backup semantics open directories too; symbolic links are followed.
+    const HANDLE h = CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool known = idof(h, id);
+    CloseHandle(h);
+    return known;
+}
+
+bool fileid(Handle h, FileId& id) { return idof(native(h), id); }
+
+Handle standardoutput() { return wrap(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+bool isterminal(Handle h) {
+    DWORD mode = 0;
+    return h != kNoHandle && GetConsoleMode(native(h), &mode) != 0;
+}
+
+bool opentarget(const char* name, Target& t) {
+    t = Target{};
+    const std::wstring wname = widen(name);
+    std::wstring path = wname;
+    // Opened for writing first: a device or pipe is written in place, and an existing file
+    // that is read-only, locked by another program or a directory is refused now, not
+    // once the whole plot is written.
+    const HANDLE there = CreateFileW(wname.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (there != INVALID_HANDLE_VALUE) {
+        if (GetFileType(there) != FILE_TYPE_DISK) {
+            t.handle = wrap(there);
+            t.stream = true;
+            t.path = name;
+            return true;
+        }
+        const DWORD a = attributes(wname);
+        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            path = finalpath(there);
+        }
+        CloseHandle(there);
+        if (path.empty()) return false;
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    // Others may read the new file, and the signal cleanup may delete it while it is open.
+    std::wstring tempname;
+    const HANDLE h = createnew(directoryof(path), 0, FILE_SHARE_READ | FILE_SHARE_DELETE, tempname);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    t.handle = wrap(h);
+    t.path = narrow(path);
+    t.tempname = narrow(tempname);
+    return true;
+}
+
+Target standardtarget() {
+    Target t;
+    t.handle = standardoutput();
+    t.stream = true;
+    return t;
+}
+
+bool committarget(Target& t) {
+    if (t.handle == kNoHandle) return false;
+    const HANDLE h = native(t.handle);
+    t.handle = kNoHandle;
+    if (t.stream) return CloseHandle(h) != 0;
+    bool ok = CloseHandle(h) != 0;
+    const std::wstring tempname = widen(t.tempname), path = widen(t.path);
+    // The old file's attributes (hidden, system, archive) go to the new one; a new output
+    // is no hidden file.
+    const DWORD old = attributes(path);
+    const DWORD keep = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD now = old == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_ARCHIVE : (old & keep);
+    ok = ok && SetFileAttributesW(tempname.c_str(), now ? now : FILE_ATTRIBUTE_NORMAL) != 0;
+    ok = ok && MoveFileExW(tempname.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!ok) DeleteFileW(tempname.c_str());
+    t.tempname.clear();
+    return ok;
+}
+
+void discardtarget(Target& t) {
+    close(t.handle);
+    t.handle = kNoHandle;
+    if (!t.stream && !t.tempname.empty()) DeleteFileW(widen(t.tempname).c_str());
+    t.tempname.clear();
+}
+
+Handle opentemp(const Target& t) {
+    std::wstring directory;
+    if (t.stream) {
+        wchar_t buf[MAX_PATH + 1];
+        const DWORD n = GetTempPathW(static_cast<DWORD>(std::size(buf)), buf);
+        if (n == 0 || n > MAX_PATH) return kNoHandle;
+        directory.assign(buf, n);
+    } else {
+        directory = directoryof(widen(t.path));
+    }
+    std::wstring name;
+    return wrap(createnew(directory, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, 0, name));
+}
+
+bool appendfile(Handle dst, Handle src) {
+    if (!seek(src, 0)) return false;
+    const std::unique_ptr<char[]> buf(new char[kCopyBuffer]);
+    for (;;) {
+        const std::int64_t n = readsome(src, buf.get(), kCopyBuffer);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeall(dst, buf.get(), static_cast<std::size_t>(n))) return false;
+    }
+}
+
+}  // namespace varnok::os
