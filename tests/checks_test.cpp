@@ -47,7 +47,7 @@ TEST(Signature, EmptyFilesAndCtrlZFirstFail) {
     EXPECT_EQ(checkeagle((dir / "empty").c_str()), 0);
     EXPECT_EQ(checkeagle((dir / "ctrlz").c_str()), 0);
     EXPECT_EQ(checkeagle((dir / "missing").c_str()), 0);
-    EXPECT_EQ(checkeagle(dir.path().c_str()), 0);
+    EXPECT_EQ(checkeagle(test::utf8(dir.path()).c_str()), 0);
 }
 
 struct SpaceCase {

@@ -2,12 +2,9 @@
 // exit status, leaves the output untouched when it stops before writing, and never
 // changes an input.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -19,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::dos;
 using test::examplefile;
+using test::pathof;
 using test::ExampleDir;
 using test::expectedfile;
 using test::kFill;
@@ -26,6 +24,7 @@ using test::kNofill;
 using test::readfile;
 using test::runvarnok;
 using test::TempDir;
+using test::utf8;
 using test::writefile;
 
 const std::string kOut = "out.ps";
@@ -35,11 +34,10 @@ const std::string kBefore = "existing output";
 std::map<std::string, std::pair<std::string, std::int64_t>> snapshot(const TempDir& dir) {
     std::map<std::string, std::pair<std::string, std::int64_t>> files;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-        struct stat st {};
-        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::access(entry.path().c_str(), R_OK) != 0) continue;
-        const std::int64_t mtime = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
-        files[entry.path().filename()] = {readfile(entry.path()), mtime};
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        if (!std::ifstream(entry.path())) continue;  // unreadable: no one can change it
+        const std::int64_t mtime = entry.last_write_time().time_since_epoch().count();
+        files[utf8(entry.path().filename())] = {readfile(utf8(entry.path())), mtime};
     }
     return files;
 }
@@ -69,7 +67,11 @@ TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     const BadCase& c = GetParam();
     ExampleDir dir;
     writefile(dir / kOut, kBefore);
+    if (c.unprivileged) {
+        if (const char* why = test::unsupported(test::Needs::anotheruser)) GTEST_SKIP() << why;
+    }
     if (c.setup) c.setup(dir);
+    if (IsSkipped()) return;
     auto before = snapshot(dir);
     before.erase(kOut);
 
@@ -117,12 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
                 {"dir.ps", kNofill, kOut}, 1,
                 kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},
-        BadCase{"input_is_a_fifo", [](const TempDir& d) { ::mkfifo((d / "fifo.ps").c_str(), 0600); },
+        BadCase{"input_is_a_fifo",
+                [](const TempDir& d) {
+                    if (const char* why = test::unsupported(test::Needs::fifos)) GTEST_SKIP() << why;
+                    test::makefifo(d / "fifo.ps");
+                },
                 {kFill, "fifo.ps", kOut}, 1,
                 kSpace + kFound1 + "File >fifo.ps< is not a regular file !\n" + kStop,
                 Output::untouched},
-        BadCase{"input_is_dev_null", {}, {"/dev/null", kNofill, kOut}, 1,
-                kSpace + "File >/dev/null< is not a regular file !\n" + kStop, Output::untouched},
+        BadCase{"input_is_the_null_device", {}, {test::kNullDevice, kNofill, kOut}, 1,
+                kSpace + "File >" + test::kNullDevice + "< is not a regular file !\n" + kStop,
+                Output::untouched},
         BadCase{"input_unreadable",
                 [](const TempDir& d) {
                     writefile(d / "secret.ps", "%!PS-Adobe-3.0\r\n");
@@ -193,26 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pipe as output whose reader goes away during a pass: a write failure like any other.
 TEST(BadInput, OutputReaderThatGoesAway) {
+    if (const char* why = test::unsupported(test::Needs::fifos)) GTEST_SKIP() << why;
     TempDir dir;
     std::string body;
     for (int i = 0; i < 20000; ++i) body += "1 2 3 4 5 l\r\n";
     plot(dir, "big.ps", body);
-    ASSERT_EQ(::mkfifo((dir / "out.fifo").c_str(), 0600), 0);
-    // The reader holds the FIFO open before VARNOK starts, which opens it without waiting
-    // (as reader and writer, so that its reads wait for VARNOK's output).
-    const int fd = ::open((dir / "out.fifo").c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    const pid_t reader = ::fork();
-    if (reader == 0) {
-        // Takes a little of the output, then leaves.
-        char buf[4096];
-        for (int i = 0; i < 8 && ::read(fd, buf, sizeof buf) > 0; ++i) {
-        }
-        ::_exit(0);
-    }
-    ::close(fd);
+    ASSERT_TRUE(test::makefifo(dir / "out.fifo"));
+    // Takes a little of the output, then leaves.
+    const test::FifoReader reader = test::startfiforeader(dir / "out.fifo", 8 * 4096);
     const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
-    ::waitpid(reader, nullptr, 0);
+    test::waitfiforeader(reader);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n"))
         << run.screen;

@@ -89,6 +89,7 @@ TEST_P(Stops, ShowWhyAndTouchNothing) {
     const std::string before = "existing output";
     writefile(dir / kSorted, before);
     if (c.setup) c.setup(dir);
+    if (IsSkipped()) return;
     const auto run = runvarnok(dir.path(), c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.screen, banner() + c.screen);
@@ -166,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
                  kSpaceAndSignatures +
                      "Outputfile >./board-nofill.ps< is an inputfile !\nOperation terminated !\n"},
         StopCase{"output_is_an_input_by_symbolic_link",
-                 [](const TempDir& d) { fs::create_symlink(kFill, d / "link.ps"); },
+                 [](const TempDir& d) {
+                     if (!test::makesymlink(kFill, d / "link.ps")) {
+                         GTEST_SKIP() << "this system makes no symbolic links";
+                     }
+                 },
                  {kFill, kNofill, "link.ps"},
                  1,
                  kSpaceAndSignatures +
@@ -180,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Failures, FullDiskIsNoSuccess) {
+    if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
     ExampleDir dir;
     const auto run = runvarnok(dir.path(), {kFill, kNofill, "/dev/full"});
     EXPECT_EQ(run.status, 1);

@@ -1,12 +1,20 @@
 // Test helpers: scratch directories, whole-file reads and writes, and running the
 // VARNOK executable in plain mode to get its exit status and the screen it showed.
+// Names are UTF-8 on every platform; running VARNOK is the platform's (support_posix.cpp,
+// support_win32.cpp), and so is telling which tests it cannot run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace varnok::test {
+
+// A path from a UTF-8 name, and back: std::filesystem reads a narrow string in the
+// ANSI code page on Windows.
+std::filesystem::path pathof(const std::string& utf8);
+std::string utf8(const std::filesystem::path& path);
 
 // A fresh directory, removed with everything in it when the object goes.
 class TempDir {
@@ -16,7 +24,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string& name) const { return utf8(path_ / pathof(name)); }
 
 private:
     std::filesystem::path path_;
@@ -47,19 +55,47 @@ struct RunResult {
     std::string screen;  // what the plain-mode screen showed
 };
 
-// Runs VARNOK with the arguments in directory dir, without a terminal (TERM=dumb); when
-// unprivileged is set and the tests run as root, as the user nobody, whom permissions hold.
-// Standard output goes to /dev/null, or is appended to the file stdoutpath.
-RunResult runvarnok(const std::string& dir, const std::vector<std::string>& args,
+// Runs VARNOK with the arguments in directory dir, without a terminal (TERM=dumb; on
+// Windows, without a console); when unprivileged is set and the tests run as root, as
+// the user nobody, whom permissions hold. Standard output goes to the null device, or is
+// appended to the file stdoutpath.
+RunResult runvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     bool unprivileged = false, const std::string& stdoutpath = "");
 
 // Starts VARNOK as runvarnok does, without waiting for it; waitvarnok collects it.
 struct Running {
     int pid = -1;
-    int screenfd = -1;
+    std::intptr_t process = -1;  // what is waited for: the pid, or on Windows a process handle
+    std::intptr_t screen = -1;   // the reading end of its standard error
 };
-Running startvarnok(const std::string& dir, const std::vector<std::string>& args,
+Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     bool unprivileged = false, const std::string& stdoutpath = "");
 RunResult waitvarnok(Running running);
+
+// The platform's null device, as a file name.
+extern const char* const kNullDevice;
+
+// What a test may need that not every platform has.
+enum class Needs {
+    fifos,        // named pipes in the file system
+    fulldevice,   // a device whose every write fails as a full disk does (/dev/full)
+    anotheruser,  // running VARNOK as a user whom the file permissions hold back
+};
+// Why this platform cannot run a test that needs it; nullptr when it can.
+const char* unsupported(Needs what);
+
+// Makes a FIFO (where unsupported(Needs::fifos) is nullptr).
+bool makefifo(const std::string& path);
+
+// A reader of a FIFO that holds it open from before VARNOK starts (which opens it without
+// waiting), takes up to `bytes` of what comes and leaves; where there are FIFOs.
+struct FifoReader {
+    int pid = -1;
+};
+FifoReader startfiforeader(const std::string& path, std::size_t bytes);
+void waitfiforeader(FifoReader reader);
+
+// Makes link a symbolic link to target; false where the system makes none.
+bool makesymlink(const std::string& target, const std::string& link);
 
 }  // namespace varnok::test

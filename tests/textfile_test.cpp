@@ -88,7 +88,7 @@ TEST(Reading, RefusesWhatIsNoRegularFile) {
     TempDir dir;
     TextReader missing, directory;
     EXPECT_EQ(missing.open((dir / "none").c_str()), os::Opened::missing);
-    EXPECT_EQ(directory.open(dir.path().c_str()), os::Opened::notregular);
+    EXPECT_EQ(directory.open(test::utf8(dir.path()).c_str()), os::Opened::notregular);
 }
 
 // Random and hostile inputs, larger than the buffer so that lines and CR LF pairs
@@ -145,6 +145,7 @@ TEST(Writing, WritesCrLfAndReplacesOnlyOnCommit) {
 }
 
 TEST(Writing, ReportsAFullDisk) {
+    if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
     os::Target target;
     ASSERT_TRUE(os::opentarget("/dev/full", target));
     EXPECT_TRUE(target.stream);

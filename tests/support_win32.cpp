@@ -1,0 +1,128 @@
+// Test helpers on Windows: VARNOK started with CreateProcessW and without a console, so
+// that it writes the plain screen to its standard error, which comes back through a pipe.
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "sorting/widename_win32.h"
+#include "support.h"
+
+namespace varnok::test {
+
+const char* const kNullDevice = "NUL";
+
+const char* unsupported(Needs what) {
+    switch (what) {
+        case Needs::fifos:
+            return "Windows has no FIFOs in the file system";
+        case Needs::fulldevice:
+            return "Windows has no device that fails every write as a full disk (/dev/full)";
+        case Needs::anotheruser:
+            return "the tests do not run VARNOK as another Windows user, whom permissions hold back";
+    }
+    return nullptr;
+}
+
+bool makefifo(const std::string&) { return false; }
+
+FifoReader startfiforeader(const std::string&, std::size_t) { return {}; }
+
+void waitfiforeader(FifoReader) {}
+
+bool makesymlink(const std::string& target, const std::string& link) {
+    // Without the privilege for links, as developer mode allows it; wine says it made the
+    // link and makes none, so the link is looked for.
+    constexpr DWORD kUnprivileged = 0x2;
+    CreateSymbolicLinkW(widen(link).c_str(), widen(target).c_str(), kUnprivileged);
+    return GetFileAttributesW(widen(link).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+namespace {
+
+// One argument as the C runtime's parsing of a command line gives it back.
+void appendquoted(std::wstring& line, const std::wstring& arg) {
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, L'\\');
+    line += L'"';
+}
+
+}  // namespace
+
+Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args, bool,
+                    const std::string& stdoutpath) {
+    const std::wstring program = widen(VARNOK_BINARY);
+    std::wstring line;
+    appendquoted(line, program);
+    for (const std::string& arg : args) {
+        line += L' ';
+        appendquoted(line, widen(arg));
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readend = nullptr, writeend = nullptr;
+    if (!CreatePipe(&readend, &writeend, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
+    SetHandleInformation(readend, HANDLE_FLAG_INHERIT, 0);
+    const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inherit, OPEN_EXISTING, 0, nullptr);
+    const HANDLE out = stdoutpath.empty()
+                           ? nul
+                           : CreateFileW(widen(stdoutpath).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nul;
+    startup.hStdOutput = out;
+    startup.hStdError = writeend;
+    PROCESS_INFORMATION process{};
+    // No console: VARNOK writes its plain screen to standard error.
+    const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                                        nullptr, dir.wstring().c_str(), &startup, &process) != 0;
+    CloseHandle(writeend);
+    if (out != nul && out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    CloseHandle(nul);
+    if (!started) {
+        CloseHandle(readend);
+        return {};
+    }
+    CloseHandle(process.hThread);
+    return {static_cast<int>(process.dwProcessId), reinterpret_cast<std::intptr_t>(process.hProcess),
+            reinterpret_cast<std::intptr_t>(readend)};
+}
+
+RunResult waitvarnok(Running running) {
+    RunResult result;
+    if (running.process == -1) {
+        result.status = kCannotExec;
+        return result;
+    }
+    const auto screen = reinterpret_cast<HANDLE>(running.screen);
+    const auto process = reinterpret_cast<HANDLE>(running.process);
+    char buf[4096];
+    for (DWORD n = 0; ReadFile(screen, buf, sizeof buf, &n, nullptr) && n > 0;) result.screen.append(buf, n);
+    CloseHandle(screen);
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    result.status = static_cast<int>(code);
+    return result;
+}
+
+RunResult runvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                    bool unprivileged, const std::string& stdoutpath) {
+    return waitvarnok(startvarnok(dir, args, unprivileged, stdoutpath));
+}
+
+}  // namespace varnok::test
