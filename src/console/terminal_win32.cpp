@@ -103,9 +103,17 @@ void setcursor(Console& c, const Screen& s) {
     }
 }
 
-// Colours, cursor and output code page as they were before the run.
+// Colours, cursor and output code page as they were before the run. The cell under the
+// cursor, where whatever comes next writes, is drawn once more in the start attribute: a
+// console on a terminal (wine's) sends an attribute only with a cell it draws, and would
+// leave the terminal in the colour of the last one.
 void giveback(Console& c) {
     SetConsoleTextAttribute(c.out, c.startattr);
+    CONSOLE_SCREEN_BUFFER_INFO now{};
+    if (GetConsoleScreenBufferInfo(c.out, &now)) {
+        DWORD done = 0;
+        FillConsoleOutputAttribute(c.out, c.startattr, 1, now.dwCursorPosition, &done);
+    }
     CONSOLE_CURSOR_INFO info = c.startcursor;
     info.bVisible = TRUE;
     SetConsoleCursorInfo(c.out, &info);
@@ -126,10 +134,10 @@ BOOL WINAPI onconsolecontrol(DWORD event) {
     runsignalcleanup();
     AcquireSRWLockExclusive(&g_lock);  // kept until the end: the main thread draws no more
     if (g_console) {
-        giveback(*g_console);
         // What comes after the program starts on a row of its own.
         DWORD done = 0;
         WriteConsoleW(g_console->out, L"\r\n", 2, &done, nullptr);
+        giveback(*g_console);
     }
     // As the system ends a process on Ctrl-C, and without running anything of the program's.
     TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# VARNOK.exe run with wine in a real terminal (tmux, 80 x 25), next to the Linux build in
+# one of its own: the screen each leaves must be the same text in the same colours, with
+# the cursor visible. Ctrl-C during a pass must end VARNOK.exe as Windows ends a program
+# on Ctrl-C (STATUS_CONTROL_C_EXIT, of which a shell sees the low byte, 58), with the
+# cursor and colours given back and no file of the run left behind.
+#   windows_console_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR
+set -u
+exe=$1
+src=$2
+linux=${3:-}
+[ -n "$linux" ] && [ -x "$linux/VARNOK" ] && [ -x "$linux/bench/genplot" ] ||
+    { echo "SKIP: no Linux build to compare with (VARNOK_LINUX_BUILD)"; exit 77; }
+command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
+tmuxname=wineconsole
+source "$src/tests/tmux_support.sh"
+export WINEDEBUG=-all LC_ALL=C.UTF-8
+cd "$work" || exit 1
+
+# show NAME DIR COMMAND: runs COMMAND in DIR in a terminal of its own until it ends and the
+# shell's X is on the screen; leaves the screen in NAME.txt, its colours in NAME.attr, the
+# cursor's visibility in NAME.cursor and the exit status in NAME.status. Standard output
+# is redirected; standard error is not, as wine gives a program no console when neither
+# standard output nor standard error is a terminal.
+show() {
+    local name=$1 dir=$2 command=$3
+    rm -f "$work/$name.status"
+    newserver
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
+        "cd '$dir' && $command >'$work/$name.stdout'; echo \$? >'$work/$name.status'; printf X; sleep 60"
+    for _ in $(seq 400); do
+        [ -e "$work/$name.status" ] && tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break
+        sleep 0.05
+    done
+    capture "$name"
+    tmux -L "$sock" kill-server 2>/dev/null
+}
+
+capture() {
+    tmux -L "$sock" capture-pane -p -t run >"$work/$1.txt"
+    tmux -L "$sock" capture-pane -p -e -t run >"$work/$1.attr"
+    tmux -L "$sock" display-message -p -t run '#{cursor_flag}' >"$work/$1.cursor"
+}
+
+# rowattrs NAME: the colours of each row's non-blank cells. Light grey (PC colour 7) is the
+# Windows console's default colour, which wine gives the terminal as its default colour:
+# both count as one.
+rowattrs() {
+    python3 - "$src/tests" "$work/$1.attr" <<'PY' | sed 's/fg=37/fg=default/g'
+import sys
+sys.path.insert(0, sys.argv[1])
+from cellattrs import rows_with_attributes
+rows = rows_with_attributes(open(sys.argv[2], encoding="utf-8").read())
+for number, cells in enumerate(rows[:25], 1):
+    seen = []
+    for ch, fg, blink in cells:
+        attr = "fg=" + fg + (" blink" if blink else "")
+        if ch != " " and attr not in seen:
+            seen.append(attr)
+    print(f"{number}: {' '.join(seen)}")
+PY
+}
+
+# compare WHAT ARGS...: the same run on both builds, each in a copy of the example pair.
+compare() {
+    local what=$1
+    shift
+    local args
+    args=$(printf " '%s'" "$@")
+    for side in linux windows; do
+        rm -rf "$work/$side" && mkdir "$work/$side"
+        cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" "$work/$side/"
+    done
+    show linux "$work/linux" "${NO_COLOR_RUN:-} '$linux/VARNOK'$args"
+    show windows "$work/windows" "${NO_COLOR_RUN:-} wine '$exe'$args"
+    check "$what: same exit status ($(cat linux.status))" [ "$(cat windows.status)" = "$(cat linux.status)" ]
+    check "$what: same screen" cmp -s windows.txt linux.txt
+    check "$what: same colours" cmp -s <(rowattrs windows) <(rowattrs linux)
+    check "$what: cursor visible at the end" [ "$(cat windows.cursor)" = 1 ]
+    check "$what: nothing on standard output" [ ! -s windows.stdout ]
+    check "$what: same files" diff -r "$work/linux" "$work/windows"
+    if ! cmp -s windows.txt linux.txt || ! cmp -s <(rowattrs windows) <(rowattrs linux); then
+        diff windows.txt linux.txt
+        diff <(rowattrs windows) <(rowattrs linux)
+    fi
+}
+
+compare "example run" board-fill.ps board-nofill.ps board-sorted.ps
+check "example run: the sorted plot" cmp -s windows/board-sorted.ps "$src/tests/expected/example-sorted.ps"
+check "example run: banner in light blue" grep -qx '1: fg=94' <(rowattrs windows)
+check "example run: counts in green" grep -qx '15: fg=32' <(rowattrs windows)
+compare "help" "/?"
+compare "a missing input" board-fill.ps none.ps board-sorted.ps
+check "a missing input: in red" grep -qx '11: fg=31' <(rowattrs windows)
+NO_COLOR_RUN="NO_COLOR=1" compare "NO_COLOR" board-fill.ps board-nofill.ps board-sorted.ps
+
+# Ctrl-C while a pass waits for its output: a FIFO whose reader never reads (under wine a
+# FIFO is a pipe, written in place).
+"$linux/bench/genplot" "$src/examples/board-fill.ps" 300000 big1.ps big2.ps || exit 1
+interrupted() {  # interrupted NAME OUTPUT: Ctrl-C once the first count shows
+    local name=$1 output=$2
+    rm -f "$work/$name.status"
+    newserver
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
+        "cd '$work' && wine '$exe' big1.ps big2.ps '$output' >/dev/null; echo \$? >'$work/$name.status'; printf X; sleep 60"
+    for _ in $(seq 400); do tmux -L "$sock" capture-pane -p -t run | grep -q "'Lines'" && break; sleep 0.05; done
+    tmux -L "$sock" send-keys -t run C-c
+    for _ in $(seq 400); do
+        [ -e "$work/$name.status" ] && tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break
+        sleep 0.05
+    done
+    capture "$name"
+    tmux -L "$sock" kill-server 2>/dev/null
+    local row
+    row=$(grep -n '^X' "$work/$name.txt" | tail -n 1 | cut -d: -f1)
+    check "$name: interrupted during a pass" grep -q "'Lines'" "$work/$name.txt"
+    check "$name: STATUS_CONTROL_C_EXIT" [ "$(cat "$work/$name.status")" = 58 ]
+    check "$name: cursor visible" [ "$(cat "$work/$name.cursor")" = 1 ]
+    check "$name: default colours after" grep -qx "$row: fg=default" <(rowattrs "$name")
+    check "$name: no file of the run left" [ -z "$(find "$work" "${WINEPREFIX:-$HOME/.wine}/drive_c" -name '.VARNOK-*' 2>/dev/null)" ]
+}
+mkfifo out.fifo
+sleep 120 <out.fifo &
+interrupted "Ctrl-C" out.fifo
+kill %1 2>/dev/null
+
+[ "$fail" = 0 ] || { echo "--- last screen"; cat -v windows.attr 2>/dev/null; }
+exit $fail

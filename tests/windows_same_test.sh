@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# VARNOK.exe under wine against the Linux build of the same sources, run after run in
+# copies of the same directory: the same sorted bytes, the same plain screen on standard
+# error and the same exit status, on the example pair, the real plots beside the project
+# (../shared/plots, copied, never kept), generated pairs, plots with odd bytes, Unicode
+# names and the runs that stop.
+#   windows_same_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR
+set -u
+exe=$1
+src=$2
+linux=${3:-}
+[ -n "$linux" ] && [ -x "$linux/VARNOK" ] && [ -x "$linux/bench/genplot" ] ||
+    { echo "SKIP: no Linux build to compare with (VARNOK_LINUX_BUILD)"; exit 77; }
+command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
+export WINEDEBUG=-all
+# wine converts the command line from the locale's code page: UTF-8 names need a UTF-8 one.
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/given"
+cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work/given/"
+
+fail=0
+cases=0
+# same NAME ARGS...: runs both builds with ARGS in a copy each of given/ and compares.
+same() {
+    local name=$1
+    shift
+    cases=$((cases + 1))
+    rm -rf "$work/linux" "$work/windows"
+    cp -a "$work/given" "$work/linux"
+    cp -a "$work/given" "$work/windows"
+    (cd "$work/linux" && TERM=dumb "$linux/VARNOK" "$@" >../linux.out 2>../linux.screen </dev/null)
+    local linuxstatus=$?
+    (cd "$work/windows" && wine "$exe" "$@" >../windows.out 2>../windows.screen </dev/null)
+    local windowsstatus=$?
+    local why=""
+    [ "$linuxstatus" = "$windowsstatus" ] || why="status $windowsstatus, Linux $linuxstatus; "
+    cmp -s "$work/linux.screen" "$work/windows.screen" || why+="screen differs; "
+    cmp -s "$work/linux.out" "$work/windows.out" || why+="standard output differs; "
+    diff -r "$work/linux" "$work/windows" >/dev/null || why+="files differ; "
+    if [ -z "$why" ]; then
+        echo "ok: $name (status $linuxstatus)"
+    else
+        echo "FAILED: $name: $why"
+        diff "$work/linux.screen" "$work/windows.screen" | head -20
+        diff -r "$work/linux" "$work/windows" | head -5
+        fail=1
+    fi
+}
+
+same "example pair" board-fill.ps board-nofill.ps board-sorted.ps
+printf 'an older plot' >"$work/given/old.ps"
+same "over an older output" board-fill.ps board-nofill.ps old.ps
+same "help" "/?"
+same "help with more arguments" "/?" board-fill.ps board-nofill.ps out.ps
+same "too few names" board-fill.ps board-nofill.ps
+same "missing input" none.ps board-nofill.ps out.ps
+same "output is an input" board-fill.ps board-nofill.ps board-nofill.ps
+same "output in a missing directory" board-fill.ps board-nofill.ps nodir/out.ps
+mkdir "$work/given/dir.ps"
+same "input is a directory" dir.ps board-nofill.ps out.ps
+same "output is a directory" board-fill.ps board-nofill.ps dir.ps
+rmdir "$work/given/dir.ps"
+
+# Odd bytes: a Ctrl-Z in the body, lone CRs, bare LFs, NULs, a last line without its end.
+{
+    sed -n '1,/^gsave 0 0 SelectPage/p' "$src/examples/board-fill.ps"
+    printf '1 2 3 4 5 l\n6 7\r8 9 10 l\r\n\0 11 l\r\n12 13 h\r\n\x1a14 15 l\r\n'
+} >"$work/given/odd1.ps"
+{
+    sed -n '1,/^gsave 0 0 SelectPage/p' "$src/examples/board-nofill.ps"
+    printf '1 2 3 s\r\n4 5 6 h\r\n%% 7 h\r\n8 9 10 p'
+} >"$work/given/odd2.ps"
+same "odd bytes" odd1.ps odd2.ps odd-sorted.ps
+rm "$work/given"/odd*.ps
+
+# Names beyond ASCII, with blanks.
+cp "$work/given/board-fill.ps" "$work/given/板 füll.ps"
+cp "$work/given/board-nofill.ps" "$work/given/板 leer.ps"
+same "Unicode names" "板 füll.ps" "板 leer.ps" "板 sortiert.ps"
+same "Unicode name missing" "板 füll.ps" "Ω.ps" "板 sortiert.ps"
+rm "$work/given"/板*
+
+# The real plots, with their LF line ends and in a DOS copy.
+plots=$src/../shared/plots
+if [ -d "$plots" ]; then
+    for plot in "$plots"/*.ps "$plots"/*.eps; do
+        [ -f "$plot" ] || continue
+        name=$(basename "$plot")
+        cp "$plot" "$work/given/$name"
+        sed 's/$/\r/' "$plot" >"$work/given/dos-$name"
+        same "real plot $name" "$name" "$name" "sorted-$name"
+        same "real plot $name, DOS copy against the original" "dos-$name" "$name" "sorted-$name"
+        rm "$work/given/$name" "$work/given/dos-$name"
+    done
+else
+    echo "note: no real plots at $plots"
+fi
+
+# Generated pairs, one of them larger than every buffer.
+for lines in 1000 300000; do
+    "$linux/bench/genplot" "$src/examples/board-fill.ps" "$lines" "$work/given/gen1.ps" "$work/given/gen2.ps"
+    same "generated pair of $lines lines" gen1.ps gen2.ps gen-sorted.ps
+    rm "$work/given"/gen*.ps
+done
+
+echo "$cases cases compared"
+exit $fail
