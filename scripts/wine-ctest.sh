@@ -13,6 +13,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >/dev/null 2>&1
     wineserver -w
 fi
-wineserver -p
+# Kept until killed; one that is there already (a run before this one) is used as it is.
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# wine's own services start with the first program and stay with the server: started here,
+# they do not hold the output pipe of the first test program open, where ctest waits for
+# its end.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 ctest --test-dir "$build" "$@"

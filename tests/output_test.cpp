@@ -1,135 +1,26 @@
-// Where the sorted plot goes: a new file that replaces the old output only once it is
-// whole, keeping what the old one's name stood for; streams written in one go; and what
-// every ending leaves behind.
+// Where the sorted plot goes, on every platform: two runs on one output, and standard
+// output as a stream. What replacing the output keeps and what every ending leaves behind
+// is the platform's: output_posix_test.cpp, output_win32_test.cpp.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <random>
 #include <set>
-#include <thread>
 
+#include "outputs.h"
 #include "support.h"
 
 namespace varnok {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace outputs;
 using test::ExampleDir;
-using test::expectedfile;
 using test::kFill;
 using test::kNofill;
 using test::readfile;
 using test::runvarnok;
 using test::TempDir;
 using test::writefile;
-
-const std::string kOut = "out.ps";
-const std::string kOld = "the old output\n";
-
-std::string sorted() { return readfile(expectedfile("example-sorted.ps")); }
-
-// Every name in a directory, hidden ones included.
-std::set<std::string> names(const TempDir& dir) {
-    std::set<std::string> all;
-    for (const auto& entry : fs::directory_iterator(dir.path())) all.insert(entry.path().filename());
-    return all;
-}
-
-// A pair of plots of about 2 x 20 MB, long enough to stop a run in the middle.
-void bigpair(const TempDir& dir) {
-    const std::string fill = readfile(test::examplefile(kFill));
-    const std::string prolog = fill.substr(0, fill.find("gsave 0 0 SelectPage\r\n") + 22);
-    std::string body;
-    std::mt19937 rng(7);
-    while (body.size() < (20u << 20)) {
-        body += std::to_string(rng() % 100000) + " " + std::to_string(rng() % 100000) + " " +
-                std::to_string(rng() % 100000) + " " + "labcsoph"[rng() % 8] + "\r\n";
-    }
-    writefile(dir / "one.ps", prolog + body + "showpage grestore\r\n");
-    writefile(dir / "two.ps", prolog + body + "showpage grestore\r\n");
-}
-
-// Waits until the run has its new output open (a file of the directory, unnamed or
-// hidden), true when it did while still running.
-bool writing(int pid, const TempDir& dir) {
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (int i = 0; i < 5000; ++i) {
-        std::error_code ec;
-        for (const auto& fd : fs::directory_iterator(fds, ec)) {
-            const std::string target = fs::read_symlink(fd.path(), ec).string();
-            if (target.starts_with(dir.path().string() + "/#") || target.find("/.VARNOK-new-") != std::string::npos) {
-                return true;
-            }
-        }
-        if (ec) return false;  // gone
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
-}
-
-TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped) {
-    for (int sig : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
-        TempDir dir;
-        bigpair(dir);
-        writefile(dir / kOut, kOld);
-        const auto before = names(dir);
-        bool stopped = false;
-        for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
-            const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-            stopped = writing(running.pid, dir) && ::kill(running.pid, sig) == 0;
-            const auto run = test::waitvarnok(running);
-            if (stopped) {
-                EXPECT_EQ(run.status, 128 + sig) << run.screen;
-            }
-            if (run.status == 0) writefile(dir / kOut, kOld);  // it was done first: again
-        }
-        ASSERT_TRUE(stopped) << "no run could be stopped in the middle";
-        EXPECT_EQ(readfile(dir / kOut), kOld) << "signal " << sig;
-        EXPECT_EQ(names(dir), before) << "signal " << sig;
-    }
-}
-
-TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {
-    ExampleDir dir;
-    // Permission bits and, where the process may set them, owner and group.
-    writefile(dir / kOut, kOld);
-    ::chmod((dir / kOut).c_str(), 0640);
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown((dir / kOut).c_str(), 65534, 65534), 0);
-    }
-    // A symbolic link is written through; a hard link keeps the old content.
-    fs::create_directory(dir / "real");
-    writefile(dir / "real/target.ps", kOld);
-    fs::create_symlink("real/target.ps", dir / "link.ps");
-    writefile(dir / "hard.ps", kOld);
-    fs::create_hard_link(dir / "hard.ps", dir / "other.ps");
-    for (const std::string& name : {kOut, std::string("link.ps"), std::string("hard.ps"), std::string("new.ps")}) {
-        const auto run = runvarnok(dir.path(), {kFill, kNofill, name});
-        ASSERT_EQ(run.status, 0) << name << run.screen;
-        EXPECT_EQ(readfile(dir / name), sorted()) << name;
-    }
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / kOut).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    if (root) {
-        EXPECT_EQ(st.st_uid, 65534u);
-    }
-    EXPECT_TRUE(fs::is_symlink(dir / "link.ps"));
-    EXPECT_EQ(readfile(dir / "real/target.ps"), sorted());
-    EXPECT_EQ(readfile(dir / "other.ps"), kOld);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ASSERT_EQ(::stat((dir / "new.ps").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
-}
 
 TEST(Replacing, TwoRunsOnOneOutputEndInOneWholeResult) {
     ExampleDir dir;
@@ -142,29 +33,6 @@ TEST(Replacing, TwoRunsOnOneOutputEndInOneWholeResult) {
         ASSERT_EQ(readfile(dir / kOut), sorted()) << "round " << round;
     }
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
-}
-
-TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
-    TempDir dir;
-    bigpair(dir);
-    writefile(dir / kOut, kOld);
-    bool changed = false;
-    for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
-        const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-        changed = writing(running.pid, dir);
-        if (changed) {
-            const int fd = ::open((dir / "two.ps").c_str(), O_WRONLY | O_APPEND);
-            ASSERT_EQ(::write(fd, "1 2 h\r\n", 7), 7);
-            ::close(fd);
-        }
-        const auto run = test::waitvarnok(running);
-        if (!changed) continue;
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
-            << run.screen;
-    }
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(readfile(dir / kOut), kOld);
 }
 
 // Standard output and FIFOs are written as one stream, opened once.
@@ -184,51 +52,6 @@ TEST(Streams, DashIsStandardOutput) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.screen.ends_with("Outputfile >-< is an inputfile !\nOperation terminated !\n")) << run.screen;
     EXPECT_EQ(readfile(dir / kFill), fill);
-}
-
-TEST(Streams, StandardOutputOnATerminalIsRefused) {
-    ExampleDir dir;
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const auto run = runvarnok(dir.path(), {kFill, kNofill, "-"}, false, ::ptsname(master));
-    ::close(master);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.screen.ends_with("Standard output is a terminal !\nOperation terminated !\n")) << run.screen;
-}
-
-// A reader that comes at a random moment gets the whole plot, or the run fails.
-TEST(Streams, AFifoReaderGetsTheWholePlotOrTheRunFails) {
-    ExampleDir dir;
-    ASSERT_EQ(::mkfifo((dir / "out.fifo").c_str(), 0600), 0);
-    std::mt19937 rng(11);
-    int whole = 0;
-    for (int round = 0; round < 60; ++round) {
-        const int delay = static_cast<int>(rng() % 3000);
-        const pid_t reader = ::fork();
-        if (reader == 0) {
-            ::usleep(static_cast<useconds_t>(delay));
-            const int out = ::open((dir / "copy.ps").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int in = ::open((dir / "out.fifo").c_str(), O_RDONLY);  // waits for a writer
-            char buf[4096];
-            for (ssize_t n; (n = ::read(in, buf, sizeof buf)) > 0;) {
-                if (::write(out, buf, static_cast<std::size_t>(n)) != n) ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        const auto run = runvarnok(dir.path(), {kFill, kNofill, "out.fifo"});
-        if (run.status != 0) ::kill(reader, SIGKILL);  // it may wait for a writer that is gone
-        ::waitpid(reader, nullptr, 0);
-        if (run.status == 0) {
-            ++whole;
-            ASSERT_EQ(readfile(dir / "copy.ps"), sorted()) << "round " << round;
-        } else {
-            EXPECT_EQ(run.status, 1);
-            EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n")) << run.screen;
-        }
-    }
-    EXPECT_GT(whole, 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The file calls of osfile.h on Windows: CreateFileW with the UTF-8 names widened, binary
 // handles with 64-bit offsets, identity by volume serial number and file index, the new
 // output as a hidden file beside the old one that MoveFileExW puts in its place, and
-// temporary files that the system deletes when they are closed.
+// temporary files that the system deletes when they are closed. The new output is marked
+// for deletion as well until it is whole, so that no ending of the process, however
+// abrupt, leaves it behind.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "console/conio.h"
 #include "sorting/osfile.h"
 #include "sorting/widename_win32.h"
 
@@ -53,16 +56,54 @@ HANDLE createnew(const std::wstring& directory, DWORD flags, DWORD share, std::w
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t base[64];
-        std::swprintf(base, std::size(base), L".VARNOK-%lu-%u.tmp", GetCurrentProcessId(),
+        std::swprintf(base, std::size(base), L".VARNOK-new-%lu-%u", GetCurrentProcessId(),
                       counter.fetch_add(1) ^ (GetTickCount() << 12));
         name = directory + base;
-        const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+        const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, share, nullptr,
                                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | flags, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
         if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
     name.clear();
     return INVALID_HANDLE_VALUE;
+}
+
+// Whether the system deletes the file when its last handle is closed.
+bool deleteonclose(HANDLE h, bool yes) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = yes;
+    return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// The new output's name while it may be left behind (between being kept and taking the
+// old one's place), for the cleanup on Ctrl-C: a fixed buffer, as that runs on a thread
+// of its own while the program goes on.
+wchar_t g_pending[32768];
+std::atomic<bool> g_haspending{false};
+
+void removepending() {
+    if (g_haspending.load()) DeleteFileW(g_pending);
+}
+
+void setpending(const std::wstring& name) {
+    g_haspending.store(false);
+    if (name.size() >= std::size(g_pending)) return;
+    std::wmemcpy(g_pending, name.c_str(), name.size() + 1);
+    g_haspending.store(true);
+    setsignalcleanup(removepending);
+}
+
+// Puts file in the place of target. A file that another program has open, as a virus
+// scanner or a second run that replaces it too may have for a moment, cannot be replaced:
+// tried again for about a second.
+bool replace(const std::wstring& file, const std::wstring& target) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (MoveFileExW(file.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+        Sleep(20);
+    }
+    return false;
 }
 
 // The file that a symbolic link (or any reparse point) at the end of name leads to.
@@ -181,9 +222,12 @@ bool opentarget(const char* name, Target& t) {
     t = Target{};
     const std::wstring wname = widen(name);
     std::wstring path = wname;
+    // Windows replaces no read-only file: refused now, not once the whole plot is written.
+    const DWORD a = attributes(wname);
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0) return false;
     // Opened for writing first: a device or pipe is written in place, and an existing file
-    // that is read-only, locked by another program or a directory is refused now, not
-    // once the whole plot is written.
+    // that this user may not write, that another program holds locked or that is a
+    // directory is refused as well.
     const HANDLE there = CreateFileW(wname.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (there != INVALID_HANDLE_VALUE) {
@@ -193,7 +237,6 @@ bool opentarget(const char* name, Target& t) {
             t.path = name;
             return true;
         }
-        const DWORD a = attributes(wname);
         if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             path = finalpath(there);
         }
@@ -202,10 +245,15 @@ bool opentarget(const char* name, Target& t) {
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
         return false;
     }
-    // Others may read the new file, and the signal cleanup may delete it while it is open.
+    // Others may read the new file, and the cleanup on Ctrl-C may delete it while it is open.
     std::wstring tempname;
     const HANDLE h = createnew(directoryof(path), 0, FILE_SHARE_READ | FILE_SHARE_DELETE, tempname);
     if (h == INVALID_HANDLE_VALUE) return false;
+    if (!deleteonclose(h, true)) {
+        CloseHandle(h);
+        DeleteFileW(tempname.c_str());
+        return false;
+    }
     t.handle = wrap(h);
     t.path = narrow(path);
     t.tempname = narrow(tempname);
@@ -216,6 +264,7 @@ Target standardtarget() {
     Target t;
     t.handle = standardoutput();
     t.stream = true;
+    t.path = "-";
     return t;
 }
 
@@ -223,9 +272,11 @@ bool committarget(Target& t) {
     if (t.handle == kNoHandle) return false;
     const HANDLE h = native(t.handle);
     t.handle = kNoHandle;
-    if (t.stream) return CloseHandle(h) != 0;
-    bool ok = CloseHandle(h) != 0;
+    if (t.stream) return wrap(h) == standardoutput() || CloseHandle(h) != 0;
     const std::wstring tempname = widen(t.tempname), path = widen(t.path);
+    setpending(tempname);
+    bool ok = deleteonclose(h, false);
+    ok = CloseHandle(h) != 0 && ok;
     // The old file's attributes (hidden, system, archive) go to the new one; a new output
     // is no hidden file.
     const DWORD old = attributes(path);
@@ -233,16 +284,17 @@ bool committarget(Target& t) {
                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD now = old == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_ARCHIVE : (old & keep);
     ok = ok && SetFileAttributesW(tempname.c_str(), now ? now : FILE_ATTRIBUTE_NORMAL) != 0;
-    ok = ok && MoveFileExW(tempname.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    ok = ok && replace(tempname, path);
     if (!ok) DeleteFileW(tempname.c_str());
+    g_haspending.store(false);
     t.tempname.clear();
     return ok;
 }
 
 void discardtarget(Target& t) {
-    close(t.handle);
+    // The new file goes with its handle.
+    if (t.handle != kNoHandle && t.handle != standardoutput()) close(t.handle);
     t.handle = kNoHandle;
-    if (!t.stream && !t.tempname.empty()) DeleteFileW(widen(t.tempname).c_str());
     t.tempname.clear();
 }
 
@@ -260,7 +312,8 @@ Handle opentemp(const Target& t) {
     return wrap(createnew(directory, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, 0, name));
 }
 
-bool appendfile(Handle dst, Handle src) {
+bool appendfile(Handle dst, Handle src, std::int64_t& size) {
+    size = 0;
     if (!seek(src, 0)) return false;
     const std::unique_ptr<char[]> buf(new char[kCopyBuffer]);
     for (;;) {
@@ -268,7 +321,11 @@ bool appendfile(Handle dst, Handle src) {
         if (n < 0) return false;
         if (n == 0) return true;
         if (!writeall(dst, buf.get(), static_cast<std::size_t>(n))) return false;
+        size += n;
     }
 }
+
+// Windows has no call that starts writing a range back without waiting for it.
+void startwriteback(Handle, std::int64_t, std::int64_t) {}
 
 }  // namespace varnok::os
