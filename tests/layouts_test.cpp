@@ -35,7 +35,7 @@ std::string contents(const std::string& path) { return fs::exists(path) ? readfi
 
 std::set<std::string> filesin(const TempDir& dir) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(test::utf8(entry.path().filename()));
     return names;
 }
 

@@ -1,9 +1,11 @@
 // The console's platform side on Windows: the screen model drawn on the console's screen
 // buffer with the classic console calls (cells written where they stand, the cursor set),
-// standard error for the plain screen, and a console control handler that gives the
-// console back its colours, cursor and code page on Ctrl-C, Ctrl-Break and close.
+// standard error for the plain screen, and a console control handler that, on Ctrl-C,
+// Ctrl-Break and close, gives the console back its colours, cursor and code page (or
+// writes out the plain screen) and ends the program as the system would.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -33,6 +35,11 @@ std::optional<Console> g_console;
 // Held while the console is drawn on or given back: the control handler runs on a thread
 // of its own, and once it has the console, no frame of the main thread comes after.
 SRWLOCK g_lock = SRWLOCK_INIT;
+// Held while the screen model changes: the handler waits for the change to be over, and
+// no change comes after.
+SRWLOCK g_changelock = SRWLOCK_INIT;
+const Screen* g_plain = nullptr;   // the screen of a plain run, written out on Ctrl-C
+std::atomic<bool> g_ending{false};  // the cleanup hook has run
 
 WORD consoleattr(const Console& c, Attr a) {
     if (!c.colour || (a & kDefaultAttr) != 0) return c.startattr;
@@ -131,13 +138,17 @@ BOOL WINAPI onconsolecontrol(DWORD event) {
         default:
             return FALSE;
     }
-    runsignalcleanup();
-    AcquireSRWLockExclusive(&g_lock);  // kept until the end: the main thread draws no more
+    if (!g_ending.exchange(true)) runsignalcleanup();
+    // Both kept until the end: the main thread changes and draws no more.
+    AcquireSRWLockExclusive(&g_changelock);
+    AcquireSRWLockExclusive(&g_lock);
     if (g_console) {
         // What comes after the program starts on a row of its own.
         DWORD done = 0;
         WriteConsoleW(g_console->out, L"\r\n", 2, &done, nullptr);
         giveback(*g_console);
+    } else if (const Screen* plain = g_plain) {
+        writestderr(screentext(*plain));
     }
     // As the system ends a process on Ctrl-C, and without running anything of the program's.
     TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
@@ -207,6 +218,17 @@ void terminaldraw(Screen& s) {
     AcquireSRWLockExclusive(&g_lock);
     if (g_console) {
         Console& c = *g_console;
+        // A window resized since: the model takes its size, and all is drawn anew.
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (GetConsoleScreenBufferInfo(c.out, &info)) {
+            const int width = info.srWindow.Right - info.srWindow.Left + 1;
+            const int height = info.srWindow.Bottom - info.srWindow.Top + 1;
+            if (width > 0 && height > 0 && (width != s.width || height != s.height)) {
+                screenresize(s, width, height);
+                c.origin = {info.srWindow.Left, info.srWindow.Top};
+                c.shown.clear();
+            }
+        }
         if (c.shown.size() != s.cells.size() || s.clearpending) clearshown(c, s);
         // The console is not scrolled: the cells that moved are written where they are now.
         s.clearpending = false;
@@ -231,8 +253,18 @@ void writestderr(std::string_view text) {
     writeall(GetStdHandle(STD_ERROR_HANDLE), text.data(), text.size());
 }
 
-void signalscatch() { SetConsoleCtrlHandler(onconsolecontrol, TRUE); }
+void signalscatch(const Screen& screen) {
+    g_plain = g_console ? nullptr : &screen;
+    SetConsoleCtrlHandler(onconsolecontrol, TRUE);
+}
 
-void signalsrelease() { SetConsoleCtrlHandler(onconsolecontrol, FALSE); }
+void signalsrelease() {
+    SetConsoleCtrlHandler(onconsolecontrol, FALSE);
+    g_plain = nullptr;
+}
+
+void screenchanging() { AcquireSRWLockExclusive(&g_changelock); }
+
+void screenchanged() { ReleaseSRWLockExclusive(&g_changelock); }
 
 }  // namespace varnok
