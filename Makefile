@@ -100,7 +100,7 @@ clean:
 # Windows and runs them under wine (scripts/wine-ctest.sh), next to the Linux build in
 # $(BUILD), which they compare with. Each installs the Debian packages it needs.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES = cmake g++-mingw-w64-x86-64-posix mingw-w64-tools groff-base
+WINDOWS_PACKAGES = cmake g++-mingw-w64-x86-64-posix mingw-w64-tools
 WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine wine64 tmux python3
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	-DCMAKE_BUILD_TYPE=Release
@@ -117,7 +117,7 @@ windows:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
-windows-test: build
+windows-test: windows build
 	$(call install-missing,$(WINDOWS_TEST_PACKAGES))
 	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVARNOK_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)

@@ -106,5 +106,33 @@ for lines in 1000 300000; do
     rm "$work/given"/gen*.ps
 done
 
+# The release zip, where it has been made: one folder with the program, the manual and the
+# README, the texts with CR LF line ends, and the program the same as the one tested.
+zip=$(dirname "$exe")/varnok-*-win64.zip
+zip=$(echo $zip)
+if [ -f "$zip" ]; then
+    if python3 - "$zip" "$work/zip" <<'PY'
+import sys, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+names = sorted(archive.namelist())
+folder = names[0].split("/")[0]
+assert names == [folder + "/README.md", folder + "/VARNOK.TXT", folder + "/VARNOK.exe"], names
+for text in ("README.md", "VARNOK.TXT"):
+    data = archive.read(folder + "/" + text)
+    assert data.count(b"\n") == data.count(b"\r\n") > 0, text + " has bare line ends"
+assert archive.read(folder + "/VARNOK.exe")[:2] == b"MZ"
+archive.extract(folder + "/VARNOK.exe", sys.argv[2])
+PY
+    then
+        exe=$(echo "$work"/zip/*/VARNOK.exe)
+        same "the zip's VARNOK.exe on the example pair" board-fill.ps board-nofill.ps board-sorted.ps
+    else
+        echo "FAILED: the release zip"
+        fail=1
+    fi
+else
+    echo "note: no release zip beside $exe (make windows makes it)"
+fi
+
 echo "$cases cases compared"
 exit $fail
