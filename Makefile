@@ -93,32 +93,31 @@ bench: build
 		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)
 
 # Windows: `make windows` cross-builds a static 64-bit VARNOK.exe with MinGW-w64 and packs
-# it with its manual and the README into a zip; `make windows-test` builds the tests for
-# Windows and runs them under wine (scripts/wine-ctest.sh), next to the Linux build in
-# $(BUILD), which they compare with. Each installs the Debian packages it needs.
+# it with its manual and the README into a zip; `make windows-test` also builds the Linux
+# build in $(BUILD), which it compares with, and the tests for Windows, and runs them under
+# wine (scripts/wine-ctest.sh). Each installs the Debian packages it needs.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES = cmake g++-mingw-w64-x86-64-posix mingw-w64-tools
-WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine wine64 tmux python3
+WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools
+WINDOWS_TEST_PACKAGES = $(BUILD_PACKAGES) $(WINDOWS_PACKAGES) googletest wine:wine wine64 tmux:tmux \
+	python3:python3
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	-DCMAKE_BUILD_TYPE=Release
-install-missing = @missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
-	if [ -n "$$missing" ]; then echo "Installing $$missing"; \
-		$(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	fi
 
 .PHONY: windows windows-test
 
 windows:
-	$(call install-missing,$(WINDOWS_PACKAGES))
+	@$(NEED) $(WINDOWS_PACKAGES)
 	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
-windows-test: windows build
-	$(call install-missing,$(WINDOWS_TEST_PACKAGES))
+windows-test: windows
+	@$(NEED) $(WINDOWS_TEST_PACKAGES)
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS)
 	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVARNOK_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	scripts/wine-ctest.sh $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	scripts/wine-ctest.sh $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
