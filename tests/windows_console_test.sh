@@ -124,5 +124,24 @@ sleep 120 <out.fifo &
 interrupted "Ctrl-C" out.fifo
 kill %1 2>/dev/null
 
+# Ctrl-C while a regular output is written: the old one stays as it was. A run may be done
+# before the Ctrl-C reaches it: then it is tried again, with larger inputs.
+for lines in 2000000 4000000 8000000; do
+    "$linux/bench/genplot" "$src/examples/board-fill.ps" "$lines" big1.ps big2.ps || exit 1
+    printf 'the old plot' >old.ps
+    rm -f "$work/file.status"
+    newserver
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
+        "cd '$work' && wine '$exe' big1.ps big2.ps old.ps >/dev/null; echo \$? >'$work/file.status'; printf X; sleep 60"
+    for _ in $(seq 400); do tmux -L "$sock" capture-pane -p -t run | grep -q "'Lines'" && break; sleep 0.02; done
+    tmux -L "$sock" send-keys -t run C-c
+    for _ in $(seq 400); do [ -e "$work/file.status" ] && break; sleep 0.05; done
+    tmux -L "$sock" kill-server 2>/dev/null
+    [ "$(cat "$work/file.status")" = 0 ] || break
+done
+check "Ctrl-C over an old output: STATUS_CONTROL_C_EXIT" [ "$(cat "$work/file.status")" = 58 ]
+check "Ctrl-C over an old output: the old output as it was" [ "$(cat old.ps)" = "the old plot" ]
+check "Ctrl-C over an old output: no file of the run left" [ -z "$(find "$work" -name '.VARNOK-*')" ]
+
 [ "$fail" = 0 ] || { echo "--- last screen"; cat -v windows.attr 2>/dev/null; }
 exit $fail
