@@ -195,7 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempDir& d) {
                     fs::copy_file(d / kFill, d / "my board 100%.ps");
                 },
-                {"my board 100%.ps", kNofill, "sorted 50%.ps"}, 0, kDone, Output::written}),
+                {"my board 100%.ps", kNofill, "sorted 50%.ps"}, 0, kDone, Output::written},
+        BadCase{"names_beyond_ascii",  // outside every ANSI code page of Windows at once
+                [](const TempDir& d) {
+                    fs::copy_file(pathof(d / kFill), pathof(d / "\xe6\x9d\xbf \xc3\xbc \xce\xa9.ps"));
+                },
+                {"\xe6\x9d\xbf \xc3\xbc \xce\xa9.ps", kNofill, "\xd0\xb6 sorted.ps"}, 0, kDone, Output::written}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe as output whose reader goes away during a pass: a write failure like any other.
