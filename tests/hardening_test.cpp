@@ -107,6 +107,9 @@ const std::string kFound1 = "EAGLE - Postcript - File >board-fill.ps< found\n";
 const std::string kFound2 = "EAGLE - Postcript - File >board-nofill.ps< found\n";
 const std::string kStop = "Operation terminated !\n";
 const std::string kDone = "Succesfully done               - Total lines transformed: ";
+const std::string kChecks = kSpace + kFound1 + kFound2;
+const std::string kHelp =
+    readfile(expectedfile("help-screen.txt")).substr(readfile(expectedfile("banner.txt")).size());
 
 // A plot of the example's prolog with the given body, and a closing line.
 void plot(const TempDir& d, const std::string& name, const std::string& body) {
@@ -116,6 +119,68 @@ void plot(const TempDir& d, const std::string& name, const std::string& body) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
+        BadCase{"help", {}, {"/?", kFill, kNofill, kOut}, 0, kHelp, Output::untouched},
+        BadCase{"no_arguments", {}, {}, 2, kHelp, Output::untouched},
+        BadCase{"two_names", {}, {kFill, kNofill}, 2, kHelp, Output::untouched},
+        BadCase{"help_sign_in_second_place_is_a_name", {}, {kFill, "/?", kOut}, 1,
+                kSpace + kFound1 + "File >/?< not found !\n" + kStop, Output::untouched},
+        BadCase{"first_input_missing", {}, {"none.ps", kNofill, kOut}, 1,
+                kSpace + "File >none.ps< not found !\n" + kStop, Output::untouched},
+        BadCase{"first_input_without_signature",
+                [](const TempDir& d) { writefile(d / "text.ps", "hello\r\n"); },
+                {"text.ps", kNofill, kOut}, 1,
+                kSpace + "File >text.ps< found\nNo EAGLE - Postcript - File !\n" + kStop,
+                Output::untouched},
+        BadCase{"second_input_empty", [](const TempDir& d) { writefile(d / "empty.ps", ""); },
+                {kFill, "empty.ps", kOut}, 1,
+                kSpace + kFound1 + "File >empty.ps< found\nNo EAGLE - Postcript - File !\n" + kStop,
+                Output::untouched},
+        BadCase{"input_starting_with_ctrl_z",
+                [](const TempDir& d) { writefile(d / "z.ps", "\x1a%!PS-Adobe-3.0\r\n"); },
+                {"z.ps", kNofill, kOut}, 1,
+                kSpace + "File >z.ps< found\nNo EAGLE - Postcript - File !\n" + kStop,
+                Output::untouched},
+        BadCase{"input_without_prolog_end_or_drawing_line",
+                [](const TempDir& d) {
+                    writefile(d / "eps.ps", dos("%!PS-Adobe-3.0 EPSF-3.0\n1 2 3 4 5 x\n1  2 l\n"));
+                },
+                {kFill, "eps.ps", kOut}, 1,
+                kSpace + kFound1 + "EAGLE - Postcript - File >eps.ps< found\n" +
+                    "No drawing found in >eps.ps< !\n" + kStop,
+                Output::untouched},
+        BadCase{"inputs_of_two_kinds",
+                [](const TempDir& d) {
+                    writefile(d / "eps.ps", dos("%!PS-Adobe-3.0 EPSF-3.0\n1 2 3 4 5 l\n"));
+                },
+                {kFill, "eps.ps", kOut}, 1,
+                kSpace + kFound1 + "EAGLE - Postcript - File >eps.ps< found\n" +
+                    "Files >board-fill.ps< and >eps.ps< differ in kind (PS, EPS) !\n" + kStop,
+                Output::untouched},
+        BadCase{"output_is_first_input", {}, {kFill, kNofill, kFill}, 1,
+                kChecks + "Outputfile >board-fill.ps< is an inputfile !\n" + kStop, Output::untouched},
+        BadCase{"output_is_second_input_by_another_path", {}, {kFill, kNofill, "./" + kNofill}, 1,
+                kChecks + "Outputfile >./board-nofill.ps< is an inputfile !\n" + kStop,
+                Output::untouched},
+        BadCase{"output_is_an_input_by_symbolic_link",
+                [](const TempDir& d) {
+                    if (!test::makesymlink(kFill, d / "link.ps")) {
+                        GTEST_SKIP() << "this system makes no symbolic links";
+                    }
+                },
+                {kFill, kNofill, "link.ps"}, 1,
+                kChecks + "Outputfile >link.ps< is an inputfile !\n" + kStop, Output::untouched},
+        BadCase{"output_is_an_input_by_hard_link",
+                [](const TempDir& d) { fs::create_hard_link(d / kNofill, d / "hard.ps"); },
+                {kFill, kNofill, "hard.ps"}, 1,
+                kChecks + "Outputfile >hard.ps< is an inputfile !\n" + kStop, Output::untouched},
+        BadCase{"output_on_a_full_disk",
+                [](const TempDir&) {
+                    if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
+                },
+                {kFill, kNofill, "/dev/full"}, 1,
+                kChecks + "Cannot write >/dev/full< !\n" + kStop, Output::untouched},
+        BadCase{"output_in_a_missing_directory", {}, {kFill, kNofill, "nodir/out.ps"}, 1,
+                kChecks + "Cannot write >nodir/out.ps< !\n" + kStop, Output::untouched},
         BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
                 {"dir.ps", kNofill, kOut}, 1,
                 kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},

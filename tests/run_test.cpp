@@ -4,10 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 
-#include "console/conio.h"
-#include "sorting/passes.h"
 #include "support.h"
 
 namespace varnok {
@@ -26,13 +23,6 @@ using test::TempDir;
 using test::writefile;
 
 const std::string kSorted = "board-sorted.ps";
-
-std::string banner() { return readfile(expectedfile("banner.txt")); }
-
-const std::string kSpaceAndSignatures =
-    "Enough diskspace\n"
-    "EAGLE - Postcript - File >board-fill.ps< found\n"
-    "EAGLE - Postcript - File >board-nofill.ps< found\n";
 
 TEST(ExampleRun, WritesTheExpectedFileAndScreen) {
     ExampleDir dir;
@@ -68,137 +58,6 @@ TEST(ExampleRun, EachInputUsesItsOwnBodyOffset) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps")));
     }
-}
-
-// Runs that stop: their screen, their status, and that no file was touched.
-struct StopCase {
-    const char* name;
-    std::function<void(const TempDir&)> setup;
-    std::vector<std::string> args;
-    int status;
-    std::string screen;  // after the banner
-};
-
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
-
-class Stops : public ::testing::TestWithParam<StopCase> {};
-
-TEST_P(Stops, ShowWhyAndTouchNothing) {
-    const StopCase& c = GetParam();
-    ExampleDir dir;
-    const std::string before = "existing output";
-    writefile(dir / kSorted, before);
-    if (c.setup) c.setup(dir);
-    if (IsSkipped()) return;
-    const auto run = runvarnok(dir.path(), c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.screen, banner() + c.screen);
-    EXPECT_EQ(readfile(dir / kSorted), before);
-    EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
-    EXPECT_EQ(readfile(dir / kNofill), readfile(examplefile(kNofill)));
-}
-
-const std::string kHelp = readfile(expectedfile("help-screen.txt")).substr(banner().size());
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Stops,
-    ::testing::Values(
-        StopCase{"help", {}, {"/?", kFill, kNofill, kSorted}, 0, kHelp},
-        StopCase{"no_arguments", {}, {}, 2, kHelp},
-        StopCase{"two_names", {}, {kFill, kNofill}, 2, kHelp},
-        StopCase{"help_sign_in_second_place_is_a_name",
-                 {},
-                 {kFill, "/?", kSorted},
-                 1,
-                 "Enough diskspace\nEAGLE - Postcript - File >board-fill.ps< found\n"
-                 "File >/?< not found !\nOperation terminated !\n"},
-        StopCase{"first_input_missing",
-                 {},
-                 {"none.ps", kNofill, kSorted},
-                 1,
-                 "Enough diskspace\nFile >none.ps< not found !\nOperation terminated !\n"},
-        StopCase{"first_input_without_signature",
-                 [](const TempDir& d) { writefile(d / "text.ps", "hello\r\n"); },
-                 {"text.ps", kNofill, kSorted},
-                 1,
-                 "Enough diskspace\nFile >text.ps< found\nNo EAGLE - Postcript - File !\n"
-                 "Operation terminated !\n"},
-        StopCase{"second_input_empty",
-                 [](const TempDir& d) { writefile(d / "empty.ps", ""); },
-                 {kFill, "empty.ps", kSorted},
-                 1,
-                 "Enough diskspace\nEAGLE - Postcript - File >board-fill.ps< found\n"
-                 "File >empty.ps< found\nNo EAGLE - Postcript - File !\nOperation terminated !\n"},
-        StopCase{"input_starting_with_ctrl_z",
-                 [](const TempDir& d) { writefile(d / "z.ps", "\x1a%!PS-Adobe-3.0\r\n"); },
-                 {"z.ps", kNofill, kSorted},
-                 1,
-                 "Enough diskspace\nFile >z.ps< found\nNo EAGLE - Postcript - File !\n"
-                 "Operation terminated !\n"},
-        StopCase{"input_without_prolog_end_or_drawing_line",
-                 [](const TempDir& d) {
-                     writefile(d / "eps.ps", dos("%!PS-Adobe-3.0 EPSF-3.0\n1 2 3 4 5 x\n1  2 l\n"));
-                 },
-                 {kFill, "eps.ps", kSorted},
-                 1,
-                 kSpaceAndSignatures.substr(0, kSpaceAndSignatures.rfind("EAGLE")) +
-                     "EAGLE - Postcript - File >eps.ps< found\n"
-                     "No drawing found in >eps.ps< !\nOperation terminated !\n"},
-        StopCase{"inputs_of_two_kinds",
-                 [](const TempDir& d) {
-                     writefile(d / "eps.ps", dos("%!PS-Adobe-3.0 EPSF-3.0\n1 2 3 4 5 l\n"));
-                 },
-                 {kFill, "eps.ps", kSorted},
-                 1,
-                 kSpaceAndSignatures.substr(0, kSpaceAndSignatures.rfind("EAGLE")) +
-                     "EAGLE - Postcript - File >eps.ps< found\n"
-                     "Files >board-fill.ps< and >eps.ps< differ in kind (PS, EPS) !\n"
-                     "Operation terminated !\n"},
-        StopCase{"output_is_first_input",
-                 {},
-                 {kFill, kNofill, kFill},
-                 1,
-                 kSpaceAndSignatures +
-                     "Outputfile >board-fill.ps< is an inputfile !\nOperation terminated !\n"},
-        StopCase{"output_is_second_input_by_another_path",
-                 {},
-                 {kFill, kNofill, "./" + kNofill},
-                 1,
-                 kSpaceAndSignatures +
-                     "Outputfile >./board-nofill.ps< is an inputfile !\nOperation terminated !\n"},
-        StopCase{"output_is_an_input_by_symbolic_link",
-                 [](const TempDir& d) {
-                     if (!test::makesymlink(kFill, d / "link.ps")) {
-                         GTEST_SKIP() << "this system makes no symbolic links";
-                     }
-                 },
-                 {kFill, kNofill, "link.ps"},
-                 1,
-                 kSpaceAndSignatures +
-                     "Outputfile >link.ps< is an inputfile !\nOperation terminated !\n"},
-        StopCase{"output_is_an_input_by_hard_link",
-                 [](const TempDir& d) { fs::create_hard_link(d / kNofill, d / "hard.ps"); },
-                 {kFill, kNofill, "hard.ps"},
-                 1,
-                 kSpaceAndSignatures +
-                     "Outputfile >hard.ps< is an inputfile !\nOperation terminated !\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Failures, FullDiskIsNoSuccess) {
-    if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
-    ExampleDir dir;
-    const auto run = runvarnok(dir.path(), {kFill, kNofill, "/dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.screen, banner() + kSpaceAndSignatures +
-                              "Cannot write >/dev/full< !\nOperation terminated !\n");
-}
-
-TEST(Failures, OutputThatCannotBeCreated) {
-    ExampleDir dir;
-    const auto run = runvarnok(dir.path(), {kFill, kNofill, "nodir/out.ps"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.screen, banner() + kSpaceAndSignatures +
-                              "Cannot write >nodir/out.ps< !\nOperation terminated !\n");
 }
 
 // The sorting rules on small plots: what lands in which section, and the total.
