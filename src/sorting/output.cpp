@@ -32,7 +32,8 @@ std::array<TextWriter*, 4> SortedOutput::sections(int input) {
 }
 
 bool SortedOutput::appendheld(int input) {
-    for (std::size_t k = input == 0 ? 0 : 3; k < (input == 0 ? 3 : held_.size()); ++k) {
+    const std::size_t first = input == 0 ? 0 : 3, end = input == 0 ? 3 : held_.size();
+    for (std::size_t k = first; k < end; ++k) {
         Held& h = held_[k];
         if (!h.writer.attached()) {
             // Never written out: the buffer is the whole section.
