@@ -224,14 +224,8 @@ void writeplain() {
     out.finish();
 }
 
-[[noreturn]] void endbysignal(int sig) {
-    // Called from the program itself when the signal waited for a change of the model.
-    pthread_sigmask(SIG_BLOCK, &g_handled, nullptr);
-    if (g_terminal) {
-        settle(true);
-    } else if (g_plain != nullptr) {
-        writeplain();
-    }
+// Takes the signal's default action now: the handler set back, the signal let in, raised.
+void raisedefault(int sig) {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -241,6 +235,17 @@ void writeplain() {
     sigaddset(&only, sig);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     std::raise(sig);
+}
+
+[[noreturn]] void endbysignal(int sig) {
+    // Called from the program itself when the signal waited for a change of the model.
+    pthread_sigmask(SIG_BLOCK, &g_handled, nullptr);
+    if (g_terminal) {
+        settle(true);
+    } else if (g_plain != nullptr) {
+        writeplain();
+    }
+    raisedefault(sig);
     ::_exit(128 + sig);
 }
 
@@ -274,15 +279,10 @@ extern "C" void onstop(int) {
         return;
     }
     if (g_terminal) settle(false);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(SIGTSTP, &dfl, nullptr);
+    raisedefault(SIGTSTP);  // stopped here; SIGCONT's handler draws the screen again
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, SIGTSTP);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    std::raise(SIGTSTP);  // stopped here; SIGCONT's handler draws the screen again
     pthread_sigmask(SIG_BLOCK, &only, nullptr);
     sigaction(SIGTSTP, &g_stopaction, nullptr);
     errno = saved;
