@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "optioncases.h"
 #include "support.h"
 
 namespace varnok {
@@ -96,7 +97,7 @@ TerminalRun runonterminal(const std::string& dir, const std::vector<std::string>
     return result;
 }
 
-const std::string kSorted = "board-sorted.ps";
+const std::string& kSorted = test::kOptionsOutput;
 
 bool plaintext(const std::string& s) {
     return std::none_of(s.begin(), s.end(), [](char c) { return c == '\x1b' || c == '\r'; });
@@ -112,11 +113,7 @@ TEST(PlainOptions, TheConsoleDrawsOnThisTerminal) {
     EXPECT_EQ(run.out, "");
 }
 
-struct OptionCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string out;
-};
+using test::OptionCase;
 
 class PlainOptionRuns : public ::testing::TestWithParam<OptionCase> {};
 
@@ -134,18 +131,8 @@ TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
     EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
 }
 
-const std::string kHelpText = readfile(expectedfile("help-screen.txt"));
-const std::string kVersionText =
-    "VARNOK 4.11\nSorts the PostScript plots of an EAGLE 4.11 board so that the drills show.\n";
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PlainOptionRuns,
-    ::testing::Values(OptionCase{"dash_h", {"-h"}, kHelpText},
-                      OptionCase{"help", {"--help"}, kHelpText},
-                      OptionCase{"help_before_file_names", {"--help", kFill, kNofill, kSorted}, kHelpText},
-                      OptionCase{"version", {"--version"}, kVersionText},
-                      OptionCase{"version_before_file_names", {"--version", kFill, kNofill, kSorted},
-                                 kVersionText}),
+    Cases, PlainOptionRuns, ::testing::ValuesIn(test::optioncases()),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 TEST(PlainOptions, ShowOnlyInFirstPlace) {

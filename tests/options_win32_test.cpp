@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "optioncases.h"
 #include "support.h"
 
 namespace varnok {
@@ -20,18 +21,14 @@ using test::readfile;
 using test::runvarnok;
 using test::writefile;
 
-const std::string kSorted = "board-sorted.ps";
+const std::string& kSorted = test::kOptionsOutput;
 
 TEST(PlainOptions, TheConsoleDrawsOnThisTerminal) {
     GTEST_SKIP() << "VARNOK is started without a console here: what /? draws on one is held by "
                     "the tmux test of VARNOK.exe under wine";
 }
 
-struct OptionCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string out;
-};
+using test::OptionCase;
 
 class PlainOptionRuns : public ::testing::TestWithParam<OptionCase> {};
 
@@ -47,18 +44,8 @@ TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
     EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
 }
 
-const std::string kHelpText = readfile(expectedfile("help-screen.txt"));
-const std::string kVersionText =
-    "VARNOK 4.11\nSorts the PostScript plots of an EAGLE 4.11 board so that the drills show.\n";
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PlainOptionRuns,
-    ::testing::Values(OptionCase{"dash_h", {"-h"}, kHelpText},
-                      OptionCase{"help", {"--help"}, kHelpText},
-                      OptionCase{"help_before_file_names", {"--help", kFill, kNofill, kSorted}, kHelpText},
-                      OptionCase{"version", {"--version"}, kVersionText},
-                      OptionCase{"version_before_file_names", {"--version", kFill, kNofill, kSorted},
-                                 kVersionText}),
+    Cases, PlainOptionRuns, ::testing::ValuesIn(test::optioncases()),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 TEST(PlainOptions, ShowOnlyInFirstPlace) {
