@@ -2,6 +2,7 @@
 // it is whole, keeping what the old one's name stood for; what every signal that ends a
 // run leaves behind; terminals and FIFOs as standard output and output.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -34,17 +35,24 @@ using test::writefile;
 // Waits until the run has its new output open (a file of the directory, unnamed or
 // hidden), true when it did while still running.
 bool writing(int pid, const TempDir& dir) {
+    // Plain system calls and no sleep, so that even a slowed-down test (valgrind) looks
+    // often enough.
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (int i = 0; i < 5000; ++i) {
-        std::error_code ec;
-        for (const auto& fd : fs::directory_iterator(fds, ec)) {
-            const std::string target = fs::read_symlink(fd.path(), ec).string();
-            if (target.starts_with(dir.path().string() + "/#") || target.find("/.VARNOK-new-") != std::string::npos) {
-                return true;
-            }
+    const std::string unnamed = dir.path().string() + "/#";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        DIR* d = ::opendir(fds.c_str());
+        if (d == nullptr) return false;  // gone
+        bool found = false;
+        for (const dirent* fd; !found && (fd = ::readdir(d)) != nullptr;) {
+            char target[4096];
+            const ssize_t n = ::readlinkat(::dirfd(d), fd->d_name, target, sizeof target - 1);
+            if (n <= 0) continue;
+            const std::string_view t(target, static_cast<std::size_t>(n));
+            found = t.starts_with(unnamed) || t.find("/.VARNOK-new-") != std::string_view::npos;
         }
-        if (ec) return false;  // gone
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ::closedir(d);
+        if (found) return true;
     }
     return false;
 }
