@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <random>
 #include <set>
-#include <thread>
 
 #include "outputs.h"
 #include "support.h"
