@@ -65,12 +65,15 @@ TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped)
         bool stopped = false;
         for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
             const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-            stopped = writing(running.pid, dir) && ::kill(running.pid, sig) == 0;
+            const bool caught = writing(running.pid, dir) && ::kill(running.pid, sig) == 0;
             const auto run = test::waitvarnok(running);
-            if (stopped) {
-                EXPECT_EQ(run.status, 128 + sig) << run.screen;
+            if (run.status == 0) {
+                writefile(dir / kOut, kOld);  // it was done before the signal came: again
+                continue;
             }
-            if (run.status == 0) writefile(dir / kOut, kOld);  // it was done first: again
+            EXPECT_TRUE(caught);
+            EXPECT_EQ(run.status, 128 + sig) << run.screen;
+            stopped = true;
         }
         ASSERT_TRUE(stopped) << "no run could be stopped in the middle";
         EXPECT_EQ(readfile(dir / kOut), kOld) << "signal " << sig;
@@ -120,14 +123,19 @@ TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
     bool changed = false;
     for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
         const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-        changed = writing(running.pid, dir);
-        if (changed) {
+        const bool caught = writing(running.pid, dir);
+        if (caught) {
             const int fd = ::open((dir / "two.ps").c_str(), O_WRONLY | O_APPEND);
             ASSERT_EQ(::write(fd, "1 2 h\r\n", 7), 7);
             ::close(fd);
         }
         const auto run = test::waitvarnok(running);
-        if (!changed) continue;
+        if (!caught) continue;
+        if (run.status == 0) {
+            writefile(dir / kOut, kOld);  // it was done before the change: again
+            continue;
+        }
+        changed = true;
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
             << run.screen;

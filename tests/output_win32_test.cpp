@@ -65,13 +65,16 @@ TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped)
     bool stopped = false;
     for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
         const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-        stopped = writing(running, dir) &&
-                  TerminateProcess(reinterpret_cast<HANDLE>(running.process), 99) != 0;
+        const bool caught = writing(running, dir) &&
+                            TerminateProcess(reinterpret_cast<HANDLE>(running.process), 99) != 0;
         const auto run = test::waitvarnok(running);
-        if (stopped) {
-            EXPECT_EQ(run.status, 99) << run.screen;
+        if (run.status == 0) {
+            writefile(dir / kOut, kOld);  // it was done before it was ended: again
+            continue;
         }
-        if (run.status == 0) writefile(dir / kOut, kOld);  // it was done first: again
+        EXPECT_TRUE(caught);
+        EXPECT_EQ(run.status, 99) << run.screen;
+        stopped = true;
     }
     ASSERT_TRUE(stopped) << "no run could be stopped in the middle";
     EXPECT_EQ(readfile(dir / kOut), kOld);
@@ -118,12 +121,17 @@ TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
     bool changed = false;
     for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
         const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-        changed = writing(running, dir);
-        if (changed) {
+        const bool caught = writing(running, dir);
+        if (caught) {
             std::ofstream(pathof(dir / "two.ps"), std::ios::binary | std::ios::app) << "1 2 h\r\n";
         }
         const auto run = test::waitvarnok(running);
-        if (!changed) continue;
+        if (!caught) continue;
+        if (run.status == 0) {
+            writefile(dir / kOut, kOld);  // it was done before the change: again
+            continue;
+        }
+        changed = true;
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
             << run.screen;
