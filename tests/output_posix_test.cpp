@@ -19,24 +19,12 @@
 #include "support.h"
 
 namespace varnok {
-namespace {
 
-namespace fs = std::filesystem;
-using namespace outputs;
-using test::ExampleDir;
-using test::kFill;
-using test::kNofill;
-using test::readfile;
-using test::runvarnok;
-using test::TempDir;
-using test::writefile;
-
-// Waits until the run has its new output open (a file of the directory, unnamed or
-// hidden), true when it did while still running.
-bool writing(int pid, const TempDir& dir) {
+// The new output is a file of the directory, unnamed or hidden, that the run has open.
+bool outputs::writing(const test::Running& running, const test::TempDir& dir) {
     // Plain system calls and no sleep, so that even a slowed-down test (valgrind) looks
     // often enough.
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    const std::string fds = "/proc/" + std::to_string(running.pid) + "/fd";
     const std::string unnamed = dir.path().string() + "/#";
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < until) {
@@ -56,6 +44,18 @@ bool writing(int pid, const TempDir& dir) {
     return false;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+using namespace outputs;
+using test::ExampleDir;
+using test::kFill;
+using test::kNofill;
+using test::readfile;
+using test::runvarnok;
+using test::TempDir;
+using test::writefile;
+
 TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped) {
     for (int sig : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
         TempDir dir;
@@ -65,7 +65,7 @@ TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped)
         bool stopped = false;
         for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
             const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-            const bool caught = writing(running.pid, dir) && ::kill(running.pid, sig) == 0;
+            const bool caught = writing(running, dir) && ::kill(running.pid, sig) == 0;
             const auto run = test::waitvarnok(running);
             if (run.status == 0) {
                 writefile(dir / kOut, kOld);  // it was done before the signal came: again
@@ -114,34 +114,6 @@ TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {
     ::umask(mask);
     ASSERT_EQ(::stat((dir / "new.ps").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
-}
-
-TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
-    TempDir dir;
-    bigpair(dir);
-    writefile(dir / kOut, kOld);
-    bool changed = false;
-    for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
-        const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-        const bool caught = writing(running.pid, dir);
-        if (caught) {
-            const int fd = ::open((dir / "two.ps").c_str(), O_WRONLY | O_APPEND);
-            ASSERT_EQ(::write(fd, "1 2 h\r\n", 7), 7);
-            ::close(fd);
-        }
-        const auto run = test::waitvarnok(running);
-        if (!caught) continue;
-        if (run.status == 0) {
-            writefile(dir / kOut, kOld);  // it was done before the change: again
-            continue;
-        }
-        changed = true;
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
-            << run.screen;
-    }
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(readfile(dir / kOut), kOld);
 }
 
 // Standard output and FIFOs are written as one stream, opened once.

@@ -1,9 +1,11 @@
-// Where the sorted plot goes, on every platform: two runs on one output, and standard
-// output as a stream. What replacing the output keeps and what every ending leaves behind
-// is the platform's: output_posix_test.cpp, output_win32_test.cpp.
+// Where the sorted plot goes, on every platform: two runs on one output, an input that
+// changes while it is read, and standard output as a stream. What replacing the output
+// keeps and what every ending leaves behind is the platform's: output_posix_test.cpp,
+// output_win32_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "outputs.h"
@@ -33,6 +35,32 @@ TEST(Replacing, TwoRunsOnOneOutputEndInOneWholeResult) {
         ASSERT_EQ(readfile(dir / kOut), sorted()) << "round " << round;
     }
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
+}
+
+TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
+    TempDir dir;
+    bigpair(dir);
+    writefile(dir / kOut, kOld);
+    bool changed = false;
+    for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
+        const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
+        const bool caught = writing(running, dir);
+        if (caught) {
+            std::ofstream(test::pathof(dir / "two.ps"), std::ios::binary | std::ios::app) << "1 2 h\r\n";
+        }
+        const auto run = test::waitvarnok(running);
+        if (!caught) continue;
+        if (run.status == 0) {
+            writefile(dir / kOut, kOld);  // it was done before the change: again
+            continue;
+        }
+        changed = true;
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
+            << run.screen;
+    }
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(readfile(dir / kOut), kOld);
 }
 
 // Standard output and FIFOs are written as one stream, opened once.

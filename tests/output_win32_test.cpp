@@ -17,6 +17,20 @@
 #include "support.h"
 
 namespace varnok {
+
+// The new output is a hidden file beside the old one.
+bool outputs::writing(const test::Running& running, const test::TempDir& dir) {
+    const auto process = reinterpret_cast<HANDLE>(running.process);
+    for (int i = 0; i < 5000; ++i) {
+        for (const std::string& name : names(dir)) {
+            if (name.starts_with(".VARNOK-new-")) return true;
+        }
+        if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return false;  // done already
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,20 +43,6 @@ using test::readfile;
 using test::runvarnok;
 using test::TempDir;
 using test::writefile;
-
-// Waits until the run has its new output, a hidden file beside the old one, true when it
-// did while still running.
-bool writing(const test::Running& running, const TempDir& dir) {
-    const auto process = reinterpret_cast<HANDLE>(running.process);
-    for (int i = 0; i < 5000; ++i) {
-        for (const std::string& name : names(dir)) {
-            if (name.starts_with(".VARNOK-new-")) return true;
-        }
-        if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return false;  // done already
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
-}
 
 // The names of a directory once the handles of a process that ended are closed.
 std::set<std::string> settlednames(const TempDir& dir, const std::set<std::string>& want) {
@@ -112,32 +112,6 @@ TEST(Replacing, AReadOnlyOutputIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(run.screen.find("Filtering"), std::string::npos) << run.screen;
     EXPECT_EQ(readfile(dir / kOut), kOld);
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
-}
-
-TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
-    TempDir dir;
-    bigpair(dir);
-    writefile(dir / kOut, kOld);
-    bool changed = false;
-    for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
-        const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-        const bool caught = writing(running, dir);
-        if (caught) {
-            std::ofstream(pathof(dir / "two.ps"), std::ios::binary | std::ios::app) << "1 2 h\r\n";
-        }
-        const auto run = test::waitvarnok(running);
-        if (!caught) continue;
-        if (run.status == 0) {
-            writefile(dir / kOut, kOld);  // it was done before the change: again
-            continue;
-        }
-        changed = true;
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
-            << run.screen;
-    }
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(readfile(dir / kOut), kOld);
 }
 
 TEST(Streams, StandardOutputOnATerminalIsRefused) {

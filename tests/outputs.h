@@ -38,4 +38,8 @@ inline void bigpair(const test::TempDir& dir) {
     test::writefile(dir / "two.ps", prolog + body + "showpage grestore\r\n");
 }
 
+// Waits until the run has its new output open, true when it did while still running;
+// each platform tells it its own way (output_posix_test.cpp, output_win32_test.cpp).
+bool writing(const test::Running& running, const test::TempDir& dir);
+
 }  // namespace varnok::outputs
