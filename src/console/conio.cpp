@@ -155,10 +155,11 @@ struct LiveRows {
 
 LiveRows g_rows;
 
-// Writes a count row at the cursor, as the rows are written.
+// Writes a count row at the cursor as the rows are written, and goes to the next row.
 void writerow(const LiveRow& row) {
     const FormatArg args[] = {formatarg(row.label), formatarg(row.count->load(std::memory_order_relaxed))};
     vcprintf("%s%d\r", args, 2);
+    vcprintf("\n\r", nullptr, 0);
 }
 
 void writecounts(Screen& s) {
@@ -187,9 +188,7 @@ void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count)
     LiveRow row{label, count, g_console.screen.y, g_console.screen.scrolls};
     g_rows.rows.push_back(row);
     // Only a terminal shows the rows before they end.
-    if (!g_console.terminal) return;
-    writerow(row);
-    vcprintf("\n\r", nullptr, 0);
+    if (g_console.terminal) writerow(row);
 }
 
 void liverowstick() {
@@ -210,24 +209,19 @@ void liverowsend() {
         const long long scrolls = s.scrolls;
         const int width = s.width, height = s.height;
         s = g_rows.before;
-        s.scrolls = scrolls;
         if (scrolled >= s.y) {
             s.clearpending = true;
         } else {
             for (long long i = 0; i < scrolled; ++i) screenscroll(s);
             s.y -= static_cast<int>(scrolled);
-            s.scrolls = scrolls;
         }
+        s.scrolls = scrolls;
         // A resize since (scrolls counted above) leaves the old screen at the new size.
         if (s.width != width || s.height != height) screenresize(s, width, height);
         s.scrollpending = 0;
     }
-    for (const LiveRow& row : g_rows.rows) {
-        writerow(row);
-        vcprintf("\n\r", nullptr, 0);
-    }
+    for (const LiveRow& row : g_rows.rows) writerow(row);
     g_rows.rows.clear();
 }
-
 
 }  // namespace varnok
