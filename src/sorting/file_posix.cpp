@@ -254,11 +254,12 @@ void discardtarget(Target& t) {
 
 Handle opentemp(const Target& t) {
     std::error_code ec;
-    const std::string dir = t.stream ? std::filesystem::temp_directory_path(ec).string() : directoryof(t.path);
-    int fd = unnamedin(dir.empty() ? std::string("/tmp") : dir, 0600);
+    std::string dir = t.stream ? std::filesystem::temp_directory_path(ec).string() : directoryof(t.path);
+    if (dir.empty()) dir = "/tmp";
+    int fd = unnamedin(dir, 0600);
     if (fd >= 0) return fd;
     std::string name;
-    fd = namedin(dir.empty() ? std::string("/tmp") : dir, name);
+    fd = namedin(dir, name);
     if (fd >= 0) ::unlink(name.c_str());  // gone at once: only the descriptor holds it
     return fd < 0 ? kNoHandle : fd;
 }
