@@ -130,6 +130,12 @@ inline std::size_t nextbit(const std::uint64_t* mask, std::size_t from, std::siz
     return 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
+// Whether a piece that ends in its line end, with text bytes before it as they stand on
+// disk, is the body's end.
+inline bool isbodyend(const char* piece, std::size_t text) {
+    return piece[0] == 's' && text + 1 == kBodyEnd.size() && std::memcmp(piece, kBodyEnd.data(), text) == 0;
+}
+
 // Where a chunk's pieces go in each section: room for all of them, taken from the
 // section's buffer before the chunk and given back after it. A fifth place takes the
 // pieces of no section, so that a piece can be copied before it is known to be wanted.
@@ -204,14 +210,12 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
                 const std::size_t text = d - crlf;
                 const std::uint64_t inside = (std::uint64_t{1} << text) - 1;
                 if (text < limit && (crs & inside) == 0) {
-                    const char first = p[i];
-                    if (first == 's' && text + 1 == kBodyEnd.size() &&
-                        std::memcmp(p + i, kBodyEnd.data(), text) == 0) {
+                    if (isbodyend(p + i, text)) {
                         to.giveback(s);
                         in.take(e + 1);
                         return BodyEnd::bodyend;
                     }
-                    if (first != '%') {
+                    if (p[i] != '%') {
                         // The letters' sections, one bit each. The first is found without a
                         // branch on whether there is one, and the piece copied to it, or to
                         // no section.
@@ -254,14 +258,12 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::func
                     break;  // a CR inside, or the piece goes on past the chunk
                 }
             }
-            const char first = p[i];
-            if (first == 's' && ended && text + 1 == kBodyEnd.size() &&
-                std::memcmp(p + i, kBodyEnd.data(), text) == 0) {
+            if (ended && isbodyend(p + i, text)) {
                 to.giveback(s);
                 in.take(i + len);
                 return BodyEnd::bodyend;
             }
-            if (first != '%') {
+            if (p[i] != '%') {
                 // The sections of the letters in the piece, one bit each.
                 unsigned sections = 0;
                 for (std::size_t at = i; at < i + text; at += 64) {
