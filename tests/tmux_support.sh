@@ -1,7 +1,7 @@
 # Sourced by the tests that run VARNOK in tmux, with $tmuxname set: skips when tmux is
 # missing, makes a work directory ($work) that goes away at the end with the tmux server
 # and any background job, gives every tmux server a socket of its own ($sock, a new one
-# from newserver), and counts failed checks in $fail.
+# from newserver), counts failed checks in $fail, and waits for conditions (waituntil).
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed; make deps installs it"; exit 77; }
 
 work=$(mktemp -d)
@@ -16,4 +16,15 @@ check() {  # check DESCRIPTION COMMAND...
     local what=$1
     shift
     if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
+}
+
+# waituntil SECONDS COMMAND...: true as soon as COMMAND is, false once SECONDS have passed
+# without it. The limits are generous, as other jobs may load every core.
+waituntil() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
 }

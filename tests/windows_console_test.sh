@@ -5,17 +5,17 @@
 # on Ctrl-C (STATUS_CONTROL_C_EXIT, of which a shell sees the low byte, 58), with the
 # cursor and colours given back and no file of the run left behind.
 #   windows_console_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR
-set -u
-exe=$1
-src=$2
-linux=${3:-}
-[ -n "$linux" ] && [ -x "$linux/VARNOK" ] && [ -x "$linux/bench/genplot" ] ||
-    { echo "SKIP: no Linux build to compare with (VARNOK_LINUX_BUILD)"; exit 77; }
-command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
+source "$(dirname "$0")/wine_support.sh"
 tmuxname=wineconsole
 source "$src/tests/tmux_support.sh"
-export WINEDEBUG=-all LC_ALL=C.UTF-8
 cd "$work" || exit 1
+
+screen_has() { tmux -L "$sock" capture-pane -p -t run | grep -q "$1"; }
+# The run NAME has ended and the shell's X after it is on the screen.
+ended() { [ -e "$work/$1.status" ] && screen_has '^X'; }
+# No file of a run left. Under wine a file marked for deletion is still listed for a while
+# after the process has ended: up to a second, longer on a busy machine.
+noleftovers() { [ -z "$(find "$@" -name '.VARNOK-*' 2>/dev/null)" ]; }
 
 # show NAME DIR COMMAND: runs COMMAND in DIR in a terminal of its own until it ends and the
 # shell's X is on the screen; leaves the screen in NAME.txt, its colours in NAME.attr, the
@@ -28,10 +28,7 @@ show() {
     newserver
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
         "cd '$dir' && $command >'$work/$name.stdout'; echo \$? >'$work/$name.status'; printf X; sleep 60"
-    for _ in $(seq 400); do
-        [ -e "$work/$name.status" ] && tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break
-        sleep 0.05
-    done
+    waituntil 60 ended "$name"
     capture "$name"
     tmux -L "$sock" kill-server 2>/dev/null
 }
@@ -103,12 +100,9 @@ interrupted() {  # interrupted NAME OUTPUT: Ctrl-C once the first count shows
     newserver
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
         "cd '$work' && wine '$exe' big1.ps big2.ps '$output' >/dev/null; echo \$? >'$work/$name.status'; printf X; sleep 60"
-    for _ in $(seq 400); do tmux -L "$sock" capture-pane -p -t run | grep -q "'Lines'" && break; sleep 0.05; done
+    waituntil 60 screen_has "'Lines'"
     tmux -L "$sock" send-keys -t run C-c
-    for _ in $(seq 400); do
-        [ -e "$work/$name.status" ] && tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break
-        sleep 0.05
-    done
+    waituntil 60 ended "$name"
     capture "$name"
     tmux -L "$sock" kill-server 2>/dev/null
     local row
@@ -117,7 +111,7 @@ interrupted() {  # interrupted NAME OUTPUT: Ctrl-C once the first count shows
     check "$name: STATUS_CONTROL_C_EXIT" [ "$(cat "$work/$name.status")" = 58 ]
     check "$name: cursor visible" [ "$(cat "$work/$name.cursor")" = 1 ]
     check "$name: default colours after" grep -qx "$row: fg=default" <(rowattrs "$name")
-    check "$name: no file of the run left" [ -z "$(find "$work" "${WINEPREFIX:-$HOME/.wine}/drive_c" -name '.VARNOK-*' 2>/dev/null)" ]
+    check "$name: no file of the run left" waituntil 30 noleftovers "$work" "${WINEPREFIX:-$HOME/.wine}/drive_c"
 }
 mkfifo out.fifo
 sleep 120 <out.fifo &
@@ -133,15 +127,15 @@ for lines in 2000000 4000000 8000000; do
     newserver
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
         "cd '$work' && wine '$exe' big1.ps big2.ps old.ps >/dev/null; echo \$? >'$work/file.status'; printf X; sleep 60"
-    for _ in $(seq 400); do tmux -L "$sock" capture-pane -p -t run | grep -q "'Lines'" && break; sleep 0.02; done
+    waituntil 60 screen_has "'Lines'"
     tmux -L "$sock" send-keys -t run C-c
-    for _ in $(seq 400); do [ -e "$work/file.status" ] && break; sleep 0.05; done
+    waituntil 60 [ -e "$work/file.status" ]
     tmux -L "$sock" kill-server 2>/dev/null
     [ "$(cat "$work/file.status")" = 0 ] || break
 done
 check "Ctrl-C over an old output: STATUS_CONTROL_C_EXIT" [ "$(cat "$work/file.status")" = 58 ]
 check "Ctrl-C over an old output: the old output as it was" [ "$(cat old.ps)" = "the old plot" ]
-check "Ctrl-C over an old output: no file of the run left" [ -z "$(find "$work" -name '.VARNOK-*')" ]
+check "Ctrl-C over an old output: no file of the run left" waituntil 30 noleftovers "$work"
 
 [ "$fail" = 0 ] || { echo "--- last screen"; cat -v windows.attr 2>/dev/null; }
 exit $fail

@@ -5,16 +5,7 @@
 # (../shared/plots, copied, never kept), generated pairs, plots with odd bytes, Unicode
 # names and the runs that stop.
 #   windows_same_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR
-set -u
-exe=$1
-src=$2
-linux=${3:-}
-[ -n "$linux" ] && [ -x "$linux/VARNOK" ] && [ -x "$linux/bench/genplot" ] ||
-    { echo "SKIP: no Linux build to compare with (VARNOK_LINUX_BUILD)"; exit 77; }
-command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
-export WINEDEBUG=-all
-# wine converts the command line from the locale's code page: UTF-8 names need a UTF-8 one.
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/wine_support.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -106,25 +97,54 @@ for lines in 1000 300000; do
     rm "$work/given"/gen*.ps
 done
 
-# The release zip, where it has been made: one folder with the program, the manual and the
-# README, the texts with CR LF line ends, and the program the same as the one tested.
+# The release zip, where it has been made: one folder with the program (its resources kept
+# when it was stripped), the manual, the README and what the README's list names, no more
+# and no less; the texts with CR LF line ends; and the README's run from cmd, as it
+# stands, sorts the example pair.
 zip=$(dirname "$exe")/varnok-*-win64.zip
 zip=$(echo $zip)
 if [ -f "$zip" ]; then
     if python3 - "$zip" "$work/zip" <<'PY'
-import sys, zipfile
+import re, sys, zipfile
 archive = zipfile.ZipFile(sys.argv[1])
-names = sorted(archive.namelist())
+names = sorted(n for n in archive.namelist() if not n.endswith("/"))
 folder = names[0].split("/")[0]
-assert names == [folder + "/README.md", folder + "/VARNOK.TXT", folder + "/VARNOK.exe"], names
-for text in ("README.md", "VARNOK.TXT"):
+inside = sorted(n[len(folder) + 1:] for n in names)
+readme = archive.read(folder + "/README.TXT").decode()
+listed = readme.split("WHAT IS IN THIS FOLDER")[1].split("\r\n\r\n")[0]
+wanted = set(re.findall(r"^    (\S+\.\w+) ", listed, re.M))
+wanted |= {"examples/" + n for n in re.findall(r"board-[\w-]+\.e?ps", listed)}
+assert set(inside) == wanted, (inside, sorted(wanted))
+for text in (n for n in inside if n.endswith(".TXT")):
     data = archive.read(folder + "/" + text)
     assert data.count(b"\n") == data.count(b"\r\n") > 0, text + " has bare line ends"
 assert archive.read(folder + "/VARNOK.exe")[:2] == b"MZ"
-archive.extract(folder + "/VARNOK.exe", sys.argv[2])
+archive.extractall(sys.argv[2])
+run = readme.split("cmd:")[1].split("\r\n")[1].strip()
+open(sys.argv[2] + "/run.txt", "w").write(run)
 PY
     then
-        exe=$(echo "$work"/zip/*/VARNOK.exe)
+        unpacked=$(echo "$work"/zip/*/)
+        objdump=x86_64-w64-mingw32-objdump
+        if command -v $objdump >/dev/null; then
+            cases=$((cases + 1))
+            if $objdump -h "$unpacked/VARNOK.exe" | grep -q '\.rsrc'; then
+                echo "ok: the zip's VARNOK.exe has its resources"
+            else
+                echo "FAILED: the zip's VARNOK.exe has no resources"
+                fail=1
+            fi
+        fi
+        cases=$((cases + 1))
+        (cd "$unpacked" && wine cmd /c "$(cat ../run.txt)" >/dev/null 2>&1 </dev/null)
+        status=$?
+        if [ "$status" = 0 ] && cmp -s "$unpacked/board-sorted.ps" "$src/tests/expected/example-sorted.ps"; then
+            echo "ok: the README's run from cmd: $(cat "$work/zip/run.txt")"
+        else
+            echo "FAILED: the README's run from cmd (status $status): $(cat "$work/zip/run.txt")"
+            fail=1
+        fi
+        exe=$unpacked/VARNOK.exe
         same "the zip's VARNOK.exe on the example pair" board-fill.ps board-nofill.ps board-sorted.ps
     else
         echo "FAILED: the release zip"
