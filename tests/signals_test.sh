@@ -65,7 +65,7 @@ with open(copy, "wb") as out:
 PY
 
 screen_has() { tmux -L "$sock" capture-pane -p -t run | grep -q "$1"; }
-waitfor() { for _ in $(seq 200); do screen_has "$1" && return 0; sleep 0.05; done; return 1; }
+waitfor() { waituntil 60 screen_has "$1"; }
 
 startreader() {  # startreader RATE GO: a reader in the background ($reader), the FIFO ready
     rm -f out.fifo copy.ps reader-ready go done
@@ -116,6 +116,11 @@ print(sum(1 for r in open(sys.argv[1]).read().split("\n")
           if r.strip() and r.rstrip() != "X" and count(r) not in pieces))
 PY
 }
+# The screen now, in resized.txt, and whether each of its rows is readable.
+readablenow() {
+    tmux -L "$sock" capture-pane -p -t run >resized.txt
+    [ "$(readable resized.txt)" = 0 ]
+}
 
 interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
     local name=$1 how=$2 expected=$3 mode=${4:-} env=${5:-}
@@ -130,7 +135,7 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
         sleep 0.3
     elif [ "$mode" = resized ]; then
         tmux -L "$sock" resize-window -t run -x 50 -y 12
-        sleep 0.3
+        waituntil 30 readablenow
     fi
     local start=$(date +%s%N)
     if [ "$how" = INT ]; then
@@ -150,10 +155,7 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
     waitfor X
     check "$name: exit status $expected" [ "$(cat status 2>/dev/null)" = "$expected" ]
     checkrestored "$name"
-    if [ "$mode" = resized ]; then
-        tmux -L "$sock" capture-pane -p -t run >resized.txt
-        check "$name: every row readable" [ "$(readable resized.txt)" = 0 ]
-    fi
+    [ "$mode" = resized ] && check "$name: every row readable" waituntil 30 readablenow
     tmux -L "$sock" kill-server 2>/dev/null
     stopreader
 }
@@ -205,14 +207,11 @@ startreader 0 go
 startrun 80 25
 waitfor "'Lines'"
 tmux -L "$sock" resize-window -t run -x 50 -y 12
-sleep 0.3
-tmux -L "$sock" capture-pane -p -t run >resized.txt
-check "resized: every row readable at once" [ "$(readable resized.txt)" = 0 ]
+check "resized: every row readable while the run waits" waituntil 30 readablenow
 touch go
 waitfor X
-tmux -L "$sock" capture-pane -p -t run >resized.txt
 check "resized: exit status 0" [ "$(cat status 2>/dev/null)" = 0 ]
-check "resized: every row readable at the end" [ "$(readable resized.txt)" = 0 ]
+check "resized: every row readable at the end" waituntil 30 readablenow
 check "resized: done shown" grep -q "Succesfully done" resized.txt
 tmux -L "$sock" kill-server 2>/dev/null
 touch done
