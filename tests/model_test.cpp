@@ -110,6 +110,14 @@ std::string randomplot(std::mt19937_64& rng, std::size_t bodylines = 60, const S
     return plot;
 }
 
+// A random plot of the shape that holds a drawing, as most do: drawn again until one does.
+std::string drawable(std::mt19937_64& rng, std::size_t bodylines, const Shape& shape) {
+    std::string plot;
+    do plot = randomplot(rng, bodylines, shape);
+    while (model::layout(plot).kind == model::Kind::none);
+    return plot;
+}
+
 // A pair of random shapes: mostly two of one layout, now and then two that differ in
 // kind or in pages.
 std::pair<Shape, Shape> randomshapes(std::mt19937_64& rng) {
@@ -228,29 +236,17 @@ TEST(Model, RunsOnRandomPairsOfEveryLayoutMatchThePlainRules) {
 // and so do the ends of pages and the start of an EPS body.
 TEST(Model, LargePairsMatchThePlainRules) {
     std::mt19937_64 rng(1234);
-    auto drawable = [&](std::size_t bodylines, const Shape& shape) {
-        std::string plot;
-        do plot = randomplot(rng, bodylines, shape);
-        while (model::layout(plot).kind == model::Kind::none);
-        return plot;
-    };
     for (int round = 0; round < 3; ++round) {
-        const std::string one = drawable(60000, {}), two = drawable(60000, {});
+        const std::string one = drawable(rng, 60000, {}), two = drawable(rng, 60000, {});
         EXPECT_EQ(expectrun(one, two, "round " + std::to_string(round)).failure, model::Failure::none);
     }
 }
 
 TEST(Model, LargePairsOfEveryLayoutMatchThePlainRules) {
     std::mt19937_64 rng(4321);
-    auto drawable = [&](std::size_t bodylines, const Shape& shape) {
-        std::string plot;
-        do plot = randomplot(rng, bodylines, shape);
-        while (model::layout(plot).kind == model::Kind::none);
-        return plot;
-    };
     const Shape eps{true, true, {}}, pages{true, false, {"gsave 0 1 SelectPage", "gsave 1 0 SelectPage"}};
     for (const Shape& shape : {eps, eps, pages, pages}) {
-        const std::string one = drawable(30000, shape), two = drawable(30000, shape);
+        const std::string one = drawable(rng, 30000, shape), two = drawable(rng, 30000, shape);
         expectrun(one, two, shape.eps ? "EPS" : "pages");
     }
 }
