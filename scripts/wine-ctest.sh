@@ -2,12 +2,14 @@
 # Runs the Windows build's tests under wine with ctest: in a wine prefix of the build
 # directory's own (made on first use, a few seconds) and with one wineserver kept for the
 # whole run, so that each of the many starts of a test program takes milliseconds, not
-# half a second. Every other argument goes to ctest.
+# half a second. The tests run in a UTF-8 locale whatever LANG is, or when it is unset, as
+# wine converts command lines and file names from the locale's code page and the tests use
+# names beyond ASCII. Every other argument goes to ctest.
 #   scripts/wine-ctest.sh BUILD-DIR [CTEST-ARGUMENTS...]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
-export WINEPREFIX=$build/wine WINEDEBUG=-all
+export WINEPREFIX=$build/wine WINEDEBUG=-all LC_ALL=C.UTF-8
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1

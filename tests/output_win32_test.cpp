@@ -44,10 +44,12 @@ using test::runvarnok;
 using test::TempDir;
 using test::writefile;
 
-// The names of a directory once the handles of a process that ended are closed.
+// The names of a directory once the handles of a process that ended are closed: under
+// wine a file marked for deletion is still listed for a while after the process's end, up
+// to a second and longer on a busy machine.
 std::set<std::string> settlednames(const TempDir& dir, const std::set<std::string>& want) {
     std::set<std::string> now = names(dir);
-    for (int i = 0; i < 100 && now != want; ++i) {
+    for (int i = 0; i < 3000 && now != want; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         now = names(dir);
     }

@@ -67,6 +67,7 @@ struct Running {
     int pid = -1;
     std::intptr_t process = -1;  // what is waited for: the pid, or on Windows a process handle
     std::intptr_t screen = -1;   // the reading end of its standard error
+    unsigned long starterror = 0;  // why it could not be started: the system's error code
 };
 Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     bool unprivileged = false, const std::string& stdoutpath = "");

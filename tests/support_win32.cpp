@@ -40,6 +40,8 @@ bool makesymlink(const std::string& target, const std::string& link) {
 
 namespace {
 
+constexpr int kStartAttempts = 10;
+
 // One argument as the C runtime's parsing of a command line gives it back.
 void appendquoted(std::wstring& line, const std::wstring& arg) {
     line += L'"';
@@ -86,25 +88,37 @@ Running startvarnok(const std::filesystem::path& dir, const std::vector<std::str
     startup.hStdOutput = out;
     startup.hStdError = writeend;
     PROCESS_INFORMATION process{};
-    // No console: VARNOK writes its plain screen to standard error.
-    const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                                        nullptr, dir.wstring().c_str(), &startup, &process) != 0;
+    // No console: VARNOK writes its plain screen to standard error. Under wine a start
+    // now and then fails while the machine is busy: it is tried again.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+        if (attempt > 0) Sleep(static_cast<DWORD>(20 * attempt));
+        started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                                 dir.wstring().c_str(), &startup, &process) != 0;
+        if (!started) error = GetLastError();
+    }
     CloseHandle(writeend);
     if (out != nul && out != INVALID_HANDLE_VALUE) CloseHandle(out);
     CloseHandle(nul);
+    Running running;
     if (!started) {
         CloseHandle(readend);
-        return {};
+        running.starterror = error;
+        return running;
     }
     CloseHandle(process.hThread);
-    return {static_cast<int>(process.dwProcessId), reinterpret_cast<std::intptr_t>(process.hProcess),
-            reinterpret_cast<std::intptr_t>(readend)};
+    running.pid = static_cast<int>(process.dwProcessId);
+    running.process = reinterpret_cast<std::intptr_t>(process.hProcess);
+    running.screen = reinterpret_cast<std::intptr_t>(readend);
+    return running;
 }
 
 RunResult waitvarnok(Running running) {
     RunResult result;
     if (running.process == -1) {
         result.status = kCannotExec;
+        result.screen = "CreateProcessW failed, error " + std::to_string(running.starterror);
         return result;
     }
     const auto screen = reinterpret_cast<HANDLE>(running.screen);
