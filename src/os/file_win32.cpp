@@ -1,9 +1,9 @@
-// The file calls of osfile.h on Windows: CreateFileW with the UTF-8 names widened, binary
-// handles with 64-bit offsets, identity by volume serial number and file index, the new
-// output as a hidden file beside the old one that MoveFileExW puts in its place, and
-// temporary files that the system deletes when they are closed. The new output is marked
-// for deletion as well until it is whole, so that no ending of the process, however
-// abrupt, leaves it behind.
+// The file calls of file.h on Windows: CreateFileW with the UTF-8 names widened (long ones
+// in the \\?\ form), binary handles with 64-bit offsets, identity by volume serial number
+// and file index, the new output as a hidden file beside the old one that MoveFileExW puts
+// in its place, and temporary files that the system deletes when they are closed. The new
+// output is marked for deletion as well until it is whole, so that no ending of the
+// process, however abrupt, leaves it behind. Texts for a person get CR LF line ends.
 #include <windows.h>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ HANDLE createnew(const std::wstring& directory, DWORD flags, DWORD share, std::w
         wchar_t base[64];
         std::swprintf(base, std::size(base), L".VARNOK-new-%lu-%u", GetCurrentProcessId(),
                       counter.fetch_add(1) ^ (GetTickCount() << 12));
-        name = directory + base;
+        name = systemname(directory + base);
         const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, share, nullptr,
                                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | flags, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
@@ -106,6 +106,16 @@ bool replace(const std::wstring& file, const std::wstring& target) {
     return false;
 }
 
+// Whether an existing file can be replaced as far as others allow: replacing it needs
+// DELETE access, which a program that holds it open without sharing deletion denies.
+// Asked before anything is written, so that such a holder stops the run at once.
+bool replaceable(const std::wstring& path) {
+    const HANDLE h = CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
 // The file that a symbolic link (or any reparse point) at the end of name leads to.
 std::wstring finalpath(HANDLE h) {
     std::wstring path(MAX_PATH, L'\0');
@@ -125,7 +135,7 @@ std::wstring finalpath(HANDLE h) {
 
 Opened openread(const char* path, Handle& h) {
     h = kNoHandle;
-    const std::wstring name = widen(path);
+    const std::wstring name = systemname(path);
     const HANDLE f = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (f == INVALID_HANDLE_VALUE) {
@@ -201,7 +211,7 @@ void close(Handle h) {
 
 bool fileid(const char* path, FileId& id) {
     // Backup semantics open directories too; symbolic links are followed.
-    const HANDLE h = CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+    const HANDLE h = CreateFileW(systemname(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     const bool known = idof(h, id);
@@ -212,6 +222,22 @@ bool fileid(const char* path, FileId& id) {
 bool fileid(Handle h, FileId& id) { return idof(native(h), id); }
 
 Handle standardoutput() { return wrap(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+bool writetext(Handle h, std::string_view text) {
+    // In pieces through a fixed buffer, whatever the text's length.
+    char buf[4096];
+    std::size_t used = 0;
+    for (const char c : text) {
+        if (used + 2 > sizeof buf) {
+            if (!writeall(h, buf, used)) return false;
+            used = 0;
+        }
+        if (c == '\n') buf[used++] = '\r';
+        buf[used++] = c;
+    }
+    return writeall(h, buf, used);
+}
+
 Handle standarderror() { return wrap(GetStdHandle(STD_ERROR_HANDLE)); }
 
 bool isterminal(Handle h) {
@@ -221,7 +247,7 @@ bool isterminal(Handle h) {
 
 bool opentarget(const char* name, Target& t) {
     t = Target{};
-    const std::wstring wname = widen(name);
+    const std::wstring wname = systemname(name);
     std::wstring path = wname;
     // Windows replaces no read-only file: refused now, not once the whole plot is written.
     const DWORD a = attributes(wname);
@@ -242,7 +268,7 @@ bool opentarget(const char* name, Target& t) {
             path = finalpath(there);
         }
         CloseHandle(there);
-        if (path.empty()) return false;
+        if (path.empty() || !replaceable(path)) return false;
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
         return false;
     }

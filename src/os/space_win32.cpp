@@ -17,7 +17,7 @@ std::optional<std::int64_t> freespace() {
 }
 
 std::int64_t filelength(const char* path) {
-    const HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ,
+    const HANDLE h = CreateFileW(systemname(path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return -1;

@@ -1,5 +1,7 @@
 // UTF-8 to UTF-16 and back, by hand: MultiByteToWideChar would turn an unpaired surrogate
-// into U+FFFD and so a file name into another one.
+// into U+FFFD and so a file name into another one. Long names in the \\?\ form.
+#include <windows.h>
+
 #include "os/utf8.h"
 #include "os/widename_win32.h"
 
@@ -57,6 +59,33 @@ std::string narrow(std::wstring_view s) {
         appendutf8(out, cp);  // an unpaired surrogate in three bytes, as WTF-8 has it
     }
     return out;
+}
+
+// A name in the \\?\ form already, or a device's (\\.\).
+static bool formed(const std::wstring& name) {
+    return name.starts_with(L"\\\\?\\") || name.starts_with(L"\\\\.\\");
+}
+
+// The \\?\ form leaves the name as it is given to the file system: no "." or ".." is
+// resolved and no "/" taken for "\\", so it is made from the full name, which has none.
+// Made a little before the limit, as the system keeps 12 characters of it for a name in a
+// directory.
+std::wstring systemname(std::wstring name) {
+    constexpr std::size_t kNearLimit = MAX_PATH - 12;
+    if (name.empty() || formed(name)) return name;
+    std::wstring full(name.size() + MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size()) return name;
+    full.resize(n);
+    // A device ("NUL", "COM1") has a full name of its own.
+    if (full.size() < kNearLimit || formed(full)) return name;
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+    return name;
 }
 
 }  // namespace varnok::os
