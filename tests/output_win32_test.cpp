@@ -1,7 +1,7 @@
 // Where the sorted plot goes, on Windows: a new hidden file that replaces the old output
 // only once it is whole, keeping the old one's attributes; a process ended abruptly
-// leaves nothing behind; an output that is read-only or a directory is refused before
-// anything is written.
+// leaves nothing behind; an output that is read-only, held open by another program or a
+// directory is refused before anything is written.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -103,18 +103,41 @@ TEST(Replacing, KeepsAttributesAndWhatTheNameIs) {
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut, "hard.ps", "new.ps", "other.ps"}));
 }
 
-TEST(Replacing, AReadOnlyOutputIsRefusedBeforeAnythingIsWritten) {
-    // Windows replaces no read-only file: the run says so at once, not at its end.
-    ExampleDir dir;
-    writefile(dir / kOut, kOld);
-    ASSERT_TRUE(SetFileAttributesW(widen(dir / kOut).c_str(), FILE_ATTRIBUTE_READONLY));
-    const auto run = runvarnok(dir.path(), {kFill, kNofill, kOut});
-    SetFileAttributesW(widen(dir / kOut).c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.screen.ends_with("Cannot write >out.ps< !\nOperation terminated !\n")) << run.screen;
-    EXPECT_EQ(run.screen.find("Filtering"), std::string::npos) << run.screen;
-    EXPECT_EQ(readfile(dir / kOut), kOld);
-    EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
+TEST(Replacing, AnOutputThatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
+    // Windows replaces no read-only file, nor one that another program holds open without
+    // sharing its deletion (here one that shares reading and writing): the run says so at
+    // once, not after the whole sort.
+    const struct {
+        const char* what;
+        HANDLE (*hold)(const std::wstring& name);  // keeps the output from being replaced
+        void (*release)(const std::wstring& name, HANDLE held);
+    } cases[] = {
+        {"read-only",
+         [](const std::wstring& name) {
+             SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY);
+             return INVALID_HANDLE_VALUE;
+         },
+         [](const std::wstring& name, HANDLE) { SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+        {"held open",
+         [](const std::wstring& name) {
+             return CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+         },
+         [](const std::wstring&, HANDLE held) { CloseHandle(held); }},
+    };
+    for (const auto& c : cases) {
+        ExampleDir dir;
+        writefile(dir / kOut, kOld);
+        const std::wstring name = widen(dir / kOut);
+        const HANDLE held = c.hold(name);
+        const auto run = runvarnok(dir.path(), {kFill, kNofill, kOut});
+        c.release(name, held);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.ps< !\nOperation terminated !\n")) << c.what << run.screen;
+        EXPECT_EQ(run.screen.find("Filtering"), std::string::npos) << c.what << run.screen;
+        EXPECT_EQ(readfile(dir / kOut), kOld) << c.what;
+        EXPECT_EQ(settlednames(dir, {kFill, kNofill, kOut}), (std::set<std::string>{kFill, kNofill, kOut})) << c.what;
+    }
 }
 
 TEST(Streams, StandardOutputOnATerminalIsRefused) {

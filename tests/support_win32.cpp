@@ -126,8 +126,16 @@ RunResult waitvarnok(Running running) {
     const auto screen = reinterpret_cast<HANDLE>(running.screen);
     const auto process = reinterpret_cast<HANDLE>(running.process);
     char buf[4096];
-    for (DWORD n = 0; ReadFile(screen, buf, sizeof buf, &n, nullptr) && n > 0;) result.screen.append(buf, n);
+    std::string text;
+    for (DWORD n = 0; ReadFile(screen, buf, sizeof buf, &n, nullptr) && n > 0;) text.append(buf, n);
     CloseHandle(screen);
+    // The screen's lines end in CR LF on Windows, read here as "\n"; a bare LF shows, so
+    // that every test of the screen fails on it.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) result.screen += "<bare LF>";
+        result.screen += text[i];
+    }
     WaitForSingleObject(process, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process, &code);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # VARNOK.exe under wine against the Linux build of the same sources, run after run in
 # copies of the same directory: the same sorted bytes, the same plain screen on standard
-# error and the same exit status, on the example pair, the real plots beside the project
-# (../shared/plots, copied, never kept), generated pairs, plots with odd bytes, Unicode
-# names and the runs that stop.
+# error (with the line ends of Windows, CR LF) and the same exit status, on the example
+# pair, the real plots beside the project (../shared/plots, copied, never kept), generated
+# pairs, plots with odd bytes, Unicode names and the runs that stop; and the release zip.
 #   windows_same_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR
 source "$(dirname "$0")/wine_support.sh"
 
@@ -28,6 +28,8 @@ same() {
     local windowsstatus=$?
     local why=""
     [ "$linuxstatus" = "$windowsstatus" ] || why="status $windowsstatus, Linux $linuxstatus; "
+    # The same screen, with the line ends of Windows.
+    sed -i 's/$/\r/' "$work/linux.screen"
     cmp -s "$work/linux.screen" "$work/windows.screen" || why+="screen differs; "
     cmp -s "$work/linux.out" "$work/windows.out" || why+="standard output differs; "
     diff -r "$work/linux" "$work/windows" >/dev/null || why+="files differ; "
@@ -35,7 +37,7 @@ same() {
         echo "ok: $name (status $linuxstatus)"
     else
         echo "FAILED: $name: $why"
-        diff "$work/linux.screen" "$work/windows.screen" | head -20
+        diff "$work/linux.screen" "$work/windows.screen" | cat -A | head -20
         diff -r "$work/linux" "$work/windows" | head -5
         fail=1
     fi

@@ -19,8 +19,8 @@ void terminaldraw(Screen& s);
 // Gives the terminal back its default colours and a visible cursor, and closes it.
 void terminalclose();
 
-// Writes text to standard error as it stands.
-inline void writestderr(std::string_view text) { os::writeall(os::standarderror(), text.data(), text.size()); }
+// Writes text to standard error, for a person: with the platform's line ends.
+inline void writestderr(std::string_view text) { os::writetext(os::standarderror(), text); }
 
 // From now until signalsrelease(), a terminating signal calls the cleanup hook, gives the
 // terminal back its state (nothing left blinking, default colours, a visible cursor) or,

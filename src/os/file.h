@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace varnok::os {
 
@@ -39,6 +40,9 @@ std::int64_t readsome(Handle h, char* buf, std::size_t n);
 bool seek(Handle h, std::int64_t offset);
 // Writes all n bytes, retrying when interrupted; false on any failure.
 bool writeall(Handle h, const char* data, std::size_t n);
+// Writes a text for a person, whose lines end in "\n", with the line ends of the
+// platform's texts: as it stands on POSIX, CR LF on Windows.
+bool writetext(Handle h, std::string_view text);
 void close(Handle h);
 
 bool fileid(const char* path, FileId& id);

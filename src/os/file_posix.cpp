@@ -164,6 +164,8 @@ bool fileid(Handle h, FileId& id) {
 }
 
 Handle standardoutput() { return STDOUT_FILENO; }
+bool writetext(Handle h, std::string_view text) { return writeall(h, text.data(), text.size()); }
+
 Handle standarderror() { return STDERR_FILENO; }
 
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
