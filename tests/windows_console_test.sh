@@ -91,6 +91,13 @@ compare "a missing input" board-fill.ps none.ps board-sorted.ps
 check "a missing input: in red" grep -qx '11: fg=31' <(rowattrs windows)
 NO_COLOR_RUN="NO_COLOR=1" compare "NO_COLOR" board-fill.ps board-nofill.ps board-sorted.ps
 
+# A name with a character beyond U+FFFF reaches the console as its surrogate pair, in the
+# name's colour: wine's console shows the pair as two replacement marks.
+cp "$src/examples/board-fill.ps" "$work/windows/fill-😀.ps"
+show emoji "$work/windows" "wine '$exe' 'fill-😀.ps' board-nofill.ps out.ps"
+check "a name beyond U+FFFF: its pair on the console" grep -qx 'EAGLE - Postcript - File >fill-��.ps< found' emoji.txt
+check "a name beyond U+FFFF: in green" grep -qx '10: fg=32' <(rowattrs emoji)
+
 # Ctrl-C while a pass waits for its output: a FIFO whose reader never reads (under wine a
 # FIFO is a pipe, written in place).
 "$linux/bench/genplot" "$src/examples/board-fill.ps" 300000 big1.ps big2.ps || exit 1

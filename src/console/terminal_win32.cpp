@@ -52,8 +52,21 @@ bool looksame(const Console& c, const Cell& a, const Cell& b) {
     return a.ch == b.ch && (a.ch == U' ' || consoleattr(c, a.attr) == consoleattr(c, b.attr));
 }
 
-// One console cell holds one UTF-16 unit: what lies beyond shows as U+FFFD.
-wchar_t cellchar(char32_t ch) { return ch < 0x10000 ? static_cast<wchar_t>(ch) : L'\xFFFD'; }
+// Appends a cell's character and attribute. A character beyond U+FFFF goes in as the
+// surrogate pair it is in UTF-16, with the attribute for each of the two cells it takes:
+// a console that knows such characters (Windows Terminal, the console of Windows 10 and
+// later) shows it as one, two columns wide as a terminal does; others, wine's among
+// them, show two replacement marks.
+void appendcell(std::wstring& text, std::vector<WORD>& attrs, char32_t ch, WORD attr) {
+    if (ch < 0x10000) {
+        text.push_back(static_cast<wchar_t>(ch));
+    } else {
+        text.push_back(static_cast<wchar_t>(0xD800 + ((ch - 0x10000) >> 10)));
+        text.push_back(static_cast<wchar_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+        attrs.push_back(attr);
+    }
+    attrs.push_back(attr);
+}
 
 COORD at(const Console& c, int col, int row) {
     return {static_cast<SHORT>(c.origin.X + col - 1), static_cast<SHORT>(c.origin.Y + row - 1)};
@@ -85,14 +98,12 @@ void drawcells(Console& c, const Screen& s) {
         attrs.clear();
         for (int col = first; col <= last; ++col) {
             const auto i = static_cast<std::size_t>((row - 1) * s.width + (col - 1));
-            text.push_back(cellchar(s.cells[i].ch));
-            attrs.push_back(consoleattr(c, s.cells[i].attr));
+            appendcell(text, attrs, s.cells[i].ch, consoleattr(c, s.cells[i].attr));
             c.shown[i] = s.cells[i];
         }
         DWORD done = 0;
-        const auto n = static_cast<DWORD>(text.size());
-        WriteConsoleOutputCharacterW(c.out, text.data(), n, at(c, first, row), &done);
-        WriteConsoleOutputAttribute(c.out, attrs.data(), n, at(c, first, row), &done);
+        WriteConsoleOutputCharacterW(c.out, text.data(), static_cast<DWORD>(text.size()), at(c, first, row), &done);
+        WriteConsoleOutputAttribute(c.out, attrs.data(), static_cast<DWORD>(attrs.size()), at(c, first, row), &done);
     }
 }
 
