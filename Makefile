@@ -95,10 +95,12 @@ bench: build
 clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)
 
-# Windows: `make windows` cross-builds a static 64-bit VARNOK.exe with MinGW-w64 and packs
-# it with its manual and the README into a zip; `make windows-test` also builds the Linux
-# build in $(BUILD), which it compares with, and the tests for Windows, and runs them under
-# wine (scripts/wine-ctest.sh). Each installs the Debian packages it needs.
+# Windows: `make windows` cross-builds a static 64-bit VARNOK.exe with MinGW-w64 (its
+# resources with the MinGW resource compiler) and packs it with its manual, a README for
+# Windows users and the examples into a zip (packaging/windows.cmake); `make windows-test`
+# also builds the Linux build in $(BUILD), which it compares with, and the tests for
+# Windows, and runs them under wine (scripts/wine-ctest.sh). Each installs the Debian
+# packages it needs.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools
 WINDOWS_TEST_PACKAGES = $(BUILD_PACKAGES) $(WINDOWS_PACKAGES) googletest wine:wine wine64 tmux:tmux \
