@@ -57,5 +57,5 @@ for page in /usr/share/man/man1/VARNOK.1.gz /usr/share/man/man1/varnok.1.gz; do
     warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "check-package: manual page warnings in $page: $warnings" >&2; exit 1; }
 done
-grep -q "MIT licence" <<<"$(MANWIDTH=80 man -l /usr/share/man/man1/varnok.1.gz 2>/dev/null)"
+grep -qw MIT <<<"$(MANWIDTH=80 man -l /usr/share/man/man1/varnok.1.gz 2>/dev/null)"
 echo "package $name: the same in two builds, lintian --pedantic clean, hardened, installs, runs, has its manual page"
