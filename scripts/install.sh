@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # `make install` and `make uninstall`. install puts the build's stripped VARNOK, its varnok
 # link, their manual page and the licence under PREFIX; uninstall removes the files the last
-# install from this build directory put in place (CMake's install_manifest.txt), and the
-# program's own documentation directory once it is empty. Where this user cannot write,
-# both go through sudo and say so first; without sudo they stop with one line saying why.
+# install from this build directory put in place (CMake's install_manifest.txt) and the
+# directories it made for them (install_dirs.txt), those that are empty then. Where this
+# user cannot write, both go through sudo and say so first; without sudo they stop with one
+# line saying why.
 #   scripts/install.sh install BUILD-DIR PREFIX
 #   scripts/install.sh uninstall BUILD-DIR
 set -euo pipefail
 action=$1
 build=$2
 manifest=$build/install_manifest.txt
+made=$build/install_dirs.txt
 
 # The nearest directory of a path that exists.
 existing() {
@@ -36,6 +38,17 @@ if [ "$action" = install ]; then
     prefix=$3
     case $prefix in /*) ;; *) prefix=$(pwd)/$prefix ;; esac
     as_owner "$prefix"
+    # The directories the install is about to make: those of a trial install, aside, that
+    # are not there yet.
+    stage=$build/install-stage
+    rm -rf "$stage"
+    DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+    # Those of an install before this one, not uninstalled, are kept with them.
+    [ -s "$manifest" ] || rm -f "$made"
+    (cd "$stage$prefix" && find . -mindepth 1 -type d) | while read -r dir; do
+        [ -d "$prefix/${dir#./}" ] || printf '%s\n' "$prefix/${dir#./}"
+    done >>"$made"
+    rm -rf "$stage"
     echo "Installing VARNOK into $prefix"
     "${sudo[@]}" cmake --install "$build" --prefix "$prefix" --strip
     # The list stays the user's, for the next install and for uninstall.
@@ -59,10 +72,13 @@ for file in "${files[@]}"; do
         "${sudo[@]}" rm -f "$file"
     fi
 done
-for file in "${files[@]}"; do
-    dir=$(dirname "$file")
-    if [ "$(basename "$dir")" = varnok ] && [ -d "$dir" ] && [ -z "$(ls -A "$dir")" ]; then
-        "${sudo[@]}" rmdir "$dir"
-    fi
-done
-rm -f "$manifest"
+# Deepest first, each once it is empty.
+if [ -s "$made" ]; then
+    sort -r "$made" | while read -r dir; do
+        if [ -d "$dir" ] && [ -z "$(ls -A "$dir")" ]; then
+            echo "-- Removing: $dir/"
+            "${sudo[@]}" rmdir "$dir"
+        fi
+    done
+fi
+rm -f "$manifest" "$made"
