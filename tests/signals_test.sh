@@ -89,7 +89,7 @@ checkrestored() {  # checkrestored NAME
     local cursor row blinking
     cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
     row=$(grep -n 'X' attributes.txt | tail -n 1 | cut -d: -f1)
-    blinking=$(python3 -c "import sys; sys.path.insert(0, '$src/tests'); import cellattrs
+    blinking=$(python3 -B -c "import sys; sys.path.insert(0, '$src/tests'); import cellattrs
 print(sum(blink for row in cellattrs.rows_with_attributes(open('attributes.txt').read())
           for ch, fg, blink in row if ch != ' '))")
     check "$1: cursor visible" [ "$cursor" = 1 ]
