@@ -93,13 +93,22 @@ install: tools
 uninstall:
 	@scripts/install.sh uninstall $(BUILD)
 
-# Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py).
+# Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py),
+# and beside it VARNOK built with the Debian package's hardening flags (dpkg-buildflags
+# with hardening=+all, as debian/rules has them), in $(HARDENED_BUILD).
+HARDENED_BUILD ?= $(BUILD)-hardened
+HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 bench: build
+	@$(NEED) dpkg-dev
+	CXXFLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" LDFLAGS="$$($(HARDENING) LDFLAGS)" \
+		cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target VARNOK
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
-		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data
+		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \
+		--hardened $(HARDENED_BUILD)/VARNOK
 
 clean:
-	rm -rf $(BUILD) $(DEB_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(DEB_BUILD) $(HARDENED_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD)
 
 # Windows: `make windows` cross-builds a static 64-bit VARNOK.exe with MinGW-w64 and packs
 # it with its manual and the README into a zip; `make windows-test` also builds the Linux

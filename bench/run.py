@@ -10,7 +10,8 @@ runs, taken in turn, of:
   P   the sed and grep pipeline of bench/peer.sh (the peer), whose output must equal A's
   An  VARNOK as A, writing a new file instead of replacing the last run's output
   A2  and F2: A and F on two cores (taskset -c 0,1)
-and prints them with the ratios A/F, A2/F2, A/P, B/A and VARNOK's peak resident memory.
+  H   as A, by the build with the Debian package's hardening flags (--hardened), if given
+and prints them with the ratios A/F, A2/F2, A/P, B/A, H/A and VARNOK's peak resident memory.
 Last, the example pair itself: VARNOK against cat writing both inputs to a file, over
 many runs.
 """
@@ -93,12 +94,15 @@ def main():
     parser.add_argument("--varnok", required=True)
     parser.add_argument("--genplot", required=True)
     parser.add_argument("--peakrss", required=True)
+    parser.add_argument("--hardened", default=None,
+                        help="VARNOK built with dpkg-buildflags' hardening, timed beside --varnok")
     parser.add_argument("--template", default=os.path.join(here, "..", "examples", "board-fill.ps"))
     parser.add_argument("--sizes", type=int, nargs="+", default=[100_000, 1_000_000, 10_000_000])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--workdir", default=None)
     opts = parser.parse_args()
     varnok = os.path.abspath(opts.varnok)
+    hardened = os.path.abspath(opts.hardened) if opts.hardened else None
     work = opts.workdir or tempfile.mkdtemp(prefix="varnok-bench-")
     os.makedirs(work, exist_ok=True)
     have_tmux = shutil.which("tmux") is not None
@@ -109,7 +113,8 @@ def main():
 
     print(f"machine: {os.cpu_count()} cores; median of {opts.runs} runs; times in ms")
     print(f"{'lines':>12} {'A':>8} {'An':>8} {'B':>8} {'F':>8} {'P':>8} {'A2':>8} {'F2':>8} "
-          f"{'A/F':>6} {'An/F':>6} {'A2/F2':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}")
+          f"{'A/F':>6} {'An/F':>6} {'A2/F2':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}"
+          + (f" {'H':>8} {'H/A':>6}" if hardened else ""))
     pairs = [(str(size), size, []) for size in opts.sizes] + [("1000000 long", 1_000_000, ["long"])]
     for label, size, extra in pairs:
         tag = f"{size}{'-long' if extra else ''}"
@@ -137,6 +142,8 @@ def main():
             commands["F2"] = lambda: timed(two + cat)
         if have_tmux:
             commands["B"] = lambda: in_tmux(varnok, [one, two_, out], work)
+        if hardened:
+            commands["H"] = lambda: timed([hardened, one, two_, out], env=plain)
         medians = interleaved_medians(opts.runs, commands)
         a, f, p = medians["A"], medians["F"], medians["P"]
         b = medians.get("B", float("nan"))
@@ -147,7 +154,8 @@ def main():
         an = medians["An"]
         print(f"{label:>12} {a*1000:>8.1f} {an*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
               f"{a2*1000:>8.1f} {f2*1000:>8.1f} {a/f:>6.2f} {an/f:>6.2f} {a2/f2:>6.2f} {a/p:>6.3f} "
-              f"{b/a:>6.2f} {rss:>8.1f}", flush=True)
+              f"{b/a:>6.2f} {rss:>8.1f}"
+              + (f" {medians['H']*1000:>8.1f} {medians['H']/a:>6.3f}" if hardened else ""), flush=True)
         for path in (out, peerout, fresh):
             os.remove(path)
 
