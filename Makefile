@@ -100,8 +100,9 @@ HARDENED_BUILD ?= $(BUILD)-hardened
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 bench: build
 	@$(NEED) dpkg-dev
-	CXXFLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" LDFLAGS="$$($(HARDENING) LDFLAGS)" \
-		cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)"
 	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target VARNOK
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
 		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \

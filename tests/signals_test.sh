@@ -129,6 +129,10 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
         tmux -L "$sock" send-keys -t run C-s
         sleep 0.3
     elif [ "$mode" = resized ]; then
+        # Once the walk is done and the run waits for the reader, as it is on a fast machine:
+        # a run still counting adopts the new size itself, and the terminal's own echo of
+        # the ^C to come then stays on the screen.
+        waitfor "$(grep "'Holes'" ref-screen.txt)"
         tmux -L "$sock" resize-window -t run -x 50 -y 12
         sleep 0.3
     fi
@@ -174,7 +178,9 @@ startreader 0 go
 newserver
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run "bash --norc --noprofile -i"
 tmux -L "$sock" send-keys -t run "'$bin' big1.ps big2.ps out.fifo" Enter
-waitfor "'Lines'"
+# Until the last count is whole: the walk is done and the run waits for the reader, so
+# that the screen stays as it is (a slow machine is still counting when 'Lines' shows).
+waitfor "$(grep "'Holes'" ref-screen.txt)"
 tmux -L "$sock" capture-pane -p -t run | head -n 14 >before.txt
 tmux -L "$sock" send-keys -t run C-z
 waitfor Stopped
