@@ -7,7 +7,7 @@
 
 #include "model.h"
 #include "sorting/bodywalk.h"
-#include "sorting/osfile.h"
+#include "os/file.h"
 #include "support.h"
 
 namespace varnok {

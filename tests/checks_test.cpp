@@ -82,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Space, CurrentDirectoryHasAnAnswer) {
-    const auto free = currentfreespace();
+    const auto free = os::freespace();
     ASSERT_TRUE(free.has_value());
     EXPECT_GE(*free, 0);
-    EXPECT_EQ(filelaenge("/nonexistent/varnok"), -1);
+    EXPECT_EQ(os::filelength("/nonexistent/varnok"), -1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <random>
 #include <set>
 
-#include "sorting/osfile.h"
+#include "os/file.h"
 #include "support.h"
 
 namespace varnok {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "outputs.h"
-#include "sorting/widename_win32.h"
+#include "os/widename_win32.h"
 #include "support.h"
 
 namespace varnok {
@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace outputs;
+using os::widen;
 using test::ExampleDir;
 using test::kFill;
 using test::kNofill;

@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "sorting/widename_win32.h"
+#include "os/widename_win32.h"
 #include "support.h"
 
 namespace varnok::test {
+
+using os::widen;
 
 const char* const kNullDevice = "NUL";
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sorting/osfile.h"
+#include "os/file.h"
 #include "sorting/textfile.h"
 #include "model.h"
 #include "support.h"

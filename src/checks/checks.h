@@ -8,22 +8,18 @@
 #include <optional>
 #include <string_view>
 
+#include "console/messages.h"
+#include "os/space.h"
 #include "sorting/plotformat.h"
 #include "sorting/textfile.h"
 
 namespace varnok {
 
-// Free bytes of the file system holding the current directory; none when unknown.
-std::optional<std::int64_t> currentfreespace();
-
-// Length in bytes of a file, -1 when it cannot be opened.
-std::int64_t filelaenge(const char* path);
-
 using FreeSpaceQuery = std::function<std::optional<std::int64_t>()>;
 
 // 1 when the free space is strictly greater than each input's length on its own.
 int checkspace(const char* inputfile1, const char* inputfile2,
-               const FreeSpaceQuery& query = currentfreespace);
+               const FreeSpaceQuery& query = os::freespace);
 
 // 1 when the file opens for reading, is a regular file and its first line begins with
 // the PostScript signature.
@@ -41,6 +37,6 @@ int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
 // The message for an input that did not open as a plot.
-std::string_view openfailure(os::Opened why);
+const StopMessage& openfailure(os::Opened why);
 
 }  // namespace varnok

@@ -5,7 +5,7 @@
 
 namespace varnok {
 
-std::string_view openfailure(os::Opened why) {
+const StopMessage& openfailure(os::Opened why) {
     switch (why) {
         case os::Opened::notregular: return kNotRegular;
         case os::Opened::denied:

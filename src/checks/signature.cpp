@@ -25,7 +25,7 @@ int checkeagle(const char* inputfile) {
     if (!firstzeile.starts_with(kExpectzeile.substr(0, kCompared))) {
         textcolor(kGreen);
         cprintf("File >%s< found \n\r", inputfile);
-        sayfailure("No EAGLE - Postcript - File !");
+        sayfailure(kNoEagle);
         return 0;
     }
     textcolor(kGreen);

@@ -1,21 +1,20 @@
 // The space check: free space of the current directory's file system against the length
-// of each input. Measuring both is the platform's (space_posix.cpp, space_win32.cpp).
+// of each input, both measured by the system layer (os/space.h).
 #include "checks/checks.h"
 #include "console/conio.h"
+#include "console/messages.h"
 
 namespace varnok {
 
 int checkspace(const char* inputfile1, const char* inputfile2, const FreeSpaceQuery& query) {
     const std::optional<std::int64_t> bytefrei = query();
     if (!bytefrei) {
-        textcolor(kRed);
-        cprintf("Cannot determine diskspace !\n\rOperation terminated !\n\r");
+        sayfailure(kNoDiskspace);
         return 0;
     }
     for (const char* inputfile : {inputfile1, inputfile2}) {
-        if (*bytefrei <= filelaenge(inputfile)) {
-            textcolor(kRed);
-            cprintf("Not enough diskspace !\n\r");
+        if (*bytefrei <= os::filelength(inputfile)) {
+            sayfailure(kNotEnoughSpace);
             return 0;
         }
     }

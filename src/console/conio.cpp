@@ -22,8 +22,6 @@ struct Console {
 };
 
 Console g_console;
-SignalCleanup volatile g_cleanup = nullptr;
-
 
 void refresh() {
     if (!g_console.terminal) return;
@@ -91,12 +89,6 @@ ConsoleSession::~ConsoleSession() {
         writestderr(text);
     }
 }
-
-void runsignalcleanup() {
-    if (const SignalCleanup cleanup = g_cleanup) cleanup();
-}
-
-void setsignalcleanup(SignalCleanup cleanup) { g_cleanup = cleanup; }
 
 void clrscr() {
     {

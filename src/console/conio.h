@@ -31,11 +31,6 @@ public:
     ConsoleSession& operator=(const ConsoleSession&) = delete;
 };
 
-// Called first when a terminating signal ends the program, before the console is given
-// back: it must be async-signal-safe (it removes a half-written file, say).
-using SignalCleanup = void (*)();
-void setsignalcleanup(SignalCleanup cleanup);
-
 void clrscr();
 void _setcursortype(int type);
 void textcolor(int colour);

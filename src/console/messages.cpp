@@ -5,10 +5,10 @@
 
 namespace varnok {
 
-void sayfailure(std::string_view what, std::string_view name, std::string_view other) {
+void sayfailure(const StopMessage& what, std::string_view name, std::string_view other) {
     textcolor(kRed);
-    cprintf(what, name, other);
-    cprintf("\n\rOperation terminated !\n\r");
+    cprintf(what.text, name, other);
+    cprintf(what.terminated ? "\n\rOperation terminated !\n\r" : "\n\r");
 }
 
 }  // namespace varnok

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/utf8.h"
+
 namespace varnok {
 
 // A PC text attribute: bits 0-3 foreground, 4-6 background, 7 blink. kDefaultAttr stands
@@ -80,11 +82,6 @@ char32_t nextshown(std::string_view s, std::size_t& i);
 // non-blank character; each row without trailing blanks and ending in "\n", UTF-8.
 std::string screentext(const Screen& s);
 
-// UTF-8 encoding of one code point into out, which has room for 4 bytes: its length.
-int encodeutf8(char32_t ch, char* out);
-// UTF-8 encoding of one code point, appended to out.
-void appendutf8(std::string& out, char32_t ch);
-
 // Columns of a row up to its last non-blank character.
 int rowlength(const Screen& s, int row);
 
@@ -94,7 +91,7 @@ template <class Put>
 void screenemit(const Screen& s, Put&& put) {
     char bytes[4];
     for (const std::u32string& row : s.scrolled) {
-        for (char32_t ch : row) put(bytes, static_cast<std::size_t>(encodeutf8(ch, bytes)));
+        for (char32_t ch : row) put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes)));
         put("\n", 1);
     }
     int last = s.height;
@@ -102,7 +99,7 @@ void screenemit(const Screen& s, Put&& put) {
     for (int row = 1; row <= last; ++row) {
         const int length = rowlength(s, row);
         for (int col = 1; col <= length; ++col) {
-            put(bytes, static_cast<std::size_t>(encodeutf8(s.at(col, row).ch, bytes)));
+            put(bytes, static_cast<std::size_t>(os::encodeutf8(s.at(col, row).ch, bytes)));
         }
         put("\n", 1);
     }

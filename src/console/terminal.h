@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "os/file.h"
 
 namespace varnok {
 
@@ -19,7 +20,7 @@ void terminaldraw(Screen& s);
 void terminalclose();
 
 // Writes text to standard error as it stands.
-void writestderr(std::string_view text);
+inline void writestderr(std::string_view text) { os::writeall(os::standarderror(), text.data(), text.size()); }
 
 // From now until signalsrelease(), a terminating signal calls the cleanup hook, gives the
 // terminal back its state (nothing left blinking, default colours, a visible cursor) or,
@@ -28,8 +29,6 @@ void writestderr(std::string_view text);
 // program stops, and the screen is drawn again when it goes on.
 void signalscatch(const Screen& screen);
 void signalsrelease();
-// Calls the hook set with setsignalcleanup, if any; async-signal-safe.
-void runsignalcleanup();
 
 // Bracket every change of the screen model: a terminating signal that comes in between
 // is acted on once the change is over (the cleanup hook is called at once all the same),

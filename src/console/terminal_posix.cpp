@@ -18,9 +18,9 @@
 #include <iterator>
 #include <optional>
 
-#include "console/conio.h"
 #include "console/terminal.h"
 #include "console/tty.h"
+#include "os/cleanup.h"
 
 namespace varnok {
 
@@ -65,19 +65,6 @@ struct HandlerWrite {
     bool resumed = false;
 };
 HandlerWrite g_write;
-
-bool writeall(int fd, const char* data, std::size_t len) {
-    while (len > 0) {
-        const ssize_t n = ::write(fd, data, len);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool wantterminal() {
     const char* term = std::getenv("TERM");
@@ -259,7 +246,7 @@ bool passedon(int sig) {
 
 extern "C" void onterminatingsignal(int sig) {
     const int saved = errno;
-    if (!g_ending.exchange(true)) runsignalcleanup();
+    if (!g_ending.exchange(true)) os::runsignalcleanup();
     if (passedon(sig)) {
         errno = saved;
         return;
@@ -372,8 +359,6 @@ void terminalclose() {
     g_tty.reset();
     pthread_sigmask(SIG_SETMASK, &open, nullptr);
 }
-
-void writestderr(std::string_view text) { writeall(STDERR_FILENO, text.data(), text.size()); }
 
 void signalscatch(const Screen& screen) {
     // An output whose reader goes away (a pipe) is a write failure, reported like any

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "os/cleanup.h"
 
 namespace varnok {
 
@@ -138,7 +138,7 @@ BOOL WINAPI onconsolecontrol(DWORD event) {
         default:
             return FALSE;
     }
-    if (!g_ending.exchange(true)) runsignalcleanup();
+    if (!g_ending.exchange(true)) os::runsignalcleanup();
     // Both kept until the end: the main thread changes and draws no more.
     AcquireSRWLockExclusive(&g_changelock);
     AcquireSRWLockExclusive(&g_lock);
@@ -155,16 +155,6 @@ BOOL WINAPI onconsolecontrol(DWORD event) {
     return TRUE;
 }
 
-bool writeall(HANDLE h, const char* data, std::size_t len) {
-    while (len > 0) {
-        DWORD put = 0;
-        const auto part = static_cast<DWORD>(len < (1u << 30) ? len : (1u << 30));
-        if (!WriteFile(h, data, part, &put, nullptr) || put == 0) return false;
-        data += put;
-        len -= put;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -247,10 +237,6 @@ void terminalclose() {
         g_console.reset();
     }
     ReleaseSRWLockExclusive(&g_lock);
-}
-
-void writestderr(std::string_view text) {
-    writeall(GetStdHandle(STD_ERROR_HANDLE), text.data(), text.size());
 }
 
 void signalscatch(const Screen& screen) {

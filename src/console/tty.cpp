@@ -107,7 +107,7 @@ void ttyframe(Tty& t, Screen& s) {
             if (looksame(want, have)) continue;
             if (termrow != row || termcol != col) moveto(t.frame, col, row);
             setattr(t, want.attr);
-            appendutf8(t.frame, want.ch);
+            os::appendutf8(t.frame, want.ch);
             have = want;
             termrow = row;
             termcol = col + 1 <= s.width ? col + 1 : 0;
@@ -153,7 +153,7 @@ static void rawsgr(RawOut& out, Attr a) {
 
 static void rawchar(RawOut& out, char32_t ch) {
     char bytes[4];
-    out.put(bytes, static_cast<std::size_t>(encodeutf8(ch, bytes)));
+    out.put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes)));
 }
 
 TtyView ttyview(const Tty& t, int width, int height) {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "run/run.h"
-#include "sorting/widename_win32.h"
+#include "os/widename_win32.h"
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     args.reserve(static_cast<std::size_t>(argc));
-    for (int i = 0; i < argc; ++i) args.push_back(varnok::narrow(argv[i]));
+    for (int i = 0; i < argc; ++i) args.push_back(varnok::os::narrow(argv[i]));
     std::vector<const char*> pointers;
     for (const std::string& arg : args) pointers.push_back(arg.c_str());
     pointers.push_back(nullptr);

@@ -13,48 +13,32 @@
 #include "run/greeting.h"
 #include "run/options.h"
 #include "sorting/passes.h"
+#include "sorting/passtable.h"
 
 namespace varnok {
 
 namespace {
 
-// The passes in the order of the sorted output: the letter each takes, the label of its
-// count row, and the input it reads. An input's passes follow one another, four each.
-struct Pass {
-    char letter;
-    std::string_view label;
-    int input;  // 0: inputfile1, 1: inputfile2
-};
-constexpr std::array<Pass, 8> kPasses = {{
-    {'l', "   'Lines'    transformed: ", 0},
-    {'a', "   'Arcs'     transformed: ", 0},
-    {'b', "   'Bars'     transformed: ", 0},
-    {'c', "   'Circles'  transformed: ", 0},
-    {'s', "   'Squares'  transformed: ", 1},
-    {'o', "   'Octagons' transformed: ", 1},
-    {'p', "   'Pies'     transformed: ", 1},
-    {'h', "   'Holes'    transformed: ", 1},
-}};
 // The "Filtering ..." row lies one row above the count rows.
 constexpr int kRowsToFiltering = static_cast<int>(kPasses.size()) + 1;
 
 // The help on the console; -h, --help and --version are answered before it (run/options.h).
 bool ishelp(std::string_view arg) { return arg == "/?"; }
 
-// One input of the run: its name, its reader, its layout, and its four sections with the
+// One input of the run: its name, its reader, its layout, and its sections with the
 // labels of their count rows, in pass order.
 struct Input {
     const char* name;
     TextReader in;
     Layout layout;
     Sections sections;
-    std::array<std::string_view, 4> labels{};
+    std::array<std::string_view, kSectionsPerInput> labels{};
     bool shown = false;  // its count rows are on the screen
 };
 
 // Each input's sections take the letters and labels of its passes from the table.
-void takepasses(std::array<Input, 2>& inputs) {
-    std::array<std::size_t, 2> taken{};
+void takepasses(std::array<Input, kInputs>& inputs) {
+    std::array<std::size_t, kInputs> taken{};
     for (const Pass& pass : kPasses) {
         Input& input = inputs[static_cast<std::size_t>(pass.input)];
         const std::size_t k = taken[static_cast<std::size_t>(pass.input)]++;
@@ -76,99 +60,152 @@ void sayfault(Fault fault, const char* inputfile, const char* outputfile) {
     if (fault == Fault::write) sayfailure(kCannotWrite, outputfile);
 }
 
-// The pages of both plots, each input's page into its four sections, both inputs at
-// once, and then appended in order. Pages follow one another only in PS plots, and both
-// plots must have the same.
-bool sortpages(std::array<Input, 2>& inputs, SortedOutput& out, const char* outputfile,
-               std::int64_t& znr) {
+using Inputs = std::array<Input, kInputs>;
+using Ends = std::array<BodyEnd, kInputs>;
+
+// The checks before anything is written; each says its own failure.
+bool checkall(Inputs& inputs, const char* outputfile) {
+    const char* inputfile1 = inputs[0].name;
+    const char* inputfile2 = inputs[1].name;
+    if (!checkspace(inputfile1, inputfile2)) return false;
+    if (!checkeagle(inputfile1)) return false;
+    if (!checkeagle(inputfile2)) return false;
+    for (Input& input : inputs) {
+        if (!checkdrawing(input.name, input.in, input.layout)) return false;
+    }
+    if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return false;
+    return checkoutput(outputfile, inputfile1, inputfile2) != 0;
+}
+
+// Opens the output and copies the first plot's prolog into it.
+bool copyprolog(Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+    if (!out.open(outputfile)) {
+        sayfailure(kCannotWrite, outputfile);
+        return false;
+    }
+    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr); fault != Fault::none) {
+        sayfault(fault, inputs[0].name, outputfile);
+        return false;
+    }
+    textcolor(kGreen);
+    cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
+    return true;
+}
+
+// One page of both plots, each input's page into its sections, both inputs at once, and
+// then the held sections appended in order.
+bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& ends) {
+    std::array<Fault, kInputs> faults{};
+    for (Input& input : inputs) showrows(input);
+    // The second input is walked in a thread of its own beside the first, whose walk
+    // keeps the live counts going.
+    std::thread second([&] { faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, nullptr, ends[1]); });
+    faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
+    second.join();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (faults[i] == Fault::none && !out.appendheld(static_cast<int>(i))) faults[i] = Fault::write;
+        if (faults[i] != Fault::none) {
+            liverowsend();
+            sayfault(faults[i], inputs[i].name, outputfile);
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class Next { done, page, differ };
+
+// After a page of both plots: whether both go on with the same further page, whose first
+// line is then written.
+Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::int64_t& znr) {
+    std::array<std::string, kInputs> headers;
+    std::array<bool, kInputs> more{};
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        more[i] = ends[i] == BodyEnd::bodyend && nextpage(inputs[i].in, headers[i]);
+    }
+    if (more[0] != more[1] || headers[0] != headers[1]) return Next::differ;
+    if (!more[0]) return Next::done;
+    out.out().write(kBodyEnd);
+    out.out().write(headers[0]);
+    znr += 2;
+    return Next::page;
+}
+
+// The pages of both plots. Pages follow one another only in PS plots, and both plots
+// must have the same.
+bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
     for (;;) {
-        std::array<BodyEnd, 2> ends{};
-        std::array<Fault, 2> faults{};
-        for (Input& input : inputs) showrows(input);
-        std::thread second([&] { faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, ends[1]); });
-        faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, ends[0]);
-        second.join();
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            if (faults[i] == Fault::none && !out.appendheld(static_cast<int>(i))) faults[i] = Fault::write;
-            if (faults[i] != Fault::none) {
-                liverowsend();
-                sayfault(faults[i], inputs[i].name, outputfile);
-                return false;
-            }
-        }
+        Ends ends{};
+        if (!sortpage(inputs, out, outputfile, ends)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
-        std::array<std::string, 2> headers;
-        std::array<bool, 2> more{};
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            more[i] = ends[i] == BodyEnd::bodyend && nextpage(inputs[i].in, headers[i]);
-        }
-        if (more[0] != more[1] || headers[0] != headers[1]) {
+        const Next next = nextpages(inputs, ends, out, znr);
+        if (next == Next::done) return true;
+        if (next == Next::differ) {
             liverowsend();
             sayfailure(kDifferInPages, inputs[0].name, inputs[1].name);
             return false;
         }
-        if (!more[0]) return true;
-        out.out().write(kBodyEnd);
-        out.out().write(headers[0]);
-        znr += 2;
     }
 }
 
-int sortrun(const char* inputfile1, const char* inputfile2, const char* outputfile,
-            std::int64_t& znr) {
-    std::array<Input, 2> inputs{};
-    inputs[0].name = inputfile1;
-    inputs[1].name = inputfile2;
-    if (!checkspace(inputfile1, inputfile2)) return kExitFailed;
-    if (!checkeagle(inputfile1)) return kExitFailed;
-    if (!checkeagle(inputfile2)) return kExitFailed;
-    for (Input& input : inputs) {
-        if (!checkdrawing(input.name, input.in, input.layout)) return kExitFailed;
-    }
-    if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return kExitFailed;
-    if (!checkoutput(outputfile, inputfile1, inputfile2)) return kExitFailed;
-
-    SortedOutput out;
-    if (!out.open(outputfile)) {
-        sayfailure(kCannotWrite, outputfile);
-        return kExitFailed;
-    }
-    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, outputfile, znr);
-        fault != Fault::none) {
-        sayfault(fault, inputfile1, outputfile);
-        return kExitFailed;
-    }
+// Each input's reader at its body, and the "Filtering ..." row above the count rows.
+bool startfiltering(Inputs& inputs) {
     takepasses(inputs);
     for (Input& input : inputs) {
         if (!input.in.seek(input.layout.bodyoffset)) {
             sayfailure(kCannotRead, input.name);
-            return kExitFailed;
+            return false;
         }
     }
     textcolor(kBlinkingGreen);
     cprintf("Filtering ...\n\r");
     textcolor(kGreen);
     liverowsstart();
-    if (!sortpages(inputs, out, outputfile, znr)) return kExitFailed;
+    return true;
+}
+
+// The counts final: the "Filtering ..." row rewritten without blinking, the cursor below
+// the count rows.
+void endfiltering(const Inputs& inputs, std::int64_t& znr) {
     liverowsend();
     for (const Input& input : inputs) {
         for (std::int64_t count : input.sections.counts) znr += count;
     }
-    // Rewrite the "Filtering ..." row without blinking, then go below the count rows.
     textcolor(kGreen);
     gotoxy(1, wherey() - kRowsToFiltering);
     cprintf("Filtering ...\n");
     gotoxy(1, wherey() + kRowsToFiltering - 1);
+}
+
+// The closing line, once neither input changed while it was read; the output then takes
+// the old one's place.
+bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
     for (const Input& input : inputs) {
         if (!input.in.unchanged()) {
             sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
-            return kExitFailed;
+            return false;
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
         sayfailure(kCannotWrite, outputfile);
-        return kExitFailed;
+        return false;
     }
+    textcolor(kGreen);
+    cprintf("Succesfully done");
+    return true;
+}
+
+int sortrun(const char* inputfile1, const char* inputfile2, const char* outputfile, std::int64_t& znr) {
+    Inputs inputs{};
+    inputs[0].name = inputfile1;
+    inputs[1].name = inputfile2;
+    if (!checkall(inputs, outputfile)) return kExitFailed;
+    SortedOutput out;
+    if (!copyprolog(inputs, out, outputfile, znr)) return kExitFailed;
+    if (!startfiltering(inputs)) return kExitFailed;
+    if (!sortpages(inputs, out, outputfile, znr)) return kExitFailed;
+    endfiltering(inputs, znr);
+    if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
     return kExitOk;

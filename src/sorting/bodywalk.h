@@ -8,24 +8,28 @@
 #include <cstdint>
 #include <functional>
 
+#include "sorting/passtable.h"
 #include "sorting/textfile.h"
 
 namespace varnok {
 
-// The four sections one input's body is sorted into, in pass order.
+// The sections one input's body is sorted into, in pass order.
 struct Sections {
-    std::array<char, 4> letters{};
-    std::array<TextWriter*, 4> out{};
+    std::array<char, kSectionsPerInput> letters{};
+    std::array<TextWriter*, kSectionsPerInput> out{};
     // Pieces written to each, added to; read by the live counts while another thread walks.
-    std::array<std::atomic<std::int64_t>, 4> counts{};
+    std::array<std::atomic<std::int64_t>, kSectionsPerInput> counts{};
 };
 
 enum class BodyEnd { bodyend, end };
 
+// Called now and then during a walk, for the live counts.
+using Tick = std::function<void()>;
+
 // Walks the body from the reader's position with pieces of at most limit characters.
 // progress is called now and then, for the live counts. The bytes are scanned with AVX2
 // where the machine has it, unless portable asks for the plain scan.
-BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::function<void()>& progress,
+BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const Tick& progress,
                  bool portable = false);
 
 }  // namespace varnok

@@ -26,14 +26,19 @@ bool SortedOutput::open(const char* name) {
     return true;
 }
 
-std::array<TextWriter*, 4> SortedOutput::sections(int input) {
-    if (input == 0) return {&out_, &held_[0].writer, &held_[1].writer, &held_[2].writer};
-    return {&held_[3].writer, &held_[4].writer, &held_[5].writer, &held_[6].writer};
+// Pass k's writer: the output itself for the first pass, else the held section k - 1.
+std::array<TextWriter*, kSectionsPerInput> SortedOutput::sections(int input) {
+    std::array<TextWriter*, kSectionsPerInput> writers{};
+    for (std::size_t k = 0; k < kSectionsPerInput; ++k) {
+        const std::size_t pass = static_cast<std::size_t>(input) * kSectionsPerInput + k;
+        writers[k] = pass == 0 ? &out_ : &held_[pass - 1].writer;
+    }
+    return writers;
 }
 
 bool SortedOutput::appendheld(int input) {
-    const std::size_t first = input == 0 ? 0 : 3, end = input == 0 ? 3 : held_.size();
-    for (std::size_t k = first; k < end; ++k) {
+    const std::size_t firstpass = static_cast<std::size_t>(input) * kSectionsPerInput;
+    for (std::size_t k = firstpass == 0 ? 0 : firstpass - 1; k < firstpass + kSectionsPerInput - 1; ++k) {
         Held& h = held_[k];
         if (!h.writer.attached()) {
             // Never written out: the buffer is the whole section.

@@ -8,7 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "sorting/osfile.h"
+#include "os/file.h"
+#include "sorting/passtable.h"
 #include "sorting/textfile.h"
 #include "sorting/writequeue.h"
 
@@ -26,7 +27,7 @@ public:
     TextWriter& out() { return out_; }
     // The writers of an input's page (0 or 1): the first input's first section goes
     // straight to the output.
-    std::array<TextWriter*, 4> sections(int input);
+    std::array<TextWriter*, kSectionsPerInput> sections(int input);
     // Appends an input's held-back sections to the output, in order, and empties them.
     bool appendheld(int input);
     // Waits until what was written so far is out; false when anything failed.
@@ -42,7 +43,7 @@ private:
     os::Target target_;
     bool open_ = false;
     TextWriter out_;
-    std::array<Held, 7> held_;  // the first input's three, then the second's four
+    std::array<Held, kHeldSections> held_;  // in pass order, from the second pass on
     std::unique_ptr<WriteQueue> queue_;
 };
 

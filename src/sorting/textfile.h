@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "sorting/osfile.h"
+#include "os/file.h"
 
 namespace varnok {
 

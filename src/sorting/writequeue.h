@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "sorting/osfile.h"
+#include "os/file.h"
 
 namespace varnok {
 

@@ -11,9 +11,9 @@
 #include <cwchar>
 #include <memory>
 
-#include "console/conio.h"
-#include "sorting/osfile.h"
-#include "sorting/widename_win32.h"
+#include "os/cleanup.h"
+#include "os/file.h"
+#include "os/widename_win32.h"
 
 namespace varnok::os {
 
@@ -212,6 +212,7 @@ bool fileid(const char* path, FileId& id) {
 bool fileid(Handle h, FileId& id) { return idof(native(h), id); }
 
 Handle standardoutput() { return wrap(GetStdHandle(STD_OUTPUT_HANDLE)); }
+Handle standarderror() { return wrap(GetStdHandle(STD_ERROR_HANDLE)); }
 
 bool isterminal(Handle h) {
     DWORD mode = 0;

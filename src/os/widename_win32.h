@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace varnok {
+namespace varnok::os {
 
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
-}  // namespace varnok
+}  // namespace varnok::os

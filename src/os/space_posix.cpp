@@ -7,11 +7,11 @@
 
 #include <limits>
 
-#include "checks/checks.h"
+#include "os/space.h"
 
-namespace varnok {
+namespace varnok::os {
 
-std::optional<std::int64_t> currentfreespace() {
+std::optional<std::int64_t> freespace() {
     struct statvfs fs {};
     if (::statvfs(".", &fs) != 0) return std::nullopt;
     constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
@@ -21,7 +21,7 @@ std::optional<std::int64_t> currentfreespace() {
     return static_cast<std::int64_t>(avail * unit);
 }
 
-std::int64_t filelaenge(const char* path) {
+std::int64_t filelength(const char* path) {
     // Non-blocking, so that a FIFO without a writer does not hold the run.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -31,4 +31,4 @@ std::int64_t filelaenge(const char* path) {
     return length;
 }
 
-}  // namespace varnok
+}  // namespace varnok::os

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "console/conio.h"
-#include "sorting/osfile.h"
+#include "os/cleanup.h"
+#include "os/file.h"
 
 namespace varnok::os {
 
@@ -164,6 +164,7 @@ bool fileid(Handle h, FileId& id) {
 }
 
 Handle standardoutput() { return STDOUT_FILENO; }
+Handle standarderror() { return STDERR_FILENO; }
 
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
 

@@ -45,6 +45,7 @@ bool fileid(const char* path, FileId& id);
 bool fileid(Handle h, FileId& id);
 
 Handle standardoutput();
+Handle standarderror();
 // True for a terminal (a console on Windows), not for files, pipes or the null device.
 bool isterminal(Handle h);
 

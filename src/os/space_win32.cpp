@@ -4,19 +4,19 @@
 
 #include <limits>
 
-#include "checks/checks.h"
-#include "sorting/widename_win32.h"
+#include "os/space.h"
+#include "os/widename_win32.h"
 
-namespace varnok {
+namespace varnok::os {
 
-std::optional<std::int64_t> currentfreespace() {
+std::optional<std::int64_t> freespace() {
     ULARGE_INTEGER available{}, total{}, free{};
     if (!GetDiskFreeSpaceExW(L".", &available, &total, &free)) return std::nullopt;
     constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
     return static_cast<std::int64_t>(available.QuadPart > kMax ? kMax : available.QuadPart);
 }
 
-std::int64_t filelaenge(const char* path) {
+std::int64_t filelength(const char* path) {
     const HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -27,4 +27,4 @@ std::int64_t filelaenge(const char* path) {
     return length;
 }
 
-}  // namespace varnok
+}  // namespace varnok::os

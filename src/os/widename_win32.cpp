@@ -1,8 +1,9 @@
 // UTF-8 to UTF-16 and back, by hand: MultiByteToWideChar would turn an unpaired surrogate
 // into U+FFFD and so a file name into another one.
-#include "sorting/widename_win32.h"
+#include "os/utf8.h"
+#include "os/widename_win32.h"
 
-namespace varnok {
+namespace varnok::os {
 
 std::wstring widen(std::string_view s) {
     std::wstring out;
@@ -53,23 +54,9 @@ std::string narrow(std::wstring_view s) {
                 ++i;
             }
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        appendutf8(out, cp);  // an unpaired surrogate in three bytes, as WTF-8 has it
     }
     return out;
 }
 
-}  // namespace varnok
+}  // namespace varnok::os
