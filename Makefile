@@ -12,7 +12,7 @@ TEST_TIMEOUT ?= 300
 BUILD_PACKAGES = cmake:cmake g++:g++
 TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
-DEB_PACKAGES = $(BUILD_PACKAGES) dpkg-dev debhelper git:git
+DEB_PACKAGES = $(BUILD_PACKAGES) build-essential dpkg-dev debhelper git:git
 PACKAGE_CHECK_PACKAGES = $(DEB_PACKAGES) lintian man-db:man
 NEED = scripts/need.sh
 
