@@ -181,8 +181,8 @@ struct Cursors {
     }
 };
 
-// One chunk of the body as the walk reads it: its bytes and their masks, the section
-// bit of each letter, and where its pieces go.
+// One chunk of the body as the walk reads it: its bytes and their masks, and the section
+// bit of each letter.
 struct Chunk {
     const char* p;
     std::size_t n;
@@ -190,16 +190,15 @@ struct Chunk {
     std::size_t limit;
     const Masks& m;
     const std::uint8_t* section;
-    Cursors& to;
 };
 
 // What became of the piece at the walk's place: taken (written to its sections or
-// dropped), the body's end, or left for another path.
-enum class Step { taken, bodyend, other };
+// dropped), the body's end, left for another path, or none as the data has ended.
+enum class Step { taken, bodyend, other, end };
 
 // A line of at most 64 bytes without a CR inside, the common one: what it holds is read
 // off 64 bits of each mask.
-inline Step shortline(const Chunk& c, std::size_t& i) {
+inline Step shortline(const Chunk& c, Cursors& to, std::size_t& i) {
     const std::uint64_t nls = bitsfrom(c.m.nl, i);
     if (nls == 0) return Step::other;
     const auto d = static_cast<std::size_t>(std::countr_zero(nls));
@@ -222,9 +221,9 @@ inline Step shortline(const Chunk& c, std::size_t& i) {
     for (hits &= hits - 1; hits != 0; hits &= hits - 1) {
         sections |= c.section[static_cast<unsigned char>(piece[std::countr_zero(hits)])];
     }
-    c.to.copy(static_cast<std::size_t>(std::countr_zero(sections | 1u << Cursors::kNone)), piece, d + 1, !crlf);
+    to.copy(static_cast<std::size_t>(std::countr_zero(sections | 1u << Cursors::kNone)), piece, d + 1, !crlf);
     for (sections &= sections - 1; sections != 0; sections &= sections - 1) {
-        c.to.copy(static_cast<std::size_t>(std::countr_zero(sections)), piece, d + 1, !crlf);
+        to.copy(static_cast<std::size_t>(std::countr_zero(sections)), piece, d + 1, !crlf);
     }
     return Step::taken;
 }
@@ -245,7 +244,7 @@ unsigned sectionsof(const Chunk& c, std::size_t from, std::size_t text) {
 // A longer line without a CR inside, a piece of limit characters cut from a longer one,
 // or the last unended line at the end of the data. Other: a CR inside, or the piece goes
 // on past the chunk.
-Step longpiece(const Chunk& c, std::size_t& i) {
+Step longpiece(const Chunk& c, Cursors& to, std::size_t& i) {
     const std::size_t e = nextbit(c.m.nl, i, c.n);
     std::size_t len = 0, text = 0;  // bytes of the piece on disk, of its text
     bool ended = false;             // the piece ends in its line end
@@ -273,26 +272,30 @@ Step longpiece(const Chunk& c, std::size_t& i) {
     if (c.p[from] == '%') return Step::taken;
     const bool bare = ended && len == text + 1;
     for (unsigned sections = sectionsof(c, from, text); sections != 0; sections &= sections - 1) {
-        c.to.copy(static_cast<std::size_t>(std::countr_zero(sections)), c.p + from, len, bare);
+        to.copy(static_cast<std::size_t>(std::countr_zero(sections)), c.p + from, len, bare);
     }
     return Step::taken;
 }
 
 // The chunk's pieces from i on, as far as the masks can take them.
-Step walkchunk(const Chunk& c, std::size_t& i) {
+Step walkchunk(const Chunk& c, Sections& s, std::size_t& i) {
+    Cursors to(s);
     while (i < c.n) {
-        Step step = shortline(c, i);
-        if (step == Step::other) step = longpiece(c, i);
-        if (step != Step::taken) return step;
+        Step step = shortline(c, to, i);
+        if (step == Step::other) step = longpiece(c, to, i);
+        if (step != Step::taken) {
+            to.giveback(s);
+            return step;
+        }
     }
+    to.giveback(s);
     return Step::taken;
 }
 
-// A piece the masks cannot take (a CR inside, or longer than the chunk at a CR), put
-// together byte by byte by the reader. Other: the data has ended.
+// A piece put together byte by byte by the reader.
 Step bytewise(TextReader& in, Sections& s, std::size_t limit) {
     std::string_view piece;
-    if (!in.next(limit, piece)) return Step::other;
+    if (!in.next(limit, piece)) return Step::end;
     if (piece == kBodyEnd) return Step::bodyend;
     if (piece.front() == '%') return Step::taken;
     for (std::size_t k = 0; k < kSectionsPerInput; ++k) {
@@ -302,6 +305,18 @@ Step bytewise(TextReader& in, Sections& s, std::size_t limit) {
         }
     }
     return Step::taken;
+}
+
+// A piece the masks cannot take at i: one with a CR inside (or at the chunk's start,
+// where nothing else takes it) is read byte by byte. Taken: the masks still stand for
+// the bytes after it, from the new i on. Other: the walk goes on with a new chunk at i.
+Step bytewiseinchunk(TextReader& in, Sections& s, const Chunk& c, std::size_t& i) {
+    if (i != 0 && !anyin(c.m.cr, i, std::min(c.n, i + c.limit + 1))) return Step::other;
+    const std::int64_t at = in.tell();
+    const Step step = bytewise(in, s, c.limit);
+    if (step != Step::taken) return step;
+    i += static_cast<std::size_t>(in.tell() - at);
+    return i < c.n && in.window().data() == c.p + i ? Step::taken : Step::other;
 }
 
 }  // namespace
@@ -322,17 +337,16 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const Tick& pro
         if (window.empty()) return BodyEnd::end;
         const std::size_t n = std::min(window.size(), kChunk);
         buildmasks(window.data(), n, s.letters, m);
-        Cursors to(s);
-        const Chunk chunk{window.data(), n, n == window.size() && in.ended(), limit, m, section, to};
-        std::size_t i = 0;
-        Step step = walkchunk(chunk, i);
-        to.giveback(s);
-        in.take(i);
-        if (step == Step::other && i == 0) {
-            step = bytewise(in, s, limit);
-            if (step == Step::other) return BodyEnd::end;
+        const Chunk chunk{window.data(), n, n == window.size() && in.ended(), limit, m, section};
+        Step step = Step::taken;
+        for (std::size_t i = 0; i < n && step == Step::taken;) {
+            const std::size_t from = i;
+            step = walkchunk(chunk, s, i);
+            in.take(i - from);
+            if (step == Step::other) step = bytewiseinchunk(in, s, chunk, i);
         }
         if (step == Step::bodyend) return BodyEnd::bodyend;
+        if (step == Step::end) return BodyEnd::end;
     }
 }
 
