@@ -213,4 +213,18 @@ with tempfile.TemporaryDirectory() as work:
             check(at + "scale: -dEPSCrop renders it whole", (width, height) ==
                   (round((urx - llx) * 8), round((ury - lly) * 8)) and
                   black(scale.grey(19900, 15000)) and black(scale.grey(20000, 14900)))
+    # A PS plot whose prolog defines no extents: the mirror about the centre of the page's
+    # %%BoundingBox (0 0 612 792), whatever the page's setup does to the coordinates.
+    for name in ("board-fill", "board-nofill"):
+        lines = open(os.path.join(work, name + ".ps"), "rb").read().split(b"\r\n")
+        kept = [l for l in lines if b"MinDraw" not in l and b"MaxDraw" not in l]
+        open(os.path.join(work, name + "-noextents.ps"), "wb").write(b"\r\n".join(kept))
+    plain = Layout("one page without extents", "-noextents.ps", 144)
+    run = Run(work, plain, ["--mirror"])
+    check(plain.name + ": Ghostscript renders it without an error", run.error is None)
+    _, xpt, ypt = plain.place(HOLE[0] + RING[0], HOLE[1])
+    width, _, pixels = run.page(1)
+    col, row = plain.pixel(run.out, 612 - xpt, ypt)
+    check(plain.name + ": --mirror puts the pad at its place mirrored about the page's centre",
+          black(pixels[row * width + col]))
 sys.exit(1 if failed else 0)
