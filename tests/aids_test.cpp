@@ -200,6 +200,7 @@ TEST(Aids, TheHoleOperatorAsThePrologDefinesIt) {
                                      "   } def\n"));
     const auto run = runvarnok(dir.path(), {"--drill-aid=0.5", "one.ps", "one.ps", kOut});
     ASSERT_EQ(run.status, 0) << run.screen;
+    EXPECT_NE(run.screen.find("\nPrint aids: drill aid 0.5mm\n"), std::string::npos) << run.screen;
     const std::string out = readfile(dir / kOut);
     EXPECT_NE(out.find("/VARNOK-d 1.417323 1 MM div def\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("   VARNOK-a 0 get VARNOK-d gt { VARNOK-a 0 VARNOK-d put } if\r\n"), std::string::npos)

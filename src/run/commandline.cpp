@@ -84,6 +84,7 @@ const StopMessage* setaid(CommandLine& c, Aid aid, std::string_view value) {
         if (!inrange(*mm, 0.05, 2)) return &kDrillRange;
         a.drill = *mm * kPointsPerMm;
         shown = value;
+        if (value.find_first_not_of("0123456789.") == std::string_view::npos) shown += "mm";  // a bare number
     } else if (aid == Aid::scale) {
         const auto f = factors(value);
         if (!f) return &kBadValue;
