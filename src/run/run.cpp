@@ -11,6 +11,7 @@
 #include "console/conio.h"
 #include "console/messages.h"
 #include "run/greeting.h"
+#include "os/file.h"
 #include "run/options.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
@@ -55,9 +56,9 @@ void showrows(Input& input) {
     }
 }
 
-void sayfault(Fault fault, const char* inputfile, const char* outputfile) {
+void sayfault(Fault fault, const char* inputfile, const SortedOutput& out, const char* outputfile) {
     if (fault == Fault::read) sayfailure(kCannotRead, inputfile);
-    if (fault == Fault::write) sayfailure(kCannotWrite, outputfile);
+    if (fault == Fault::write) sayfailure(kCannotWrite, out.failedplace(outputfile));
 }
 
 using Inputs = std::array<Input, kInputs>;
@@ -84,7 +85,7 @@ bool copyprolog(Inputs& inputs, SortedOutput& out, const char* outputfile, std::
         return false;
     }
     if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr); fault != Fault::none) {
-        sayfault(fault, inputs[0].name, outputfile);
+        sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
     textcolor(kGreen);
@@ -106,7 +107,7 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
         if (faults[i] == Fault::none && !out.appendheld(static_cast<int>(i))) faults[i] = Fault::write;
         if (faults[i] != Fault::none) {
             liverowsend();
-            sayfault(faults[i], inputs[i].name, outputfile);
+            sayfault(faults[i], inputs[i].name, out, outputfile);
             return false;
         }
     }
@@ -187,7 +188,7 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        sayfailure(kCannotWrite, outputfile);
+        sayfailure(kCannotWrite, out.failedplace(outputfile));
         return false;
     }
     textcolor(kGreen);
@@ -235,6 +236,8 @@ int run(int argc, const char* const* argv) {
 
 int varnokmain(int argc, const char* const* argv) {
     // -h, --help and --version are plain text on standard output, without the console.
+    // Closed standard descriptors get the null device first, so that no file lands on them.
+    os::openstandard();
     if (const auto status = plainoption(argc, argv)) return *status;
     ConsoleSession console;
     return run(argc, argv);
