@@ -171,9 +171,12 @@ long long nownanos() {
 }
 
 bool terminalopen(int& width, int& height) {
-    // The console's own screen buffer, wherever standard output and error go; without a
-    // console (a service, a process started detached) the run is in plain mode. The null
-    // device passes for a character device but has no console mode.
+    // The console's own screen buffer, when standard error is the console; else (standard
+    // error redirected, or no console at all, as for a service or a process started
+    // detached) the run is in plain mode. The null device passes for a character device
+    // but has no console mode.
+    DWORD errmode = 0;
+    if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &errmode)) return false;
     const HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) return false;
