@@ -62,6 +62,23 @@ check "standard error redirected: terminal untouched" \
 check "standard error redirected: the plain screen in the log" cmp -s log.txt "$src/tests/expected/example-screen.txt"
 check "standard error redirected: sorted file as expected" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
 
+# Names with wide characters (one that wraps at the screen's edge) and a combining mark:
+# every row in the terminal as in the plain screen.
+tmux -L "$sock" kill-server 2>/dev/null
+wide=$(printf '\xe7\x94\xb5\xe8\xb7\xaf\xe6\x9d\xbf%.0s' 1 2 3 4 5 6 7)-fill.ps
+marked=$(printf 'cafe\xcc\x81')-nofill.ps
+cp board-fill.ps "$wide"
+cp board-nofill.ps "$marked"
+TERM=dumb "$bin" "$wide" "$marked" names.ps 2>names-plain.txt
+rm -f status
+newserver
+tmux -u -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s names \
+    "'$bin' '$wide' '$marked' names.ps >/dev/null; echo \$? >status; printf X; sleep 60"
+for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t names | grep -q '^X' && break; sleep 0.05; done
+tmux -L "$sock" capture-pane -p -t names | sed 's/ *$//' | sed '/^X$/d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >names.txt
+check "wide and combining names: exit status 0" [ "$(cat status)" = 0 ]
+check "wide and combining names: terminal rows as the plain screen's" cmp -s names.txt names-plain.txt
+
 if [ "$fail" != 0 ]; then
     echo "--- screen"; cat screen.txt; echo "--- attributes"; cat -v attributes.txt
 fi
