@@ -127,9 +127,9 @@ std::string filler(std::size_t n) {
     return lines;
 }
 
-// The closing line with a CR inside it still ends the body, wherever it stands: first,
-// after a short line or a long one, across the edge of a scanned chunk or of the read
-// buffer; and nothing after it is sorted.
+// The closing line, with a CR inside it or not, ends the body wherever it stands: first,
+// after a short line or a long one, across 64 bits of the masks, the edge of a scanned
+// chunk or of the read buffer; and nothing after it is sorted.
 TEST(BodyWalk, AClosingLineWithACrInsideEndsTheBodyOnEveryPath) {
     TempDir dir;
     const std::string path = dir / "body";
@@ -137,6 +137,8 @@ TEST(BodyWalk, AClosingLineWithACrInsideEndsTheBodyOnEveryPath) {
         "",
         "1 2 l\r\n",
         std::string(100, 'b') + " l\r\n",
+        filler(64 - 5),
+        filler(4 * 64 - 12),
         filler(4096 - 6),
         filler(TextReader::kBufferSize - 9),
         "1 2 l\r\n" + std::string(400, 'c') + "\r" + std::string(100, 'c') + "\r\n",
