@@ -28,33 +28,31 @@ using test::writefile;
 struct TerminalRun {
     int status = -1;
     std::string out;       // standard output
-    std::string err;       // standard error
-    std::string terminal;  // what reached the controlling terminal
+    std::string terminal;  // what reached the controlling terminal, standard error included
 };
 
 // Runs VARNOK in dir in a session of its own whose controlling terminal is a new
-// pseudo-terminal, with TERM=xterm, standard output and standard error as pipes
-// (or standard output on `stdoutpath` when one is given).
+// pseudo-terminal, which is also its standard error, as in a shell, with TERM=xterm and
+// standard output as a pipe (or on `stdoutpath` when one is given).
 TerminalRun runonterminal(const std::string& dir, const std::vector<std::string>& args,
                           const char* stdoutpath = nullptr) {
     TerminalRun result;
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return result;
     const std::string slave = ::ptsname(master);
-    int outpipe[2], errpipe[2];
-    if (::pipe(outpipe) != 0 || ::pipe(errpipe) != 0) return result;
+    int outpipe[2];
+    if (::pipe(outpipe) != 0) return result;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(master);
         ::close(outpipe[0]);
-        ::close(errpipe[0]);
         ::setsid();
         const int tty = ::open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
         if (tty < 0) ::_exit(test::kCannotExec);
         ::dup2(tty, STDIN_FILENO);
         const int out = stdoutpath ? ::open(stdoutpath, O_WRONLY) : outpipe[1];
         ::dup2(out, STDOUT_FILENO);
-        ::dup2(errpipe[1], STDERR_FILENO);
+        ::dup2(tty, STDERR_FILENO);
         if (::chdir(dir.c_str()) != 0) ::_exit(test::kCannotExec);
         ::setenv("TERM", "xterm", 1);
         ::unsetenv("NO_COLOR");
@@ -65,20 +63,19 @@ TerminalRun runonterminal(const std::string& dir, const std::vector<std::string>
         ::_exit(test::kCannotExec);
     }
     ::close(outpipe[1]);
-    ::close(errpipe[1]);
     // This side holds the terminal open too, so that its master never hangs up: it is
     // read while the pipes are open, and drained once they have ended.
     const int keep = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-    pollfd fds[3] = {{outpipe[0], POLLIN, 0}, {errpipe[0], POLLIN, 0}, {master, POLLIN, 0}};
-    std::string* sinks[3] = {&result.out, &result.err, &result.terminal};
+    pollfd fds[2] = {{outpipe[0], POLLIN, 0}, {master, POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.terminal};
     char buf[4096];
-    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && ::poll(fds, 3, 10'000) > 0) {
-        for (int i = 0; i < 3; ++i) {
+    while (fds[0].fd >= 0 && ::poll(fds, 2, 10'000) > 0) {
+        for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
                 sinks[i]->append(buf, static_cast<std::size_t>(n));
-            } else if (i < 2) {
+            } else if (i == 0) {
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
             }
@@ -88,7 +85,7 @@ TerminalRun runonterminal(const std::string& dir, const std::vector<std::string>
     for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) {
         result.terminal.append(buf, static_cast<std::size_t>(n));
     }
-    for (int fd : {fds[0].fd, fds[1].fd, keep, master}) {
+    for (int fd : {fds[0].fd, keep, master}) {
         if (fd >= 0) ::close(fd);
     }
     int wstatus = 0;
@@ -125,7 +122,6 @@ TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.out);
     EXPECT_TRUE(plaintext(run.out));
-    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.terminal, "");
     EXPECT_EQ(readfile(dir / kSorted), "existing output");
     EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
