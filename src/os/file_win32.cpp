@@ -143,6 +143,18 @@ bool isstandard(HANDLE h) {
     return h == GetStdHandle(STD_OUTPUT_HANDLE) || h == GetStdHandle(STD_ERROR_HANDLE);
 }
 
+// An existing output in a folder that takes no new file, written in place: emptied now,
+// so a run that fails from here on does not keep its old content.
+bool openinplace(const std::wstring& path, Target& t) {
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    t.handle = wrap(h);
+    t.stream = true;
+    t.path = narrow(path);
+    return true;
+}
+
 }  // namespace
 
 Opened openread(const char* path, Handle& h) {
@@ -287,16 +299,7 @@ bool opentarget(const char* name, Target& t) {
     std::wstring tempname;
     const HANDLE h = createnew(directoryof(path), 0, FILE_SHARE_READ | FILE_SHARE_DELETE, tempname);
     if (h == INVALID_HANDLE_VALUE) {
-        // An existing output in a folder that takes no new file, written in place: emptied
-        // now, so a run that fails from here on does not keep its old content.
-        if (GetLastError() != ERROR_ACCESS_DENIED || a == INVALID_FILE_ATTRIBUTES) return false;
-        const HANDLE inplace = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (inplace == INVALID_HANDLE_VALUE) return false;
-        t.handle = wrap(inplace);
-        t.stream = true;
-        t.path = narrow(path);
-        return true;
+        return GetLastError() == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES && openinplace(path, t);
     }
     if (!deleteonclose(h, true)) {
         CloseHandle(h);
