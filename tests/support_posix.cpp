@@ -124,7 +124,11 @@ Running startvarnok(const std::filesystem::path& dir, const std::vector<std::str
         for (const auto& [name, value] : launch.env) {
             ::setenv(name.c_str(), value.c_str(), 1);
             // A library put in front of a sanitized build's runtime is fine here.
-            if (name == "LD_PRELOAD") ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+            if (name == "LD_PRELOAD") {
+                const char* asan = std::getenv("ASAN_OPTIONS");
+                const std::string options = std::string(asan ? asan : "") + (asan ? ":" : "") + "verify_asan_link_order=0";
+                ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+            }
         }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(VARNOK_BINARY));
