@@ -45,10 +45,11 @@ struct OptionRun {
 };
 
 // Runs VARNOK in dir as the platform runs it to try its options: on POSIX with a
-// controlling terminal that it would otherwise draw on; standard output on stdoutpath
-// when one is given.
+// controlling terminal, which it draws on when that is its standard error too
+// (erroronterminal; else standard error is a pipe); standard output on stdoutpath when
+// one is given.
 OptionRun runoption(const std::string& dir, const std::vector<std::string>& args,
-                    const char* stdoutpath = nullptr);
+                    const char* stdoutpath = nullptr, bool erroronterminal = false);
 
 // The plain text as standard output gets it on the platform (CR LF on Windows).
 std::string asstdout(const std::string& text);

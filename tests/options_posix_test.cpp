@@ -20,8 +20,9 @@ std::string asstdout(const std::string& text) { return text; }
 const char* noterminal() { return nullptr; }
 
 // With TERM=xterm, standard output and standard error as pipes (or standard output on
-// stdoutpath when one is given).
-OptionRun runoption(const std::string& dir, const std::vector<std::string>& args, const char* stdoutpath) {
+// stdoutpath when one is given, and standard error on the terminal when asked).
+OptionRun runoption(const std::string& dir, const std::vector<std::string>& args, const char* stdoutpath,
+                    bool erroronterminal) {
     OptionRun result;
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return result;
@@ -39,7 +40,7 @@ OptionRun runoption(const std::string& dir, const std::vector<std::string>& args
         ::dup2(tty, STDIN_FILENO);
         const int out = stdoutpath ? ::open(stdoutpath, O_WRONLY) : outpipe[1];
         ::dup2(out, STDOUT_FILENO);
-        ::dup2(errpipe[1], STDERR_FILENO);
+        ::dup2(erroronterminal ? tty : errpipe[1], STDERR_FILENO);
         if (::chdir(dir.c_str()) != 0) ::_exit(kCannotExec);
         ::setenv("TERM", "xterm", 1);
         ::unsetenv("NO_COLOR");

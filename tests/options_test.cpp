@@ -30,7 +30,7 @@ TEST(PlainOptions, TheConsoleDrawsOnThisTerminal) {
     // The harness holds: "/?" is drawn on the terminal, with escape sequences.
     if (const char* why = test::noterminal()) GTEST_SKIP() << why;
     ExampleDir dir;
-    const auto run = test::runoption(test::utf8(dir.path()), {"/?"});
+    const auto run = test::runoption(test::utf8(dir.path()), {"/?"}, nullptr, true);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.terminal.find("\x1b["), std::string::npos);
     EXPECT_NE(run.terminal.find("Syntax:"), std::string::npos);
@@ -43,7 +43,8 @@ TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
     const OptionCase& c = GetParam();
     ExampleDir dir;
     writefile(dir / kSorted, "existing output");
-    const auto run = test::runoption(test::utf8(dir.path()), c.args);
+    // Standard error on the terminal, where the console would draw.
+    const auto run = test::runoption(test::utf8(dir.path()), c.args, nullptr, true);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, test::asstdout(c.out));
     EXPECT_TRUE(noescapes(run.out));

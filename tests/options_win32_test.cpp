@@ -15,7 +15,8 @@ const char* noterminal() {
            "test of VARNOK.exe under wine";
 }
 
-OptionRun runoption(const std::string& dir, const std::vector<std::string>& args, const char* stdoutpath) {
+OptionRun runoption(const std::string& dir, const std::vector<std::string>& args, const char* stdoutpath,
+                    bool) {
     const std::string out = stdoutpath ? std::string(stdoutpath) : utf8(pathof(dir) / "stdout.txt");
     const RunResult run = runvarnok(pathof(dir), args, false, out);
     OptionRun result{run.status, readfile(out), run.screen, ""};

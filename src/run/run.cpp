@@ -11,6 +11,7 @@
 #include "console/conio.h"
 #include "console/messages.h"
 #include "run/commandline.h"
+#include "os/file.h"
 #include "run/greeting.h"
 #include "run/options.h"
 #include "sorting/passes.h"
@@ -54,9 +55,9 @@ void showrows(Input& input) {
     }
 }
 
-void sayfault(Fault fault, const char* inputfile, const char* outputfile) {
+void sayfault(Fault fault, const char* inputfile, const SortedOutput& out, const char* outputfile) {
     if (fault == Fault::read) sayfailure(kCannotRead, inputfile);
-    if (fault == Fault::write) sayfailure(kCannotWrite, outputfile);
+    if (fault == Fault::write) sayfailure(kCannotWrite, out.failedplace(outputfile));
 }
 
 using Inputs = std::array<Input, kInputs>;
@@ -112,7 +113,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char*
     const Kind kind = inputs[0].layout.kind;
     const std::string boxline = aids.any() ? boundingboxline(aids.command.aids, aids.frame, kind) : "";
     if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline); fault != Fault::none) {
-        sayfault(fault, inputs[0].name, outputfile);
+        sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
     textcolor(kGreen);
@@ -138,7 +139,7 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
         if (faults[i] == Fault::none && !out.appendheld(static_cast<int>(i))) faults[i] = Fault::write;
         if (faults[i] != Fault::none) {
             liverowsend();
-            sayfault(faults[i], inputs[i].name, outputfile);
+            sayfault(faults[i], inputs[i].name, out, outputfile);
             return false;
         }
     }
@@ -221,7 +222,7 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        sayfailure(kCannotWrite, outputfile);
+        sayfailure(kCannotWrite, out.failedplace(outputfile));
         return false;
     }
     textcolor(kGreen);
@@ -275,6 +276,8 @@ int run(const CommandLine& command) {
 int run(int argc, const char* const* argv) { return run(readcommandline(argc, argv)); }
 
 int varnokmain(int argc, const char* const* argv) {
+    // Closed standard descriptors get the null device first, so that no file lands on them.
+    os::openstandard();
     const CommandLine command = readcommandline(argc, argv);
     // -h, --help and --version are plain text on standard output, without the console.
     if (command.ask == CommandLine::Ask::plainhelp || command.ask == CommandLine::Ask::version) {
