@@ -10,9 +10,11 @@ runs, taken in turn, of:
   P   the sed and grep pipeline of bench/peer.sh (the peer), whose output must equal A's
   An  VARNOK as A, writing a new file instead of replacing the last run's output
   A2  and F2: A and F on two cores (taskset -c 0,1)
-and prints them with the ratios A/F, A2/F2, A/P, B/A and VARNOK's peak resident memory.
-Last, the example pair itself: VARNOK against cat writing both inputs to a file, over
-many runs.
+  H   as A, by the build with the Debian package's hardening flags (--hardened), if given
+and prints them with the ratios A/F, A2/F2, A/P, B/A, H/A and VARNOK's peak resident memory.
+Then, with --hardened, H against A once more at each size over many more runs, for a ratio
+steady enough to tell 2% apart. Last, the example pair itself: VARNOK against cat writing
+both inputs to a file, over many runs.
 """
 import argparse
 import itertools
@@ -77,14 +79,34 @@ def in_tmux(varnok, args, workdir):
     return seconds(open(stamp).read())
 
 
-def interleaved_medians(runs, commands):
-    """Median time of each command, taking them in turn run after run, so that a change in
+def interleaved_times(runs, commands):
+    """Every time of each command, taking them in turn run after run, so that a change in
     the machine's load falls on all of them alike."""
     times = {name: [] for name in commands}
     for _ in range(runs):
         for name, fn in commands.items():
             times[name].append(fn())
-    return {name: statistics.median(t) for name, t in times.items()}
+    return times
+
+
+def interleaved_medians(runs, commands):
+    """Median time of each command, taken in turn as interleaved_times takes them."""
+    return {name: statistics.median(t) for name, t in interleaved_times(runs, commands).items()}
+
+
+def hardening_ratios(varnok, hardened, generated, env, runs=31):
+    """H against A at each size, many runs each taken in turn: the median and the fastest
+    run's ratio (the one that load touches least)."""
+    print(f"hardening flags, {runs} runs each in turn: H/A of the median and of the fastest run")
+    for label, one, two_, out in generated:
+        times = interleaved_times(runs, {
+            "A": lambda: timed([varnok, one, two_, out], env=env),
+            "H": lambda: timed([hardened, one, two_, out], env=env),
+        })
+        a, h = times["A"], times["H"]
+        print(f"{label:>12}  median {statistics.median(h) / statistics.median(a):.3f}"
+              f"  fastest {min(h) / min(a):.3f}", flush=True)
+        os.remove(out)
 
 
 def main():
@@ -93,12 +115,15 @@ def main():
     parser.add_argument("--varnok", required=True)
     parser.add_argument("--genplot", required=True)
     parser.add_argument("--peakrss", required=True)
+    parser.add_argument("--hardened", default=None,
+                        help="VARNOK built with dpkg-buildflags' hardening, timed beside --varnok")
     parser.add_argument("--template", default=os.path.join(here, "..", "examples", "board-fill.ps"))
     parser.add_argument("--sizes", type=int, nargs="+", default=[100_000, 1_000_000, 10_000_000])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--workdir", default=None)
     opts = parser.parse_args()
     varnok = os.path.abspath(opts.varnok)
+    hardened = os.path.abspath(opts.hardened) if opts.hardened else None
     work = opts.workdir or tempfile.mkdtemp(prefix="varnok-bench-")
     os.makedirs(work, exist_ok=True)
     have_tmux = shutil.which("tmux") is not None
@@ -109,14 +134,17 @@ def main():
 
     print(f"machine: {os.cpu_count()} cores; median of {opts.runs} runs; times in ms")
     print(f"{'lines':>12} {'A':>8} {'An':>8} {'B':>8} {'F':>8} {'P':>8} {'A2':>8} {'F2':>8} "
-          f"{'A/F':>6} {'An/F':>6} {'A2/F2':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}")
+          f"{'A/F':>6} {'An/F':>6} {'A2/F2':>6} {'A/P':>6} {'B/A':>6} {'RSS MiB':>8}"
+          + (f" {'H':>8} {'H/A':>6}" if hardened else ""))
     pairs = [(str(size), size, []) for size in opts.sizes] + [("1000000 long", 1_000_000, ["long"])]
+    generated = []
     for label, size, extra in pairs:
         tag = f"{size}{'-long' if extra else ''}"
         one, two_ = os.path.join(work, f"one-{tag}.ps"), os.path.join(work, f"two-{tag}.ps")
         out, peerout = os.path.join(work, "sorted.ps"), os.path.join(work, "peer.ps")
         if not (os.path.exists(one) and os.path.exists(two_)):
             subprocess.run([opts.genplot, opts.template, str(size), one, two_] + extra, check=True)
+        generated.append((label, one, two_, out))
         cat = ["cat"] + [one] * 4 + [two_] * 4
         timed(cat)  # bring both into the page cache
         fresh = os.path.join(work, "fresh.ps")
@@ -137,6 +165,8 @@ def main():
             commands["F2"] = lambda: timed(two + cat)
         if have_tmux:
             commands["B"] = lambda: in_tmux(varnok, [one, two_, out], work)
+        if hardened:
+            commands["H"] = lambda: timed([hardened, one, two_, out], env=plain)
         medians = interleaved_medians(opts.runs, commands)
         a, f, p = medians["A"], medians["F"], medians["P"]
         b = medians.get("B", float("nan"))
@@ -147,9 +177,13 @@ def main():
         an = medians["An"]
         print(f"{label:>12} {a*1000:>8.1f} {an*1000:>8.1f} {b*1000:>8.1f} {f*1000:>8.1f} {p*1000:>8.1f} "
               f"{a2*1000:>8.1f} {f2*1000:>8.1f} {a/f:>6.2f} {an/f:>6.2f} {a2/f2:>6.2f} {a/p:>6.3f} "
-              f"{b/a:>6.2f} {rss:>8.1f}", flush=True)
+              f"{b/a:>6.2f} {rss:>8.1f}"
+              + (f" {medians['H']*1000:>8.1f} {medians['H']/a:>6.3f}" if hardened else ""), flush=True)
         for path in (out, peerout, fresh):
             os.remove(path)
+
+    if hardened:
+        hardening_ratios(varnok, hardened, generated, plain)
 
     # The example pair: start-up and the smallest run against cat writing a file.
     examples = os.path.join(here, "..", "examples")

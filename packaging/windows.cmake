@@ -1,13 +1,13 @@
 # The Windows program and its release. VARNOK.exe carries an application manifest and the
 # version information Explorer shows (packaging/VARNOK.rc.in, the MinGW resource compiler).
 # The release is a zip of one folder, varnok-VERSION-win64, that holds VARNOK.exe
-# (stripped), its text manual VARNOK.TXT, a README for Windows users, the licence where the
-# project has one, and the example pair of each layout in examples\, every text with CR LF
-# line ends so that every Windows editor shows it as it is meant.
+# (stripped), its text manual VARNOK.TXT, a README for Windows users, the licence and the
+# example pair of each layout in examples\, every text with CR LF line ends so that every
+# Windows editor shows it as it is meant.
 enable_language(RC)
-set(VARNOK_VENDOR "VARNOK maintainers")
+set(VARNOK_VENDOR "The VARNOK developers")
 set(VARNOK_DESCRIPTION "Sorts the PostScript plots of an EAGLE 4.11 board so that the drills show")
-set(VARNOK_COPYRIGHT "Copyright 2026 VARNOK maintainers")
+set(VARNOK_COPYRIGHT "Copyright (c) 2026 The VARNOK developers")
 set(VARNOK_MANIFEST ${CMAKE_BINARY_DIR}/windows/VARNOK.exe.manifest)
 configure_file(packaging/VARNOK.exe.manifest ${VARNOK_MANIFEST} @ONLY)
 configure_file(packaging/VARNOK.rc.in ${CMAKE_BINARY_DIR}/windows/VARNOK.rc @ONLY)
@@ -15,21 +15,13 @@ target_sources(VARNOK PRIVATE ${CMAKE_BINARY_DIR}/windows/VARNOK.rc)
 set_property(SOURCE ${CMAKE_BINARY_DIR}/windows/VARNOK.rc APPEND PROPERTY OBJECT_DEPENDS ${VARNOK_MANIFEST})
 
 install(TARGETS VARNOK RUNTIME DESTINATION .)
-# The licence where the project has one, and a row for it in the README's list.
-set(varnok_texts doc/VARNOK.TXT:VARNOK.TXT packaging/README-windows.txt:README.TXT)
-set(licence_row "")
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  list(APPEND varnok_texts LICENSE:LICENSE.TXT)
-  set(licence_row "    LICENSE.TXT   the licence: what you may do with VARNOK\n")
-endif()
-# Each text goes in with CR LF line ends, @LICENCE@ standing for the licence's row.
-foreach(text ${varnok_texts})
+# Each text goes in with CR LF line ends, as NAME.
+foreach(text doc/VARNOK.TXT:VARNOK.TXT packaging/README-windows.txt:README.TXT LICENSE:LICENSE.TXT)
   string(REPLACE ":" ";" pair ${text})
   list(GET pair 0 source)
   list(GET pair 1 name)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${source} content)
-  string(REPLACE "@LICENCE@" "${licence_row}" content "${content}")
   string(REPLACE "\r\n" "\n" content "${content}")
   string(REPLACE "\n" "\r\n" content "${content}")
   file(WRITE ${CMAKE_BINARY_DIR}/windows/${name} "${content}")

@@ -5,7 +5,9 @@
 // writes out the plain screen) and ends the program as the system would.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -49,23 +51,21 @@ WORD consoleattr(const Console& c, Attr a) {
 
 // Blank cells look alike whatever their foreground, since the background is never set.
 bool looksame(const Console& c, const Cell& a, const Cell& b) {
-    return a.ch == b.ch && (a.ch == U' ' || consoleattr(c, a.attr) == consoleattr(c, b.attr));
+    return a.ch == b.ch && std::equal(std::begin(a.marks), std::end(a.marks), std::begin(b.marks)) &&
+           (isblank(a) || consoleattr(c, a.attr) == consoleattr(c, b.attr));
 }
 
-// Appends a cell's character and attribute. A character beyond U+FFFF goes in as the
-// surrogate pair it is in UTF-16, with the attribute for each of the two cells it takes:
-// a console that knows such characters (Windows Terminal, the console of Windows 10 and
-// later) shows it as one, two columns wide as a terminal does; others, wine's among
-// them, show two replacement marks.
-void appendcell(std::wstring& text, std::vector<WORD>& attrs, char32_t ch, WORD attr) {
+// Appends a character in UTF-16. One beyond U+FFFF (an emoji) goes in as its surrogate
+// pair, in the two cells the screen gives it as a wide character: a console that knows
+// such characters (Windows Terminal, the console of Windows 10 and later) shows it as the
+// one character it is; others, wine's among them, show two replacement marks there.
+void appendutf16(std::wstring& text, char32_t ch) {
     if (ch < 0x10000) {
         text.push_back(static_cast<wchar_t>(ch));
     } else {
         text.push_back(static_cast<wchar_t>(0xD800 + ((ch - 0x10000) >> 10)));
         text.push_back(static_cast<wchar_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-        attrs.push_back(attr);
     }
-    attrs.push_back(attr);
 }
 
 COORD at(const Console& c, int col, int row) {
@@ -98,7 +98,9 @@ void drawcells(Console& c, const Screen& s) {
         attrs.clear();
         for (int col = first; col <= last; ++col) {
             const auto i = static_cast<std::size_t>((row - 1) * s.width + (col - 1));
-            appendcell(text, attrs, s.cells[i].ch, consoleattr(c, s.cells[i].attr));
+            // The console gives a wide character both its cells, and a mark its own.
+            cellchars(s.cells[i], [&text](char32_t ch) { appendutf16(text, ch); });
+            attrs.push_back(consoleattr(c, s.cells[i].attr));
             c.shown[i] = s.cells[i];
         }
         DWORD done = 0;
@@ -182,9 +184,12 @@ long long nownanos() {
 }
 
 bool terminalopen(int& width, int& height) {
-    // The console's own screen buffer, wherever standard output and error go; without a
-    // console (a service, a process started detached) the run is in plain mode. The null
-    // device passes for a character device but has no console mode.
+    // The console's own screen buffer, when standard error is the console; else (standard
+    // error redirected, or no console at all, as for a service or a process started
+    // detached) the run is in plain mode. The null device passes for a character device
+    // but has no console mode.
+    DWORD errmode = 0;
+    if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &errmode)) return false;
     const HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) return false;
