@@ -13,9 +13,13 @@ cd "$work" || exit 1
 screen_has() { tmux -L "$sock" capture-pane -p -t run | grep -q "$1"; }
 # The run NAME has ended and the shell's X after it is on the screen.
 ended() { [ -e "$work/$1.status" ] && screen_has '^X'; }
-# No file of a run left. Under wine a file marked for deletion is still listed for a while
-# after the process has ended: up to a second, longer on a busy machine.
-noleftovers() { [ -z "$(find "$@" -name '.VARNOK-*' 2>/dev/null)" ]; }
+# No file of a run left in the directories given, where a run makes its files (not in
+# the directories below them, which other tests' runs may use at the same time). Under
+# wine a file marked for deletion is still listed for a while after the process has
+# ended: up to a second, longer on a busy machine.
+noleftovers() { [ -z "$(find "$@" -maxdepth 1 -name '.VARNOK-*' 2>/dev/null)" ]; }
+# The system's temporary directory under wine, where the run on a stream keeps its sections.
+wintemp=$(echo "${WINEPREFIX:-$HOME/.wine}"/drive_c/users/*/Temp)
 
 # show NAME DIR COMMAND: runs COMMAND in DIR in a terminal of its own until it ends and the
 # shell's X is on the screen; leaves the screen in NAME.txt, its colours in NAME.attr, the
@@ -118,7 +122,7 @@ interrupted() {  # interrupted NAME OUTPUT: Ctrl-C once the first count shows
     check "$name: STATUS_CONTROL_C_EXIT" [ "$(cat "$work/$name.status")" = 58 ]
     check "$name: cursor visible" [ "$(cat "$work/$name.cursor")" = 1 ]
     check "$name: default colours after" grep -qx "$row: fg=default" <(rowattrs "$name")
-    check "$name: no file of the run left" waituntil 30 noleftovers "$work" "${WINEPREFIX:-$HOME/.wine}/drive_c"
+    check "$name: no file of the run left" waituntil 30 noleftovers "$work" "$wintemp"
 }
 mkfifo out.fifo
 sleep 120 <out.fifo &
