@@ -2,8 +2,9 @@
 // in the \\?\ form), binary handles with 64-bit offsets, identity by volume serial number
 // and file index, the new output as a hidden file beside the old one that MoveFileExW puts
 // in its place, and temporary files that the system deletes when they are closed. The new
-// output is marked for deletion as well until it is whole, so that no ending of the
-// process, however abrupt, leaves it behind. Texts for a person get CR LF line ends.
+// output is marked for deletion as well, from the moment after its creation until it is
+// whole, so that no ending of the process, however abrupt, leaves it behind (but one in
+// that moment, which leaves it empty). Texts for a person get CR LF line ends.
 #include <windows.h>
 
 #include <algorithm>
