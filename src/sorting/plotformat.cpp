@@ -1,6 +1,8 @@
 // Telling the kind of a plot and where its body begins.
 #include "sorting/plotformat.h"
 
+#include <algorithm>
+
 namespace varnok {
 
 namespace {
@@ -52,20 +54,89 @@ bool isdrawingline(std::string_view piece) {
     }
 }
 
+namespace {
+
+// Whether a whole line, as it stands on disk up to and including its "\n", is read in
+// prolog pieces whose last one is kPrologEnd: every piece but the last is kPrologLimit
+// characters long, CRs not counted.
+bool endsprolog(std::string_view line) {
+    const auto crs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\r'));
+    if ((line.size() - crs) % kPrologLimit != kPrologEnd.size()) return false;
+    std::size_t i = line.size();
+    for (std::size_t k = kPrologEnd.size(); k > 0;) {
+        const char c = line[--i];
+        if (c != '\r' && c != kPrologEnd[--k]) return false;
+    }
+    return true;
+}
+
+// A line that does not end in the reader's window: read in prolog pieces, up to its end.
+bool piecesendprolog(TextReader& in, std::int64_t& after) {
+    std::string_view piece;
+    while (in.next(kPrologLimit, piece)) {
+        if (piece == kPrologEnd) {
+            after = in.tell();
+            return true;
+        }
+        if (piece.back() == '\n') break;
+    }
+    return false;
+}
+
+// From a line start to the end of the data: whether a line ends a prolog, and where it
+// ends. Such a line holds the byte 'P', which a drawing line never does, so only the lines
+// around a 'P' are looked at: each byte is read once, and looked at once by memchr.
+bool findprologend(TextReader& in, std::int64_t& after) {
+    for (;;) {
+        const std::string_view window = in.window();  // starts at a line start
+        const auto last = window.rfind('\n');
+        if (last == std::string_view::npos) {
+            if (!in.ended() && window.size() < TextReader::kBufferSize) {
+                in.more();
+                continue;
+            }
+            if (window.empty()) return false;
+            if (piecesendprolog(in, after)) return true;
+            continue;
+        }
+        const std::string_view lines = window.substr(0, last + 1);
+        for (std::size_t at = lines.find('P'); at != std::string_view::npos; at = lines.find('P', at)) {
+            const auto nl = lines.rfind('\n', at);
+            const std::size_t start = nl == std::string_view::npos ? 0 : nl + 1;
+            const std::size_t end = lines.find('\n', at) + 1;
+            if (endsprolog(lines.substr(start, end - start))) {
+                after = in.tell() + static_cast<std::int64_t>(end);
+                return true;
+            }
+            at = end;
+        }
+        in.take(lines.size());
+        if (!in.more() && in.window().empty()) return false;
+    }
+}
+
+}  // namespace
+
 bool findlayout(TextReader& in, Layout& layout) {
     if (!in.seek(0)) return false;
-    std::int64_t firstdrawing = -1;
     std::string_view piece;
     for (std::int64_t before = in.tell(); in.next(kPrologLimit, piece); before = in.tell()) {
         if (piece == kPrologEnd) {
             layout = {Kind::ps, in.tell()};
             return true;
         }
-        if (firstdrawing < 0 && isdrawingline(piece)) firstdrawing = before;
+        if (!isdrawingline(piece)) continue;
+        // A drawing line ends in its line end: what follows is read whole lines at a time.
+        std::int64_t after = 0;
+        if (findprologend(in, after)) {
+            layout = {Kind::ps, after};
+            return true;
+        }
+        if (in.failed()) return false;
+        layout = {Kind::eps, before};
+        return true;
     }
-    if (firstdrawing < 0 || in.failed()) return false;
-    layout = {Kind::eps, firstdrawing};
-    return true;
+    return false;
 }
 
 }  // namespace varnok
