@@ -3,6 +3,8 @@
 #include "checks/checks.h"
 #include "console/messages.h"
 
+#include <thread>
+
 namespace varnok {
 
 const StopMessage& openfailure(os::Opened why) {
@@ -14,17 +16,28 @@ const StopMessage& openfailure(os::Opened why) {
     }
 }
 
-int checkdrawing(const char* inputfile, TextReader& in, Layout& layout) {
+namespace {
+
+// Why a plot holds no drawing as far as the check can tell; none when it holds one.
+const StopMessage* nodrawing(const char* inputfile, TextReader& in, Layout& layout) {
     const os::Opened opened = in.open(inputfile);
-    if (opened != os::Opened::ok) {
-        sayfailure(openfailure(opened), inputfile);
-        return 0;
-    }
-    if (!findlayout(in, layout)) {
-        sayfailure(in.failed() ? kCannotRead : kNoDrawing, inputfile);
-        return 0;
-    }
-    return 1;
+    if (opened != os::Opened::ok) return &openfailure(opened);
+    if (!findlayout(in, layout)) return in.failed() ? &kCannotRead : &kNoDrawing;
+    return nullptr;
+}
+
+}  // namespace
+
+int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const char* inputfile2, TextReader& in2,
+                  Layout& two) {
+    // An EPS plot is read to its end to tell its kind: the second in a thread of its own.
+    const StopMessage* second = nullptr;
+    std::thread other([&] { second = nodrawing(inputfile2, in2, two); });
+    const StopMessage* first = nodrawing(inputfile1, in1, one);
+    other.join();
+    if (first != nullptr) sayfailure(*first, inputfile1);
+    else if (second != nullptr) sayfailure(*second, inputfile2);
+    return first == nullptr && second == nullptr ? 1 : 0;
 }
 
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two) {

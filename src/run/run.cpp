@@ -70,8 +70,8 @@ bool checkall(Inputs& inputs, const char* outputfile) {
     if (!checkspace(inputfile1, inputfile2)) return false;
     if (!checkeagle(inputfile1)) return false;
     if (!checkeagle(inputfile2)) return false;
-    for (Input& input : inputs) {
-        if (!checkdrawing(input.name, input.in, input.layout)) return false;
+    if (!checkdrawings(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
+        return false;
     }
     if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return false;
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
@@ -101,9 +101,12 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     // keeps the live counts going.
     std::thread second([&] { faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, nullptr, ends[1]); });
     faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
+    // Each input's held sections are appended as soon as the sections before them are
+    // whole: the first input's while the second is still walked.
+    if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
     second.join();
+    if (faults[0] == Fault::none && faults[1] == Fault::none && !out.appendheld(1)) faults[1] = Fault::write;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (faults[i] == Fault::none && !out.appendheld(static_cast<int>(i))) faults[i] = Fault::write;
         if (faults[i] != Fault::none) {
             liverowsend();
             sayfault(faults[i], inputs[i].name, outputfile);

@@ -58,6 +58,10 @@ bool SortedOutput::appendheld(int input) {
 
 bool SortedOutput::drain() { return out_.flush() && queue_->drain(); }
 
+void SortedOutput::forgetold() {
+    if (!target_.stream) queue_->later([path = target_.path] { os::dropcached(path); });
+}
+
 bool SortedOutput::commit() {
     if (!drain()) return false;
     queue_.reset();

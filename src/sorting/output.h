@@ -32,6 +32,10 @@ public:
     bool appendheld(int input);
     // Waits until what was written so far is out; false when anything failed.
     bool drain();
+    // Lets the system drop the old output's cached pages, on the writing thread, while the
+    // inputs are sorted: putting the new file in its place then has fewer to free. The old
+    // content stays whole on disk.
+    void forgetold();
     // Writes out the rest, then puts the new file in the old one's place.
     bool commit();
 
