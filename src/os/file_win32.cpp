@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
-#include <memory>
 
 #include "os/cleanup.h"
 #include "os/file.h"
