@@ -19,22 +19,31 @@ const StopMessage& openfailure(os::Opened why) {
 namespace {
 
 // Why a plot holds no drawing as far as the check can tell; none when it holds one.
-const StopMessage* nodrawing(const char* inputfile, TextReader& in, Layout& layout) {
-    const os::Opened opened = in.open(inputfile);
-    if (opened != os::Opened::ok) return &openfailure(opened);
-    if (!findlayout(in, layout)) return in.failed() ? &kCannotRead : &kNoDrawing;
-    return nullptr;
+const StopMessage* nodrawing(TextReader& in, Layout& layout) {
+    if (findlayout(in, layout)) return nullptr;
+    return in.failed() ? &kCannotRead : &kNoDrawing;
 }
 
 }  // namespace
 
 int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const char* inputfile2, TextReader& in2,
                   Layout& two) {
-    // An EPS plot is read to its end to tell its kind: the second in a thread of its own.
+    if (const os::Opened opened = in1.open(inputfile1); opened != os::Opened::ok) {
+        sayfailure(openfailure(opened), inputfile1);
+        return 0;
+    }
+    const os::Opened opened2 = in2.open(inputfile2);
+    // An EPS plot is read to its end to tell its kind: a second one larger than a read is
+    // read in a thread of its own meanwhile.
     const StopMessage* second = nullptr;
-    std::thread other([&] { second = nodrawing(inputfile2, in2, two); });
-    const StopMessage* first = nodrawing(inputfile1, in1, one);
-    other.join();
+    std::thread apart;
+    if (opened2 == os::Opened::ok && in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) {
+        apart = std::thread([&] { second = nodrawing(in2, two); });
+    }
+    const StopMessage* first = nodrawing(in1, one);
+    if (apart.joinable()) apart.join();
+    else if (opened2 == os::Opened::ok && first == nullptr) second = nodrawing(in2, two);
+    if (first == nullptr && opened2 != os::Opened::ok) second = &openfailure(opened2);
     if (first != nullptr) sayfailure(*first, inputfile1);
     else if (second != nullptr) sayfailure(*second, inputfile2);
     return first == nullptr && second == nullptr ? 1 : 0;

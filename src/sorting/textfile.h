@@ -50,6 +50,8 @@ public:
     // Disk offset of the first byte not yet taken.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
     bool failed() const { return error_; }
+    // The file's size when it was opened.
+    std::int64_t size() const { return opened_.size; }
     // False when the file's size or modification time is no longer what it was when it
     // was opened, or more bytes were read than it then held.
     bool unchanged() const;
