@@ -214,12 +214,18 @@ TEST(Layouts, PrologEndAfterTheFirstDrawingLine) {
     const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\r\n1 2 l\r\n";
     const std::string end = "gsave 0 0 SelectPage";
     const std::string huge(79 * 3400, 'x');  // longer than the reader's buffer
+    std::string filler;  // more than a rest that is read in halves
+    while (filler.size() < (9u << 20)) filler += "% " + std::string(146, 'x') + "\r\n";
+    // The rest as read after the first drawing line: "4 l", the end line, its own end.
+    const std::size_t tail = std::string("4 l\r\nshowpage grestore\r\n").size();
     for (const std::string& rest : std::vector<std::string>{
              end + "\r\n3 l\r\n", "gsave 0 0 Sel\rectPage\r\r\n3 l\r\n", end + "\n3 l\r\n",
           std::string(79, 'x') + end + "\r\n3 l\r\n", std::string(78, 'x') + end + "\r\n3 l\r\n",
           std::string(40, 'x') + "\r" + std::string(39, 'x') + end + "\r\n3 l\r\n",
           huge + end + "\r\n3 l\r\n", huge + "P\r\n" + end + "\r\n", huge + "P" + end + "\r\n",
-          "% Page 2\r\n" + end + " \r\n3 l\r\n", end, "3 l\r\n\x1a" + end + "\r\n"}) {
+          "% Page 2\r\n" + end + " \r\n3 l\r\n", end, "3 l\r\n\x1a" + end + "\r\n", filler + end + "\r\n",
+          filler + end + "\r\n" + filler.substr(tail), "\x1a" + filler + end + "\r\n",
+          filler + "\x1a" + end + "\r\n" + filler}) {
         const std::string plot = eps + rest + "4 l\r\nshowpage grestore\r\n";
         const model::Sorted s = model::sort(plot, plot);
         TempDir dir;

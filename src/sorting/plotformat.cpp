@@ -2,6 +2,9 @@
 #include "sorting/plotformat.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
+#include <thread>
 
 namespace varnok {
 
@@ -83,20 +86,24 @@ bool piecesendprolog(TextReader& in, std::int64_t& after) {
     return false;
 }
 
-// From a line start to the end of the data: whether a line ends a prolog, and where it
-// ends. Such a line holds the byte 'P', which a drawing line never does, so only the lines
-// around a 'P' are looked at: each byte is read once, and looked at once by memchr.
-bool findprologend(TextReader& in, std::int64_t& after) {
-    for (;;) {
+enum class Scan { found, limit, ended };
+
+// From a line start on: whether a line ends a prolog, and where it ends (found), before
+// the data ends (ended) and before a whole line ends at or past limit. Such a line holds
+// the byte 'P', which a drawing line never does, so only the lines around a 'P' are looked
+// at: each byte is read once, and looked at once by memchr.
+Scan scanlines(TextReader& in, std::int64_t limit, std::int64_t& after) {
+    while (in.tell() < limit) {
         const std::string_view window = in.window();  // starts at a line start
         const auto last = window.rfind('\n');
         if (last == std::string_view::npos) {
             if (!in.ended() && window.size() < TextReader::kBufferSize) {
                 in.more();
-                continue;
+            } else if (window.empty()) {
+                return Scan::ended;
+            } else if (piecesendprolog(in, after)) {
+                return Scan::found;
             }
-            if (window.empty()) return false;
-            if (piecesendprolog(in, after)) return true;
             continue;
         }
         const std::string_view lines = window.substr(0, last + 1);
@@ -106,13 +113,54 @@ bool findprologend(TextReader& in, std::int64_t& after) {
             const std::size_t end = lines.find('\n', at) + 1;
             if (endsprolog(lines.substr(start, end - start))) {
                 after = in.tell() + static_cast<std::int64_t>(end);
-                return true;
+                return Scan::found;
             }
             at = end;
         }
         in.take(lines.size());
-        if (!in.more() && in.window().empty()) return false;
+        if (!in.more() && in.window().empty()) return Scan::ended;
     }
+    return Scan::limit;
+}
+
+// The rest of a plot from mid on, read by a reader of its own from the first line start
+// at or after mid; failed when that reader failed.
+Scan scanfrom(const std::string& path, std::int64_t mid, std::int64_t& after, bool& failed) {
+    TextReader in;
+    failed = true;
+    if (in.open(path.c_str()) != os::Opened::ok || !in.seek(mid - 1)) return Scan::ended;
+    for (std::string_view window = in.window();; window = in.window()) {
+        if (const auto nl = window.find('\n'); nl != std::string_view::npos) {
+            in.take(nl + 1);
+            break;
+        }
+        in.take(window.size());
+        if (!in.more()) {
+            failed = in.failed();
+            return Scan::ended;
+        }
+    }
+    const Scan scan = scanlines(in, INT64_MAX, after);
+    failed = in.failed();
+    return scan;
+}
+
+// The rest of a plot from a line start: whether a line ends a prolog, and where. A large
+// rest is read in two halves at once, the second by a thread of its own.
+bool findprologend(TextReader& in, std::int64_t& after) {
+    constexpr std::int64_t kHalves = std::int64_t{8} << 20;  // the least rest read in halves
+    const std::int64_t mid = in.tell() + (in.size() - in.tell()) / 2;
+    if (in.size() - in.tell() < kHalves) return scanlines(in, INT64_MAX, after) == Scan::found;
+    std::int64_t later = 0;
+    bool failed = false;
+    Scan second = Scan::ended;
+    std::thread half([&] { second = scanfrom(in.path(), mid, later, failed); });
+    Scan first = scanlines(in, mid, after);
+    half.join();
+    if (first == Scan::limit && failed) first = scanlines(in, INT64_MAX, after);
+    if (first != Scan::limit) return first == Scan::found;
+    after = later;
+    return second == Scan::found;
 }
 
 }  // namespace
