@@ -1,8 +1,9 @@
 // The body walk, a chunk of the read buffer at a time: first bit masks of the chunk's
-// line ends, CRs and the four letters (sixteen bytes at a time with SSE2, else byte by
-// byte); then each piece is read off the masks and copied as it stands on disk into
-// every section whose letter it holds. Pieces with a CR inside are put together byte
-// by byte.
+// line ends, CRs and the four letters (32 bytes at a time with AVX2 where the machine
+// has it, else byte by byte); then each piece is read off the masks and copied as it
+// stands on disk into every section whose letter it holds: a short line off 64 bits of
+// each mask, a longer or cut piece by searching the masks. Pieces with a CR inside are
+// put together byte by byte.
 #include "sorting/bodywalk.h"
 
 #include <bit>
@@ -20,6 +21,9 @@ namespace varnok {
 namespace {
 
 constexpr std::size_t kChunk = 4096;
+// The scans compare each byte with an input's four letters at once.
+static_assert(kSectionsPerInput == 4);
+constexpr unsigned kAllSections = (1u << kSectionsPerInput) - 1;
 constexpr std::size_t kWords = kChunk / 64;
 
 // Bit i of a mask stands for byte i of the chunk; one more word of zeros behind them,
@@ -43,7 +47,7 @@ void endmasks(std::size_t n, Masks& m) {
 }
 
 // The masks of n <= kChunk bytes at p, byte by byte: built and tested on every machine.
-void buildmasksportable(const char* p, std::size_t n, const std::array<char, 4>& letters, Masks& m) {
+void buildmasksportable(const char* p, std::size_t n, const std::array<char, kSectionsPerInput>& letters, Masks& m) {
     const std::size_t words = (n + 63) / 64;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t mnl = 0, mcr = 0, ml = 0;
@@ -64,7 +68,7 @@ void buildmasksportable(const char* p, std::size_t n, const std::array<char, 4>&
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same 32 bytes at a time, for x86 machines with AVX2; the bytes up to the next
 // multiple of 64 must be readable.
-[[gnu::target("avx2")]] void buildmasksavx2(const char* p, std::size_t n, const std::array<char, 4>& letters,
+[[gnu::target("avx2")]] void buildmasksavx2(const char* p, std::size_t n, const std::array<char, kSectionsPerInput>& letters,
                                             Masks& m) {
     const std::size_t words = (n + 63) / 64;
     const __m256i nl = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
@@ -89,7 +93,8 @@ void buildmasksportable(const char* p, std::size_t n, const std::array<char, 4>&
 }
 #endif
 
-using BuildMasks = void (*)(const char*, std::size_t, const std::array<char, 4>&, Masks&);
+using Letters = std::array<char, kSectionsPerInput>;
+using BuildMasks = void (*)(const char*, std::size_t, const Letters&, Masks&);
 
 BuildMasks pickbuildmasks() {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -141,17 +146,17 @@ inline bool isbodyend(const char* piece, std::size_t text) {
 // pieces of no section, so that a piece can be copied before it is known to be wanted.
 struct Cursors {
     static constexpr std::size_t kRoom = 2 * kChunk;  // a chunk's bytes, and a CR per line
-    static constexpr std::size_t kNone = 4;
-    std::array<char*, 5> start{}, at{};
-    std::array<std::int64_t, 5> taken{};
+    static constexpr std::size_t kNone = kSectionsPerInput;
+    std::array<char*, kNone + 1> start{}, at{};
+    std::array<std::int64_t, kNone + 1> taken{};
     char none[kChunk + 2 * 64];
 
     explicit Cursors(Sections& s) {
-        for (std::size_t k = 0; k < 4; ++k) start[k] = at[k] = s.out[k]->room(kRoom);
+        for (std::size_t k = 0; k < kSectionsPerInput; ++k) start[k] = at[k] = s.out[k]->room(kRoom);
         start[kNone] = at[kNone] = none;
     }
     void giveback(Sections& s) {
-        for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < kSectionsPerInput; ++k) {
             s.out[k]->commit(static_cast<std::size_t>(at[k] - start[k]));
             s.counts[k].fetch_add(taken[k], std::memory_order_relaxed);
         }
@@ -176,126 +181,172 @@ struct Cursors {
     }
 };
 
+// One chunk of the body as the walk reads it: its bytes and their masks, and the section
+// bit of each letter.
+struct Chunk {
+    const char* p;
+    std::size_t n;
+    bool last;  // the chunk ends the data
+    std::size_t limit;
+    const Masks& m;
+    const std::uint8_t* section;
+};
+
+// What became of the piece at the walk's place: taken (written to its sections or
+// dropped), the body's end, left for another path, or none as the data has ended.
+enum class Step { taken, bodyend, other, end };
+
+// A line of at most 64 bytes without a CR inside, the common one: what it holds is read
+// off 64 bits of each mask.
+inline Step shortline(const Chunk& c, Cursors& to, std::size_t& i) {
+    const std::uint64_t nls = bitsfrom(c.m.nl, i);
+    if (nls == 0) return Step::other;
+    const auto d = static_cast<std::size_t>(std::countr_zero(nls));
+    const std::uint64_t crs = bitsfrom(c.m.cr, i);
+    const bool crlf = d > 0 && (crs >> (d - 1) & 1);
+    const std::size_t text = d - crlf;
+    const std::uint64_t inside = (std::uint64_t{1} << text) - 1;
+    if (text >= c.limit || (crs & inside) != 0) return Step::other;
+    const std::size_t from = i;
+    const char* piece = c.p + from;
+    i += d + 1;
+    if (isbodyend(piece, text)) return Step::bodyend;
+    if (piece[0] == '%') return Step::taken;
+    // The letters' sections, one bit each. The first is found without a branch on whether
+    // there is one, and the piece copied to it, or to no section.
+    std::uint64_t hits = bitsfrom(c.m.letter, from) & inside;
+    const std::size_t at = hits != 0 ? static_cast<std::size_t>(std::countr_zero(hits)) : 0;
+    unsigned sections = c.section[static_cast<unsigned char>(piece[at])];
+    sections &= hits != 0 ? kAllSections : 0u;
+    for (hits &= hits - 1; hits != 0; hits &= hits - 1) {
+        sections |= c.section[static_cast<unsigned char>(piece[std::countr_zero(hits)])];
+    }
+    to.copy(static_cast<std::size_t>(std::countr_zero(sections | 1u << Cursors::kNone)), piece, d + 1, !crlf);
+    for (sections &= sections - 1; sections != 0; sections &= sections - 1) {
+        to.copy(static_cast<std::size_t>(std::countr_zero(sections)), piece, d + 1, !crlf);
+    }
+    return Step::taken;
+}
+
+// The sections of the letters in text bytes at from, one bit each.
+unsigned sectionsof(const Chunk& c, std::size_t from, std::size_t text) {
+    unsigned sections = 0;
+    for (std::size_t at = from; at < from + text; at += 64) {
+        std::uint64_t hits = bitsfrom(c.m.letter, at);
+        if (from + text - at < 64) hits &= (std::uint64_t{1} << (from + text - at)) - 1;
+        for (; hits != 0; hits &= hits - 1) {
+            sections |= c.section[static_cast<unsigned char>(c.p[at + static_cast<std::size_t>(std::countr_zero(hits))])];
+        }
+    }
+    return sections;
+}
+
+// A longer line without a CR inside, a piece of limit characters cut from a longer one,
+// or the last unended line at the end of the data. Other: a CR inside, or the piece goes
+// on past the chunk.
+Step longpiece(const Chunk& c, Cursors& to, std::size_t& i) {
+    const std::size_t e = nextbit(c.m.nl, i, c.n);
+    std::size_t len = 0, text = 0;  // bytes of the piece on disk, of its text
+    bool ended = false;             // the piece ends in its line end
+    if (e < c.n) {
+        const bool crlf = e > i && (c.m.cr[(e - 1) / 64] >> ((e - 1) % 64) & 1);
+        text = e - i - crlf;
+        if (text < c.limit && !anyin(c.m.cr, i, i + text)) {
+            len = e + 1 - i;
+            ended = true;
+        }
+    }
+    if (len == 0) {
+        const std::size_t upto = e < c.n ? e : c.n;
+        if (i + c.limit <= upto && !anyin(c.m.cr, i, i + c.limit)) {
+            len = text = c.limit;
+        } else if (c.last && e == c.n && !anyin(c.m.cr, i, c.n)) {
+            len = text = c.n - i;
+        } else {
+            return Step::other;
+        }
+    }
+    const std::size_t from = i;
+    i += len;
+    if (ended && isbodyend(c.p + from, text)) return Step::bodyend;
+    if (c.p[from] == '%') return Step::taken;
+    const bool bare = ended && len == text + 1;
+    for (unsigned sections = sectionsof(c, from, text); sections != 0; sections &= sections - 1) {
+        to.copy(static_cast<std::size_t>(std::countr_zero(sections)), c.p + from, len, bare);
+    }
+    return Step::taken;
+}
+
+// The chunk's pieces from i on, as far as the masks can take them.
+Step walkchunk(const Chunk& c, Sections& s, std::size_t& i) {
+    Cursors to(s);
+    while (i < c.n) {
+        Step step = shortline(c, to, i);
+        if (step == Step::other) step = longpiece(c, to, i);
+        if (step != Step::taken) {
+            to.giveback(s);
+            return step;
+        }
+    }
+    to.giveback(s);
+    return Step::taken;
+}
+
+// A piece put together byte by byte by the reader.
+Step bytewise(TextReader& in, Sections& s, std::size_t limit) {
+    std::string_view piece;
+    if (!in.next(limit, piece)) return Step::end;
+    if (piece == kBodyEnd) return Step::bodyend;
+    if (piece.front() == '%') return Step::taken;
+    for (std::size_t k = 0; k < kSectionsPerInput; ++k) {
+        if (piece.find(s.letters[k]) != std::string_view::npos) {
+            s.out[k]->write(piece);
+            ++s.counts[k];
+        }
+    }
+    return Step::taken;
+}
+
+// A piece the masks cannot take at i: one with a CR inside (or at the chunk's start,
+// where nothing else takes it) is read byte by byte. Taken: the masks still stand for
+// the bytes after it, from the new i on. Other: the walk goes on with a new chunk at i.
+Step bytewiseinchunk(TextReader& in, Sections& s, const Chunk& c, std::size_t& i) {
+    if (i != 0 && !anyin(c.m.cr, i, std::min(c.n, i + c.limit + 1))) return Step::other;
+    const std::int64_t at = in.tell();
+    const Step step = bytewise(in, s, c.limit);
+    if (step != Step::taken) return step;
+    i += static_cast<std::size_t>(in.tell() - at);
+    return i < c.n && in.window().data() == c.p + i ? Step::taken : Step::other;
+}
+
 }  // namespace
 
-BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const std::function<void()>& progress,
-                 bool portable) {
+BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const Tick& progress, bool portable) {
     static const BuildMasks fastest = pickbuildmasks();
     const BuildMasks buildmasks = portable ? buildmasksportable : fastest;
     Masks m;
     std::uint8_t section[256] = {};  // the bit of each letter's section
-    for (std::size_t k = 0; k < 4; ++k) section[static_cast<unsigned char>(s.letters[k])] |= 1u << k;
+    for (std::size_t k = 0; k < kSectionsPerInput; ++k) section[static_cast<unsigned char>(s.letters[k])] |= 1u << k;
     for (;;) {
-        std::string_view window = in.window();
+        const std::string_view window = in.window();
         if (window.size() < kChunk && !in.ended()) {
             in.more();
             if (progress) progress();
             continue;
         }
         if (window.empty()) return BodyEnd::end;
-        const char* p = window.data();
         const std::size_t n = std::min(window.size(), kChunk);
-        const bool last = n == window.size() && in.ended();  // the chunk ends the data
-        buildmasks(p, n, s.letters, m);
-        Cursors to(s);
-        std::size_t i = 0;
-        while (i < n) {
-            if (const std::uint64_t nls = bitsfrom(m.nl, i); nls != 0) {
-                // A line of at most 64 bytes, the common one: what it holds is read off
-                // 64 bits of each mask.
-                const auto d = static_cast<std::size_t>(std::countr_zero(nls));
-                const std::size_t e = i + d;
-                const std::uint64_t crs = bitsfrom(m.cr, i);
-                const bool crlf = d > 0 && (crs >> (d - 1) & 1);
-                const std::size_t text = d - crlf;
-                const std::uint64_t inside = (std::uint64_t{1} << text) - 1;
-                if (text < limit && (crs & inside) == 0) {
-                    if (isbodyend(p + i, text)) {
-                        to.giveback(s);
-                        in.take(e + 1);
-                        return BodyEnd::bodyend;
-                    }
-                    if (p[i] != '%') {
-                        // The letters' sections, one bit each. The first is found without a
-                        // branch on whether there is one, and the piece copied to it, or to
-                        // no section.
-                        std::uint64_t hits = bitsfrom(m.letter, i) & inside;
-                        const std::size_t at = hits != 0 ? static_cast<std::size_t>(std::countr_zero(hits)) : 0;
-                        unsigned sections = section[static_cast<unsigned char>(p[i + at])];
-                        sections &= hits != 0 ? 0xFu : 0u;
-                        for (hits &= hits - 1; hits != 0; hits &= hits - 1) {
-                            sections |= section[static_cast<unsigned char>(p[i + static_cast<std::size_t>(std::countr_zero(hits))])];
-                        }
-                        to.copy(static_cast<std::size_t>(std::countr_zero(sections | 1u << Cursors::kNone)), p + i, d + 1, !crlf);
-                        for (sections &= sections - 1; sections != 0; sections &= sections - 1) {
-                            to.copy(static_cast<std::size_t>(std::countr_zero(sections)), p + i, d + 1, !crlf);
-                        }
-                    }
-                    i = e + 1;
-                    continue;
-                }
-            }
-            const std::size_t e = nextbit(m.nl, i, n);
-            std::size_t len = 0, text = 0;  // bytes of the piece on disk, of its text
-            bool ended = false;             // the piece ends in its line end
-            if (e < n) {
-                const bool crlf = e > i && (m.cr[(e - 1) / 64] >> ((e - 1) % 64) & 1);
-                text = e - i - crlf;
-                if (text < limit && !anyin(m.cr, i, i + text)) {
-                    len = e + 1 - i;
-                    ended = true;
-                }
-            }
-            if (len == 0) {
-                // No line end within the limit: a piece of limit characters when it holds
-                // no CR, the last unended line at the end of the data.
-                const std::size_t upto = e < n ? e : n;
-                if (i + limit <= upto && !anyin(m.cr, i, i + limit)) {
-                    len = text = limit;
-                } else if (last && e == n && !anyin(m.cr, i, n)) {
-                    len = text = n - i;
-                } else {
-                    break;  // a CR inside, or the piece goes on past the chunk
-                }
-            }
-            if (ended && isbodyend(p + i, text)) {
-                to.giveback(s);
-                in.take(i + len);
-                return BodyEnd::bodyend;
-            }
-            if (p[i] != '%') {
-                // The sections of the letters in the piece, one bit each.
-                unsigned sections = 0;
-                for (std::size_t at = i; at < i + text; at += 64) {
-                    std::uint64_t hits = bitsfrom(m.letter, at);
-                    if (i + text - at < 64) hits &= (std::uint64_t{1} << (i + text - at)) - 1;
-                    for (; hits != 0; hits &= hits - 1) {
-                        sections |= section[static_cast<unsigned char>(p[at + static_cast<std::size_t>(std::countr_zero(hits))])];
-                    }
-                }
-                const bool bare = ended && len == text + 1;
-                for (; sections != 0; sections &= sections - 1) {
-                    const auto k = static_cast<std::size_t>(std::countr_zero(sections));
-                    to.copy(k, p + i, len, bare);
-                }
-            }
-            i += len;
+        buildmasks(window.data(), n, s.letters, m);
+        const Chunk chunk{window.data(), n, n == window.size() && in.ended(), limit, m, section};
+        Step step = Step::taken;
+        for (std::size_t i = 0; i < n && step == Step::taken;) {
+            const std::size_t from = i;
+            step = walkchunk(chunk, s, i);
+            in.take(i - from);
+            if (step == Step::other) step = bytewiseinchunk(in, s, chunk, i);
         }
-        to.giveback(s);
-        in.take(i);
-        if (i != 0) continue;
-        // A piece the masks cannot take (a CR inside, or longer than the chunk at a CR):
-        // put together byte by byte.
-        std::string_view piece;
-        if (!in.next(limit, piece)) return BodyEnd::end;
-        if (piece == kBodyEnd) return BodyEnd::bodyend;
-        if (piece.front() == '%') continue;
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (piece.find(s.letters[k]) != std::string_view::npos) {
-                s.out[k]->write(piece);
-                ++s.counts[k];
-            }
-        }
+        if (step == Step::bodyend) return BodyEnd::bodyend;
+        if (step == Step::end) return BodyEnd::end;
     }
 }
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Holds every source file to the layers: a file includes headers of its own layer and of
+the layers it stands on, never of one above it, and sorting never includes the console;
+the platform's own headers are included by the system layer and the terminal alone."""
+import pathlib
+import re
+import sys
+
+# Each layer and the layers it may include.
+ALLOWED = {
+    "os": {"os"},
+    "console": {"os", "console"},
+    "sorting": {"os", "sorting"},
+    "checks": {"os", "console", "sorting", "checks"},
+    "run": {"os", "console", "sorting", "checks", "run"},
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
+PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent)\.h|sys/[^>]+)>', re.M)
+PLATFORM_LAYERS = {"os", "console"}
+
+
+def offences(src):
+    found = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        layer = path.relative_to(src).parts[0]
+        if layer not in ALLOWED:
+            found.append(f"{path}: not in a layer")
+            continue
+        text = path.read_text(encoding="utf-8")
+        for included in INCLUDE.findall(text):
+            if included not in ALLOWED[layer]:
+                found.append(f"{path}: {layer}/ includes {included}/")
+        if layer not in PLATFORM_LAYERS:
+            for header in PLATFORM.findall(text):
+                found.append(f"{path}: {layer}/ includes the platform's <{header}>")
+    return found
+
+
+def main():
+    src = pathlib.Path(sys.argv[1]) / "src"
+    found = offences(src)
+    for line in found:
+        print(line)
+    if not found:
+        print(f"every file of {src} includes only its own layer and those below it")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
