@@ -77,9 +77,18 @@ bool checkall(Inputs& inputs, const char* outputfile) {
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
 }
 
+// Plots that fit in one read each are sorted on one thread: starting threads for them
+// costs more than it saves.
+bool small(const Inputs& inputs) {
+    for (const Input& input : inputs) {
+        if (input.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) return false;
+    }
+    return true;
+}
+
 // Opens the output and copies the first plot's prolog into it.
 bool copyprolog(Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
-    if (!out.open(outputfile)) {
+    if (!out.open(outputfile, !small(inputs))) {
         sayfailure(kCannotWrite, outputfile);
         return false;
     }
@@ -98,13 +107,19 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     std::array<Fault, kInputs> faults{};
     for (Input& input : inputs) showrows(input);
     // The second input is walked in a thread of its own beside the first, whose walk
-    // keeps the live counts going.
-    std::thread second([&] { faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, nullptr, ends[1]); });
+    // keeps the live counts going; small plots one after the other.
+    const bool apart = !small(inputs);
+    const auto walksecond = [&] {
+        faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, apart ? nullptr : liverowstick, ends[1]);
+    };
+    std::thread second;
+    if (apart) second = std::thread(walksecond);
     faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
     // Each input's held sections are appended as soon as the sections before them are
     // whole: the first input's while the second is still walked.
     if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
-    second.join();
+    if (apart) second.join();
+    else walksecond();
     if (faults[0] == Fault::none && faults[1] == Fault::none && !out.appendheld(1)) faults[1] = Fault::write;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (faults[i] != Fault::none) {

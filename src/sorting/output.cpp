@@ -11,15 +11,19 @@ SortedOutput::~SortedOutput() {
     if (open_) os::discardtarget(target_);
 }
 
-bool SortedOutput::open(const char* name) {
+bool SortedOutput::open(const char* name, bool threaded) {
     if (std::string_view(name) == "-") {
         target_ = os::standardtarget();
     } else if (!os::opentarget(name, target_)) {
         return false;
     }
     open_ = true;
-    queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
-    out_.queueto(queue_.get());
+    if (threaded) {
+        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
+        out_.queueto(queue_.get());
+    } else {
+        out_.attach(target_.handle);
+    }
     for (Held& h : held_) {
         h.writer.attachlater([this, &h] { return h.handle = os::opentemp(target_); });
     }
@@ -49,17 +53,24 @@ bool SortedOutput::appendheld(int input) {
         }
         if (!h.writer.flush() || !out_.flush()) return false;
         // The queue appends the file and closes it; the section starts a new one.
-        queue_->append(h.handle);
+        if (queue_) {
+            queue_->append(h.handle);
+        } else {
+            std::int64_t size = 0;
+            const bool ok = os::appendfile(target_.handle, h.handle, size);
+            os::close(h.handle);
+            if (!ok) return false;
+        }
         h.handle = os::kNoHandle;
         h.writer.attach(os::kNoHandle);
     }
     return !out_.failed();
 }
 
-bool SortedOutput::drain() { return out_.flush() && queue_->drain(); }
+bool SortedOutput::drain() { return out_.flush() && (!queue_ || queue_->drain()); }
 
 void SortedOutput::forgetold() {
-    if (!target_.stream) queue_->later([path = target_.path] { os::dropcached(path); });
+    if (queue_ && !target_.stream) queue_->later([path = target_.path] { os::dropcached(path); });
 }
 
 bool SortedOutput::commit() {
