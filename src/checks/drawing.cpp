@@ -41,12 +41,17 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
         apart = std::thread([&] { second = nodrawing(in2, two); });
     }
     const StopMessage* first = nodrawing(in1, one);
-    if (apart.joinable()) apart.join();
-    else if (opened2 == os::Opened::ok && first == nullptr) second = nodrawing(in2, two);
-    if (first == nullptr && opened2 != os::Opened::ok) second = &openfailure(opened2);
-    if (first != nullptr) sayfailure(*first, inputfile1);
-    else if (second != nullptr) sayfailure(*second, inputfile2);
-    return first == nullptr && second == nullptr ? 1 : 0;
+    const bool wasapart = apart.joinable();
+    if (wasapart) apart.join();
+    if (first != nullptr) {
+        sayfailure(*first, inputfile1);
+        return 0;
+    }
+    if (opened2 != os::Opened::ok) second = &openfailure(opened2);
+    else if (!wasapart) second = nodrawing(in2, two);
+    if (second == nullptr) return 1;
+    sayfailure(*second, inputfile2);
+    return 0;
 }
 
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two) {

@@ -2,7 +2,7 @@
 #include "sorting/plotformat.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <string>
 #include <thread>
 
