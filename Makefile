@@ -12,7 +12,7 @@ TEST_TIMEOUT ?= 300
 BUILD_PACKAGES = cmake:cmake g++:g++
 TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
-DEB_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
+DEB_PACKAGES = $(BUILD_PACKAGES) build-essential dpkg-dev debhelper git:git
 PACKAGE_CHECK_PACKAGES = $(DEB_PACKAGES) lintian man-db:man
 NEED = scripts/need.sh
 
@@ -21,7 +21,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 CONFIGURE_KEEP = $(CONFIGURE) $$([ -f $(BUILD)/CMakeCache.txt ] || echo -DBUILD_TESTING=OFF)
 
 .PHONY: all build demo tools test deps sanitize fuzz package package-check setup-check \
-	install bench clean
+	install uninstall bench clean
 
 all: build
 
@@ -63,37 +63,53 @@ fuzz:
 		$(BUILD)-fuzz/corpus 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' ; \
 		test $${PIPESTATUS[0]} -eq 0
 
-# The Debian package; package-check holds it to lintian, installs it here, uses it and
-# removes it (root or sudo).
+# The Debian package, built from debian/ by dpkg-buildpackage in $(DEB_BUILD); package-check
+# builds it twice and holds it to being the same, to lintian, and to being installed here,
+# used and removed (root or sudo).
+DEB_BUILD ?= $(BUILD)-deb
 package:
 	@$(NEED) $(DEB_PACKAGES)
-	$(CONFIGURE_KEEP)
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && cpack -G DEB
+	@scripts/build-deb.sh $(DEB_BUILD)
 
 package-check:
 	@$(NEED) $(PACKAGE_CHECK_PACKAGES)
-	$(CONFIGURE_KEEP)
-	cmake --build $(BUILD) -j $(JOBS)
-	scripts/check-package.sh $(BUILD)
+	@scripts/check-package.sh $(DEB_BUILD)
 
 # `make demo` and `make deps test` from nothing, in a minimal Debian 12 with only git and
 # make, on a clone of this checkout's HEAD (root, debootstrap; a few minutes).
 setup-check:
 	scripts/check-setup.sh
 
+# `make install` puts the stripped program, its lower-case link, the manual page and the
+# licence under PREFIX; `make uninstall` removes what the last install from this build
+# directory put there (its list is $(BUILD)/install_manifest.txt). A PREFIX this user cannot
+# write to is written through sudo, which the line before says.
+PREFIX ?= /usr/local
 install: tools
 	$(CONFIGURE_KEEP)
 	cmake --build $(BUILD) -j $(JOBS)
-	cmake --install $(BUILD)
+	@scripts/install.sh install $(BUILD) $(PREFIX)
 
-# Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py).
+uninstall:
+	@scripts/install.sh uninstall $(BUILD)
+
+# Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py),
+# and beside it VARNOK built with the Debian package's hardening flags (dpkg-buildflags
+# with hardening=+all, as debian/rules has them), in $(HARDENED_BUILD).
+HARDENED_BUILD ?= $(BUILD)-hardened
+HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 bench: build
+	@$(NEED) dpkg-dev
+	cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)"
+	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target VARNOK
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
-		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data
+		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \
+		--hardened $(HARDENED_BUILD)/VARNOK
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(DEB_BUILD) $(HARDENED_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD)
 
 # Windows: `make windows` cross-builds a static 64-bit VARNOK.exe with MinGW-w64 and packs
 # it with its manual and the README into a zip; `make windows-test` also builds the Linux
@@ -121,3 +137,26 @@ windows-test: windows
 	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVARNOK_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	scripts/wine-ctest.sh $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+
+# Linux on 64-bit ARM: `make arm64` cross-builds VARNOK with Debian's cross compiler;
+# `make arm64-test` builds the tests for arm64 too (GoogleTest from Debian's sources) and
+# runs them under qemu-user, where there is no AVX2 and char is unsigned.
+ARM64_BUILD ?= build-arm64
+ARM64_PACKAGES = cmake:cmake g++-aarch64-linux-gnu:aarch64-linux-gnu-g++
+ARM64_TEST_PACKAGES = $(ARM64_PACKAGES) qemu-user:qemu-aarch64 googletest tmux:tmux \
+	ghostscript:gs python3:python3
+ARM64_CONFIGURE = cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	-DCMAKE_BUILD_TYPE=Release
+
+.PHONY: arm64 arm64-test
+
+arm64:
+	@$(NEED) $(ARM64_PACKAGES)
+	$(ARM64_CONFIGURE) -DBUILD_TESTING=OFF
+	cmake --build $(ARM64_BUILD) -j $(JOBS) --target VARNOK
+
+arm64-test:
+	@$(NEED) $(ARM64_TEST_PACKAGES)
+	$(ARM64_CONFIGURE) -DBUILD_TESTING=ON
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)

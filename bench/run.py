@@ -10,8 +10,10 @@ to 150 characters, "long") it takes, in rounds whose commands run in a random or
   Cn  the same cat to a new file
   A2  A on two cores, A1 A on one core (taskset)
   E   VARNOK on the pair's EPS twin (the same lines, no "gsave 0 0 SelectPage")
-and prints the medians of the per-round ratios A/C, An/Cn, A2/C, A1/C and E/A (EPS/PS),
-with the median times and VARNOK's peak resident memory. VARNOK's output is checked once
+  H   as A, by the build with the Debian package's hardening flags (--hardened), if given
+and prints the medians of the per-round ratios A/C, An/Cn, A2/C, A1/C, E/A (EPS/PS) and
+H/A, with the median times and VARNOK's peak resident memory. With --hardened, H against A
+once more for each pair over many more runs, for a ratio steady enough to tell 2% apart. VARNOK's output is checked once
 to equal the sed and grep pipeline of bench/peer.sh. Last, the example pair against cat
 writing both inputs to a file, over many runs. The machine's load average is printed
 with the figures: ratios taken side by side hold under load better than times do.
@@ -63,6 +65,19 @@ def rounds(runs, commands):
     return times
 
 
+def hardening_ratios(opts, generated, env, runs=31):
+    """H against A for each pair, many runs each taken in turn: the median and the fastest
+    run's ratio (the one that load touches least)."""
+    print(f"hardening flags, {runs} runs each in turn: H/A of the median and of the fastest run")
+    for label, one, two, out in generated:
+        run = lambda varnok: lambda: timed(f"{quoted([varnok, one, two, out])} >/dev/null 2>&1", env)
+        times = rounds(runs, {"A": run(opts.varnok), "H": run(opts.hardened)})
+        a, h = times["A"], times["H"]
+        print(f"{label:>14}  median {statistics.median(h) / statistics.median(a):.3f}"
+              f"  fastest {min(h) / min(a):.3f}", flush=True)
+        os.remove(out)
+
+
 def ratio(times, a, b):
     return statistics.median(x / y for x, y in zip(times[a], times[b]))
 
@@ -105,6 +120,8 @@ def benchpair(opts, here, work, label, size, flags, plain):
         "A1": run(f"taskset -c {opts.one}", out),
         "E": lambda: timed(f"{quoted([opts.varnok, eone, etwo, eout])} >/dev/null 2>&1", plain),
     }
+    if opts.hardened:
+        commands["H"] = lambda: timed(f"{quoted([opts.hardened, one, two, out])} >/dev/null 2>&1", plain)
     for fn in commands.values():  # brings every file into the page cache, makes the outputs
         fn()
     before = load()
@@ -118,11 +135,13 @@ def benchpair(opts, here, work, label, size, flags, plain):
     print(f"{label:>14} {med['A']:>7.1f} {med['C']:>7.1f} {med['An']:>7.1f} {med['Cn']:>7.1f} "
           f"{med['A2']:>7.1f} {med['A1']:>7.1f} {med['E']:>7.1f} "
           f"{ratio(times, 'A', 'C'):>6.2f} {ratio(times, 'An', 'Cn'):>6.2f} {ratio(times, 'A2', 'C'):>6.2f} "
-          f"{ratio(times, 'A1', 'C'):>6.2f} {ratio(times, 'E', 'A'):>6.2f} {rss:>7.1f}   {before} / {load()}",
+          f"{ratio(times, 'A1', 'C'):>6.2f} {ratio(times, 'E', 'A'):>6.2f} {rss:>7.1f} "
+          + (f"{ratio(times, 'H', 'A'):>6.3f} " if opts.hardened else "") + f"  {before} / {load()}",
           flush=True)
     for path in (out, fresh, eout, catout, catfresh, peerout):
         if os.path.exists(path):
             os.remove(path)
+    return label, one, two, out
 
 
 def example(opts, here, work, plain):
@@ -149,6 +168,8 @@ def main():
     parser.add_argument("--varnok", required=True)
     parser.add_argument("--genplot", required=True)
     parser.add_argument("--peakrss", required=True)
+    parser.add_argument("--hardened", default=None,
+                        help="VARNOK built with dpkg-buildflags' hardening, timed beside --varnok")
     parser.add_argument("--template", default=os.path.join(here, "..", "examples", "board-fill.ps"))
     parser.add_argument("--sizes", type=int, nargs="+", default=[1_000_000, 10_000_000])
     parser.add_argument("--no-long", action="store_true", help="leave out the pair of long lines")
@@ -158,6 +179,7 @@ def main():
     parser.add_argument("--workdir", default=None)
     opts = parser.parse_args()
     opts.varnok = os.path.abspath(opts.varnok)
+    opts.hardened = os.path.abspath(opts.hardened) if opts.hardened else None
     if shutil.which("taskset") is None:
         sys.exit("bench: taskset is needed (util-linux)")
     work = opts.workdir or tempfile.mkdtemp(prefix="varnok-bench-")
@@ -167,12 +189,14 @@ def main():
     print(f"machine: {os.cpu_count()} cores; medians of {opts.runs} rounds (ratios per round); "
           f"times in ms; load average (1, 5, 15 min) before / after each pair")
     print(f"{'lines':>14} {'A':>7} {'C':>7} {'An':>7} {'Cn':>7} {'A2':>7} {'A1':>7} {'EPS':>7} "
-          f"{'A/C':>6} {'An/Cn':>6} {'A2/C':>6} {'A1/C':>6} {'EPS/PS':>6} {'RSS MiB':>7}   load")
+          f"{'A/C':>6} {'An/Cn':>6} {'A2/C':>6} {'A1/C':>6} {'EPS/PS':>6} {'RSS MiB':>7} "
+          + (f"{'H/A':>6} " if opts.hardened else "") + "  load")
     pairs = [(f"{size:,}", size, []) for size in opts.sizes]
     if not opts.no_long:
         pairs.insert(1, ("1,000,000 long", 1_000_000, ["long"]))
-    for label, size, flags in pairs:
-        benchpair(opts, here, work, label, size, flags, plain)
+    generated = [benchpair(opts, here, work, label, size, flags, plain) for label, size, flags in pairs]
+    if opts.hardened:
+        hardening_ratios(opts, generated, plain)
     example(opts, here, work, plain)
 
 

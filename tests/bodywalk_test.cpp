@@ -2,6 +2,8 @@
 // random and hostile bodies larger than the read buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -108,6 +110,51 @@ TEST(BodyWalk, BothScansAgreeWithThePlainRules) {
             ASSERT_EQ(got.end, want.end) << "round " << round;
             if (want.end == BodyEnd::bodyend) {
                 ASSERT_EQ(got.tell, want.tell) << "round " << round;
+            }
+        }
+    }
+}
+
+// Bytes of short lines, n in all, that end in a line end.
+std::string filler(std::size_t n) {
+    std::string lines;
+    while (n > 0) {
+        std::size_t len = std::min<std::size_t>(n, 50);
+        if (n - len == 1) --len;
+        lines += len == 1 ? std::string("\n") : std::string(len - 2, 'a') + "\r\n";
+        n -= len;
+    }
+    return lines;
+}
+
+// The closing line, with a CR inside it or not, ends the body wherever it stands: first,
+// after a short line or a long one, across 64 bits of the masks, the edge of a scanned
+// chunk or of the read buffer; and nothing after it is sorted.
+TEST(BodyWalk, AClosingLineWithACrInsideEndsTheBodyOnEveryPath) {
+    TempDir dir;
+    const std::string path = dir / "body";
+    const std::string before[] = {
+        "",
+        "1 2 l\r\n",
+        std::string(100, 'b') + " l\r\n",
+        filler(64 - 5),
+        filler(4 * 64 - 12),
+        filler(4096 - 6),
+        filler(TextReader::kBufferSize - 9),
+        "1 2 l\r\n" + std::string(400, 'c') + "\r" + std::string(100, 'c') + "\r\n",
+    };
+    for (const std::string closing : {"showpage grestore\r\r\n", "showpage\r grestore\r\n",
+                                      "\rshowpage grestore\r\n", "showpage grestore\r\n"}) {
+        for (std::size_t k = 0; k < std::size(before); ++k) {
+            const std::string data = before[k] + closing + "3 4 l a b c\r\n";
+            writefile(path, data);
+            const Walked want = expected(data, 0);
+            ASSERT_EQ(want.end, BodyEnd::bodyend);
+            for (bool portable : {false, true}) {
+                const Walked got = walk(dir, path, 0, portable);
+                EXPECT_EQ(got.end, BodyEnd::bodyend) << k << " " << closing;
+                EXPECT_EQ(got.sections, want.sections) << k << " " << closing;
+                EXPECT_EQ(got.tell, want.tell) << k << " " << closing;
             }
         }
     }

@@ -34,7 +34,8 @@ const std::string kBefore = "existing output";
 std::map<std::string, std::pair<std::string, std::int64_t>> snapshot(const TempDir& dir) {
     std::map<std::string, std::pair<std::string, std::int64_t>> files;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        std::error_code ec;  // a loop of links is no regular file
+        if (!entry.is_regular_file(ec) || entry.is_symlink()) continue;
         if (!std::ifstream(entry.path())) continue;  // unreadable: no one can change it
         const std::int64_t mtime = entry.last_write_time().time_since_epoch().count();
         files[utf8(entry.path().filename())] = {readfile(utf8(entry.path())), mtime};
@@ -46,22 +47,36 @@ std::string prologof(const std::string& plot) {
     return plot.substr(0, plot.find("gsave 0 0 SelectPage\r\n") + 22);
 }
 
-enum class Output { untouched, written };
+// What becomes of the output: left as it was, written as the file named, or written
+// elsewhere (a stream, a redirection), which the case's own check looks at.
+enum class Output { untouched, written, elsewhere };
 
 struct BadCase {
     const char* name;
     std::function<void(const TempDir&)> setup;
     std::vector<std::string> args;
     int status;
-    std::string screen;  // after the banner; for written outputs, the last row before its total
+    std::string screen;  // after the banner; for outputs written, the last row before its total
     Output output;
     bool unprivileged = false;  // run as a user that permissions hold back, also under root
+    test::Launch launch{};      // standard streams and environment; stdoutpath in the directory
+    std::function<void(const TempDir&, const test::RunResult&)> check{};  // anything more to hold
 };
 
 // By name: GoogleTest would otherwise print the bytes of a case, padding included.
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+// The last row of a run that was done: c.screen and a total.
+void expectdone(const BadCase& c, const test::RunResult& run) {
+    const std::size_t at = run.screen.rfind("\n" + c.screen);
+    ASSERT_NE(at, std::string::npos) << run.screen;
+    const std::string total = run.screen.substr(at + 1 + c.screen.size());
+    EXPECT_TRUE(total.size() > 1 && total.back() == '\n' &&
+                total.find_first_not_of("0123456789") == total.size() - 1)
+        << run.screen;
+}
 
 TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     const BadCase& c = GetParam();
@@ -74,8 +89,12 @@ TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     if (IsSkipped()) return;
     auto before = snapshot(dir);
     before.erase(kOut);
+    before.erase(c.launch.stdoutpath);
 
-    const auto run = runvarnok(dir.path(), c.args, c.unprivileged);
+    test::Launch launch = c.launch;
+    launch.unprivileged = c.unprivileged;
+    if (!launch.stdoutpath.empty()) launch.stdoutpath = dir / launch.stdoutpath;
+    const auto run = runvarnok(dir.path(), c.args, launch);
     if (c.unprivileged && run.status == test::kCannotExec) {
         GTEST_SKIP() << "the build cannot be run by an unprivileged user from where it is";
     }
@@ -84,20 +103,20 @@ TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     if (c.output == Output::untouched) {
         EXPECT_EQ(run.screen, banner + c.screen);
         EXPECT_EQ(readfile(dir / kOut), kBefore);
+    } else if (c.status == 0 && !c.screen.empty()) {
+        expectdone(c, run);
     } else {
-        // The last row: the done message and a total.
-        const std::size_t at = run.screen.rfind("\n" + c.screen);
-        ASSERT_NE(at, std::string::npos) << run.screen;
-        const std::string total = run.screen.substr(at + 1 + c.screen.size());
-        EXPECT_TRUE(total.size() > 1 && total.back() == '\n' &&
-                    total.find_first_not_of("0123456789") == total.size() - 1)
-            << run.screen;
+        EXPECT_TRUE(run.screen.ends_with(c.screen)) << run.screen;
+    }
+    if (c.output == Output::written) {
         const std::string written = readfile(dir / c.args[2]);
         EXPECT_TRUE(written.starts_with(prologof(readfile(dir / c.args[0])))) << written;
         EXPECT_TRUE(written.ends_with("showpage grestore\r\n"));
     }
+    if (c.check) c.check(dir, run);
     auto after = snapshot(dir);
     after.erase(kOut);
+    after.erase(c.launch.stdoutpath);
     if (c.output == Output::written) after.erase(c.args[2]);
     EXPECT_EQ(after, before) << "an input changed";
 }
@@ -111,6 +130,19 @@ const std::string kChecks = kSpace + kFound1 + kFound2;
 const std::string kHelp =
     readfile(expectedfile("help-screen.txt")).substr(readfile(expectedfile("banner.txt")).size());
 
+const std::string kLogged = "earlier lines of the log\r\n";
+
+std::string sortedexample() { return readfile(expectedfile("example-sorted.ps")); }
+
+// The log that standard output appended to: its earlier lines, then the sorted plot.
+void loggedafter(const TempDir& d, const test::RunResult&) {
+    EXPECT_EQ(readfile(d / "log.txt"), kLogged + sortedexample());
+}
+
+void needsstandardnames(const TempDir&) {
+    if (const char* why = test::unsupported(test::Needs::standardnames)) GTEST_SKIP() << why;
+}
+
 // A plot of the example's prolog with the given body, and a closing line.
 void plot(const TempDir& d, const std::string& name, const std::string& body) {
     writefile(d / name, prologof(readfile(examplefile(kFill))) + body + "showpage grestore\r\n");
@@ -122,6 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"help", {}, {"/?", kFill, kNofill, kOut}, 0, kHelp, Output::untouched},
         BadCase{"no_arguments", {}, {}, 2, kHelp, Output::untouched},
         BadCase{"two_names", {}, {kFill, kNofill}, 2, kHelp, Output::untouched},
+        BadCase{"four_names", {}, {kFill, kNofill, kOut, "more.ps"}, 2, kHelp, Output::untouched},
+        BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2,
+                "Unknown option >--out< !\n" + kHelp, Output::untouched},
+        BadCase{"unknown_short_option", {}, {"-x", kFill, kNofill, kOut}, 2,
+                "Unknown option >-x< !\n" + kHelp, Output::untouched},
+        BadCase{"double_dash_ends_the_options", {}, {"--", "--help", kNofill, kOut}, 1,
+                kSpace + "File >--help< not found !\n" + kStop, Output::untouched},
         BadCase{"help_sign_in_second_place_is_a_name", {}, {kFill, "/?", kOut}, 1,
                 kSpace + kFound1 + "File >/?< not found !\n" + kStop, Output::untouched},
         BadCase{"first_input_missing", {}, {"none.ps", kNofill, kOut}, 1,
@@ -265,7 +304,65 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempDir& d) {
                     fs::copy_file(pathof(d / kFill), pathof(d / "\xe6\x9d\xbf \xc3\xbc \xce\xa9.ps"));
                 },
-                {"\xe6\x9d\xbf \xc3\xbc \xce\xa9.ps", kNofill, "\xd0\xb6 sorted.ps"}, 0, kDone, Output::written}),
+                {"\xe6\x9d\xbf \xc3\xbc \xce\xa9.ps", kNofill, "\xd0\xb6 sorted.ps"}, 0, kDone, Output::written},
+        // The name of the file standard output is appended to, or of standard output
+        // itself: written through it, so that what was there stays.
+        BadCase{"output_is_the_file_standard_output_appends_to",
+                [](const TempDir& d) { writefile(d / "log.txt", kLogged); }, {kFill, kNofill, "log.txt"}, 0,
+                kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"}, loggedafter},
+        BadCase{"output_is_dev_stdout_appending",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    writefile(d / "log.txt", kLogged);
+                },
+                {kFill, kNofill, "/dev/stdout"}, 0,
+                kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"}, loggedafter},
+        BadCase{"output_is_dev_fd_1_a_pipe", needsstandardnames, {kFill, kNofill, "/dev/fd/1"}, 0, kDone,
+                Output::elsewhere, false, {.capturestdout = true},
+                [](const TempDir&, const test::RunResult& run) { EXPECT_EQ(run.output, sortedexample()); }},
+        // Closed standard descriptors: no file of the run takes their place.
+        BadCase{"standard_output_closed", {}, {kFill, kNofill, "-"}, 1,
+                kChecks + "Cannot write >-< !\n" + kStop, Output::untouched, false, {.closed = {1}}},
+        BadCase{"dev_stdout_closed", needsstandardnames, {kFill, kNofill, "/dev/stdout"}, 1,
+                kChecks + "Cannot write >/dev/stdout< !\n" + kStop, Output::untouched, false, {.closed = {1}}},
+        BadCase{"output_is_a_loop_of_symbolic_links",
+                [](const TempDir& d) {
+                    if (!test::makesymlink("b.lnk", d / "a.lnk") || !test::makesymlink("a.lnk", d / "b.lnk")) {
+                        GTEST_SKIP() << "this system makes no symbolic links";
+                    }
+                },
+                {kFill, kNofill, "a.lnk"}, 1, kChecks + "Cannot write >a.lnk< !\n" + kStop, Output::untouched,
+                false, {},
+                [](const TempDir& d, const test::RunResult&) {
+                    EXPECT_TRUE(fs::is_symlink(test::pathof(d / "a.lnk")) && fs::is_symlink(test::pathof(d / "b.lnk")));
+                }},
+        BadCase{"input_whose_first_read_fails",
+                [](const TempDir&) {
+                    if (const char* why = test::unsupported(test::Needs::readerror)) GTEST_SKIP() << why;
+                },
+                {"/proc/self/mem", kNofill, kOut}, 1, kSpace + "Cannot read >/proc/self/mem< !\n" + kStop,
+                Output::untouched},
+        BadCase{"existing_output_in_a_read_only_directory_is_written_in_place",
+                [](const TempDir& d) {
+                    fs::create_directory(test::pathof(d / "ro"));
+                    writefile(d / "ro/out.ps", kBefore);
+                    fs::permissions(test::pathof(d / "ro/out.ps"), fs::perms::all & ~fs::perms::owner_exec &
+                                                                       ~fs::perms::group_exec & ~fs::perms::others_exec);
+                    fs::permissions(test::pathof(d / "ro"), fs::perms::all & ~fs::perms::owner_write &
+                                                                ~fs::perms::group_write & ~fs::perms::others_write);
+                },
+                {kFill, kNofill, "ro/out.ps"}, 0, kDone, Output::written, true},
+        BadCase{"temporary_directory_not_writable_with_standard_output",
+                [](const TempDir& d) {
+                    std::string body;
+                    for (int i = 0; i < 40000; ++i) body += "1 2 3 4 5 a\r\n";
+                    plot(d, "arcs.ps", body);
+                    fs::create_directory(test::pathof(d / "tmp"));
+                    fs::permissions(test::pathof(d / "tmp"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                                 fs::perms::others_read | fs::perms::others_exec);
+                },
+                {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + kStop, Output::elsewhere, true,
+                {.env = {{"TMPDIR", "tmp"}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe as output whose reader goes away during a pass: a write failure like any other,
@@ -281,7 +378,7 @@ TEST(BadInput, OutputReaderThatGoesAway) {
         // Takes a little of the output, then leaves.
         const test::FifoReader reader = test::startfiforeader(dir / "out.fifo", 8 * 4096);
         const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
-        test::waitfiforeader(reader);
+        EXPECT_EQ(test::waitfiforeader(reader), "") << lines << "\n" << run.screen;
         EXPECT_EQ(run.status, 1) << lines;
         EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n"))
             << lines << "\n" << run.screen;

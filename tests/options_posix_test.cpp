@@ -1,12 +1,11 @@
-// -h, --help and --version: plain text on standard output, nothing on the terminal, even
-// when VARNOK runs with a controlling terminal that it would otherwise draw on.
-#include <gtest/gtest.h>
+// How the options tests run VARNOK on POSIX: in a session of its own whose controlling
+// terminal is a new pseudo-terminal, so that text meant for standard output that reached
+// the terminal is seen.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,30 +13,17 @@
 #include "optioncases.h"
 #include "support.h"
 
-namespace varnok {
-namespace {
+namespace varnok::test {
 
-using test::examplefile;
-using test::ExampleDir;
-using test::expectedfile;
-using test::kFill;
-using test::kNofill;
-using test::readfile;
-using test::writefile;
+std::string asstdout(const std::string& text) { return text; }
 
-struct TerminalRun {
-    int status = -1;
-    std::string out;       // standard output
-    std::string err;       // standard error
-    std::string terminal;  // what reached the controlling terminal
-};
+const char* noterminal() { return nullptr; }
 
-// Runs VARNOK in dir in a session of its own whose controlling terminal is a new
-// pseudo-terminal, with TERM=xterm, standard output and standard error as pipes
-// (or standard output on `stdoutpath` when one is given).
-TerminalRun runonterminal(const std::string& dir, const std::vector<std::string>& args,
-                          const char* stdoutpath = nullptr) {
-    TerminalRun result;
+// With TERM=xterm, standard output and standard error as pipes (or standard output on
+// stdoutpath when one is given, and standard error on the terminal when asked).
+OptionRun runoption(const std::string& dir, const std::vector<std::string>& args, const char* stdoutpath,
+                    bool erroronterminal) {
+    OptionRun result;
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return result;
     const std::string slave = ::ptsname(master);
@@ -50,19 +36,19 @@ TerminalRun runonterminal(const std::string& dir, const std::vector<std::string>
         ::close(errpipe[0]);
         ::setsid();
         const int tty = ::open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
-        if (tty < 0) ::_exit(test::kCannotExec);
+        if (tty < 0) ::_exit(kCannotExec);
         ::dup2(tty, STDIN_FILENO);
         const int out = stdoutpath ? ::open(stdoutpath, O_WRONLY) : outpipe[1];
         ::dup2(out, STDOUT_FILENO);
-        ::dup2(errpipe[1], STDERR_FILENO);
-        if (::chdir(dir.c_str()) != 0) ::_exit(test::kCannotExec);
+        ::dup2(erroronterminal ? tty : errpipe[1], STDERR_FILENO);
+        if (::chdir(dir.c_str()) != 0) ::_exit(kCannotExec);
         ::setenv("TERM", "xterm", 1);
         ::unsetenv("NO_COLOR");
         std::vector<char*> argv{const_cast<char*>(VARNOK_BINARY)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(VARNOK_BINARY, argv.data());
-        ::_exit(test::kCannotExec);
+        ::_exit(kCannotExec);
     }
     ::close(outpipe[1]);
     ::close(errpipe[1]);
@@ -97,61 +83,4 @@ TerminalRun runonterminal(const std::string& dir, const std::vector<std::string>
     return result;
 }
 
-const std::string& kSorted = test::kOptionsOutput;
-
-bool plaintext(const std::string& s) {
-    return std::none_of(s.begin(), s.end(), [](char c) { return c == '\x1b' || c == '\r'; });
-}
-
-TEST(PlainOptions, TheConsoleDrawsOnThisTerminal) {
-    // The harness holds: "/?" is drawn on the terminal, with escape sequences.
-    ExampleDir dir;
-    const auto run = runonterminal(dir.path(), {"/?"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.terminal.find("\x1b["), std::string::npos);
-    EXPECT_NE(run.terminal.find("Syntax:"), std::string::npos);
-    EXPECT_EQ(run.out, "");
-}
-
-using test::OptionCase;
-
-class PlainOptionRuns : public ::testing::TestWithParam<OptionCase> {};
-
-TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
-    const OptionCase& c = GetParam();
-    ExampleDir dir;
-    writefile(dir / kSorted, "existing output");
-    const auto run = runonterminal(dir.path(), c.args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_TRUE(plaintext(run.out));
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.terminal, "");
-    EXPECT_EQ(readfile(dir / kSorted), "existing output");
-    EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlainOptionRuns, ::testing::ValuesIn(test::optioncases()),
-    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
-
-TEST(PlainOptions, ShowOnlyInFirstPlace) {
-    // Elsewhere they are file names, as "/?" is.
-    ExampleDir dir;
-    const auto run = runonterminal(dir.path(), {kFill, "--help", kSorted});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.terminal.find(">--help<"), std::string::npos);
-}
-
-TEST(PlainOptions, AnOutputThatCannotBeWrittenFails) {
-    ExampleDir dir;
-    for (const char* option : {"--help", "--version"}) {
-        const auto run = runonterminal(dir.path(), {option}, "/dev/full");
-        EXPECT_EQ(run.status, 1) << option;
-        EXPECT_EQ(run.terminal, "") << option;
-    }
-}
-
-}  // namespace
-}  // namespace varnok
+}  // namespace varnok::test

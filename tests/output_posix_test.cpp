@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "outputs.h"
 #include "support.h"
@@ -56,22 +57,28 @@ using test::runvarnok;
 using test::TempDir;
 using test::writefile;
 
-TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped) {
-    for (int sig : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+// Runs on a big pair stopped in the middle by each signal: the old output stays, and no
+// file is left behind. hidden: the new output must have its hidden name meanwhile.
+void stopinthemiddle(const std::vector<int>& signals, const test::Launch& launch, bool hidden) {
+    for (int sig : signals) {
         TempDir dir;
         bigpair(dir);
         writefile(dir / kOut, kOld);
         const auto before = names(dir);
         bool stopped = false;
         for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
-            const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-            const bool caught = writing(running, dir) && ::kill(running.pid, sig) == 0;
+            const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut}, launch);
+            const bool caught = writing(running, dir);
+            bool named = false;
+            for (const std::string& name : names(dir)) named = named || name.starts_with(".VARNOK-new-");
+            const bool killed = caught && ::kill(running.pid, sig) == 0;
             const auto run = test::waitvarnok(running);
             if (run.status == 0) {
                 writefile(dir / kOut, kOld);  // it was done before the signal came: again
                 continue;
             }
-            EXPECT_TRUE(caught);
+            EXPECT_TRUE(killed);
+            EXPECT_EQ(named, hidden) << "signal " << sig;
             EXPECT_EQ(run.status, 128 + sig) << run.screen;
             stopped = true;
         }
@@ -79,6 +86,25 @@ TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped)
         EXPECT_EQ(readfile(dir / kOut), kOld) << "signal " << sig;
         EXPECT_EQ(names(dir), before) << "signal " << sig;
     }
+}
+
+TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped) {
+    stopinthemiddle({SIGKILL, SIGTERM, SIGINT, SIGHUP}, {}, false);
+}
+
+// Where the file system has no files without a name, the new output has a hidden name
+// until it is whole: a run that ends by a signal takes it away (SIGKILL cannot), and a
+// whole run leaves only the output.
+TEST(Replacing, TheHiddenNewFileGoesWithEveryEndingSignal) {
+    test::Launch launch;
+    launch.env = test::withoutunnamedfiles();
+    stopinthemiddle({SIGTERM, SIGINT, SIGHUP}, launch, true);
+    ExampleDir dir;
+    writefile(dir / kOut, kOld);
+    const auto run = test::runvarnok(dir.path(), {kFill, kNofill, kOut}, launch);
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(readfile(dir / kOut), sorted());
+    EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
 }
 
 TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "outputs.h"
 #include "support.h"
@@ -37,30 +39,59 @@ TEST(Replacing, TwoRunsOnOneOutputEndInOneWholeResult) {
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
 }
 
-TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
-    TempDir dir;
-    bigpair(dir);
-    writefile(dir / kOut, kOld);
-    bool changed = false;
-    for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
-        const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
-        const bool caught = writing(running, dir);
-        if (caught) {
-            std::ofstream(test::pathof(dir / "two.ps"), std::ios::binary | std::ios::app) << "1 2 h\r\n";
-        }
-        const auto run = test::waitvarnok(running);
-        if (!caught) continue;
-        if (run.status == 0) {
-            writefile(dir / kOut, kOld);  // it was done before the change: again
-            continue;
-        }
-        changed = true;
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
-            << run.screen;
+// Waits until the clock that stamps files has gone past the stamp of path, so that any
+// change of the file from now on gets a later one.
+void pastthestampof(const TempDir& dir, const std::string& path) {
+    const auto stamped = fs::last_write_time(test::pathof(path));
+    for (int i = 0; i < 100000; ++i) {
+        writefile(dir / "clock", "tick");
+        if (fs::last_write_time(test::pathof(dir / "clock")) > stamped) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(readfile(dir / kOut), kOld);
+    fs::remove(test::pathof(dir / "clock"));
+}
+
+// Appended to; rewritten in place with its size and modification time as they were.
+void appendto(const std::string& path) {
+    std::ofstream(test::pathof(path), std::ios::binary | std::ios::app) << "1 2 h\r\n";
+}
+
+void rewriteinplace(const std::string& path) {
+    const auto mtime = fs::last_write_time(test::pathof(path));
+    {
+        std::fstream file(test::pathof(path), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(fs::file_size(test::pathof(path)) / 2));
+        file << "99999";
+    }
+    fs::last_write_time(test::pathof(path), mtime);
+}
+
+TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
+    for (const auto change : {appendto, rewriteinplace}) {
+        TempDir dir;
+        bigpair(dir);
+        writefile(dir / kOut, kOld);
+        pastthestampof(dir, dir / "two.ps");
+        bool changed = false;
+        for (int attempt = 0; attempt < 5 && !changed; ++attempt) {
+            const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", kOut});
+            const bool caught = writing(running, dir);
+            if (caught) change(dir / "two.ps");
+            const auto run = test::waitvarnok(running);
+            if (!caught) continue;
+            if (run.status == 0) {
+                writefile(dir / kOut, kOld);  // it was done before the change: again
+                pastthestampof(dir, dir / "two.ps");
+                continue;
+            }
+            changed = true;
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(run.screen.ends_with("File >two.ps< changed while it was read !\nOperation terminated !\n"))
+                << run.screen;
+        }
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(readfile(dir / kOut), kOld);
+    }
 }
 
 // Standard output and FIFOs are written as one stream, opened once.

@@ -35,11 +35,11 @@ TEST(ExampleRun, WritesTheExpectedFileAndScreen) {
     EXPECT_EQ(readfile(dir / kNofill), readfile(examplefile(kNofill)));
 }
 
-TEST(ExampleRun, ReadOnlyInputsAndFurtherArgumentsAreFine) {
+TEST(ExampleRun, ReadOnlyInputsAreFine) {
     ExampleDir dir;
     fs::permissions(dir / kFill, fs::perms::owner_read | fs::perms::group_read);
     fs::permissions(dir / kNofill, fs::perms::owner_read | fs::perms::group_read);
-    const auto run = runvarnok(dir.path(), {kFill, kNofill, kSorted, "ignored"});
+    const auto run = runvarnok(dir.path(), {kFill, kNofill, kSorted});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile("example-screen.txt")));
     EXPECT_EQ(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps")));

@@ -101,7 +101,31 @@ INSTANTIATE_TEST_SUITE_P(
                        screenresize(s, 8, 4);
                        write(s, U"gh");
                    },
-                   3, 2, "abc\ndef\ngh\n"}),
+                   3, 2, "abc\ndef\ngh\n"},
+        // Columns as a terminal counts them: wide characters two, combining marks none.
+        ScreenCase{"wide_characters_take_two_columns", 80, 25, [](Screen& s) { write(s, U">\u7535\u8def<x"); },
+                   8, 1, ">\xe7\x94\xb5\xe8\xb7\xaf<x\n"},
+        ScreenCase{"combining_mark_takes_no_column", 80, 25, [](Screen& s) { write(s, U"e\u0301\u0323x"); },
+                   3, 1, "e\xcc\x81\xcc\xa3x\n"},
+        ScreenCase{"combining_mark_after_a_wrap_goes_on_the_row_above", 3, 3,
+                   [](Screen& s) { write(s, U"abc\u0301d"); }, 2, 2, "abc\xcc\x81\nd\n"},
+        ScreenCase{"wide_character_in_the_last_column_goes_to_the_next_row", 5, 3,
+                   [](Screen& s) { write(s, U"abcd\u7535e"); }, 4, 2, "abcd\n\xe7\x94\xb5" "e\n"},
+        ScreenCase{"narrow_over_either_half_of_a_wide_one_blanks_the_other", 80, 25,
+                   [](Screen& s) {
+                       write(s, U"\u7535\u8def\u7535");
+                       screenmove(s, 1, 1);
+                       write(s, U"a");
+                       screenmove(s, 4, 1);
+                       write(s, U"b");
+                   },
+                   5, 1, "a  b\xe7\x94\xb5\n"},
+        ScreenCase{"resize_cutting_a_wide_character_in_half_drops_it", 10, 3,
+                   [](Screen& s) {
+                       write(s, U"ab\u7535");
+                       screenresize(s, 3, 3);
+                   },
+                   3, 1, "ab\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenModel, ResizeCountsItsScrollsAndAsksForAWholeDrawing) {

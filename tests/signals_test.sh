@@ -89,7 +89,7 @@ checkrestored() {  # checkrestored NAME
     local cursor row blinking
     cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
     row=$(grep -n 'X' attributes.txt | tail -n 1 | cut -d: -f1)
-    blinking=$(python3 -c "import sys; sys.path.insert(0, '$src/tests'); import cellattrs
+    blinking=$(python3 -B -c "import sys; sys.path.insert(0, '$src/tests'); import cellattrs
 print(sum(blink for row in cellattrs.rows_with_attributes(open('attributes.txt').read())
           for ch, fg, blink in row if ch != ' '))")
     check "$1: cursor visible" [ "$cursor" = 1 ]
@@ -129,6 +129,10 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
         tmux -L "$sock" send-keys -t run C-s
         sleep 0.3
     elif [ "$mode" = resized ]; then
+        # Once the walk is done and the run waits for the reader, as it is on a fast machine:
+        # a run still counting adopts the new size itself, and the terminal's own echo of
+        # the ^C to come then stays on the screen.
+        waitfor "$(grep "'Holes'" ref-screen.txt)"
         tmux -L "$sock" resize-window -t run -x 50 -y 12
         sleep 0.3
     fi
@@ -174,7 +178,9 @@ startreader 0 go
 newserver
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run "bash --norc --noprofile -i"
 tmux -L "$sock" send-keys -t run "'$bin' big1.ps big2.ps out.fifo" Enter
-waitfor "'Lines'"
+# Until the last count is whole: the walk is done and the run waits for the reader, so
+# that the screen stays as it is (a slow machine is still counting when 'Lines' shows).
+waitfor "$(grep "'Holes'" ref-screen.txt)"
 tmux -L "$sock" capture-pane -p -t run | head -n 14 >before.txt
 tmux -L "$sock" send-keys -t run C-z
 waitfor Stopped
@@ -259,6 +265,6 @@ waitfor X
 shown=$(tmux -L "$sock" capture-pane -p -t run | tr -d '\n')
 check "small terminal: exit status 0" [ "$(cat status)" = 0 ]
 check "small terminal: same sorted file" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
-check "small terminal: total shown" grep -q "Total lines transformed: 104" <<<"$shown"
+check "small terminal: total shown" grep -q "Total lines transformed: 112" <<<"$shown"
 [ "$fail" = 0 ] || cat -v attributes.txt
 exit $fail

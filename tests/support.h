@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnok::test {
@@ -53,6 +54,16 @@ inline constexpr int kCannotExec = 121;  // status of a child that could not sta
 struct RunResult {
     int status = -1;     // exit status, or 128 + signal number
     std::string screen;  // what the plain-mode screen showed
+    std::string output;  // what came on standard output, with Launch::capturestdout
+};
+
+// How VARNOK is started, beyond its arguments.
+struct Launch {
+    bool unprivileged = false;  // as runvarnok's unprivileged
+    std::string stdoutpath;     // a file standard output is appended to; "" for the null device
+    bool capturestdout = false; // standard output through a pipe into RunResult::output
+    std::vector<int> closed;    // standard streams (0, 1, 2) closed when it starts
+    std::vector<std::pair<std::string, std::string>> env;  // added to its environment
 };
 
 // Runs VARNOK with the arguments in directory dir, without a terminal (TERM=dumb; on
@@ -67,10 +78,18 @@ struct Running {
     int pid = -1;
     std::intptr_t process = -1;  // what is waited for: the pid, or on Windows a process handle
     std::intptr_t screen = -1;   // the reading end of its standard error
+    std::intptr_t output = -1;   // the reading end of its standard output, when captured
 };
 Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     bool unprivileged = false, const std::string& stdoutpath = "");
+Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args, const Launch& launch);
+RunResult runvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args, const Launch& launch);
 RunResult waitvarnok(Running running);
+
+// The environment under which VARNOK finds no files without a name (O_TMPFILE), as on a
+// file system that lacks them, and so names its new output .VARNOK-new-XXXXXX; empty where
+// that is the only way anyway (Windows).
+std::vector<std::pair<std::string, std::string>> withoutunnamedfiles();
 
 // The platform's null device, as a file name.
 extern const char* const kNullDevice;
@@ -80,6 +99,8 @@ enum class Needs {
     fifos,        // named pipes in the file system
     fulldevice,   // a device whose every write fails as a full disk does (/dev/full)
     anotheruser,  // running VARNOK as a user whom the file permissions hold back
+    standardnames,  // names for the process's own descriptors (/dev/stdout, /dev/fd/1)
+    readerror,    // a regular file whose reads fail (/proc/self/mem)
 };
 // Why this platform cannot run a test that needs it; nullptr when it can.
 const char* unsupported(Needs what);
@@ -91,9 +112,12 @@ bool makefifo(const std::string& path);
 // waiting), takes up to `bytes` of what comes and leaves; where there are FIFOs.
 struct FifoReader {
     int pid = -1;
+    int stop = -1;  // closed by waitfiforeader: VARNOK has ended, nothing more will come
 };
 FifoReader startfiforeader(const std::string& path, std::size_t bytes);
-void waitfiforeader(FifoReader reader);
+// Called once VARNOK has ended: the reader takes what is left in the FIFO and ends (at
+// once, also when VARNOK never wrote); empty when it got its bytes, else why not.
+std::string waitfiforeader(FifoReader reader);
 
 // Makes link a symbolic link to target; false where the system makes none.
 bool makesymlink(const std::string& target, const std::string& link);

@@ -22,6 +22,10 @@ const char* unsupported(Needs what) {
             return "Windows has no device that fails every write as a full disk (/dev/full)";
         case Needs::anotheruser:
             return "the tests do not run VARNOK as another Windows user, whom permissions hold back";
+        case Needs::standardnames:
+            return "Windows has no names for a process's own handles (/dev/stdout)";
+        case Needs::readerror:
+            return "Windows has no regular file whose reads fail (/proc/self/mem)";
     }
     return nullptr;
 }
@@ -30,7 +34,9 @@ bool makefifo(const std::string&) { return false; }
 
 FifoReader startfiforeader(const std::string&, std::size_t) { return {}; }
 
-void waitfiforeader(FifoReader) {}
+std::string waitfiforeader(FifoReader) { return "Windows has no FIFOs in the file system"; }
+
+std::vector<std::pair<std::string, std::string>> withoutunnamedfiles() { return {}; }
 
 bool makesymlink(const std::string& target, const std::string& link) {
     // Without the privilege for links, as developer mode allows it; wine says it made the
@@ -61,8 +67,15 @@ void appendquoted(std::wstring& line, const std::wstring& arg) {
 
 }  // namespace
 
-Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args, bool,
-                    const std::string& stdoutpath) {
+// The handle a standard stream of VARNOK gets: none when the launch closes it.
+static HANDLE given(const Launch& launch, int stream, HANDLE h) {
+    for (int closed : launch.closed) {
+        if (closed == stream) return nullptr;
+    }
+    return h;
+}
+
+Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args, const Launch& launch) {
     const std::wstring program = widen(VARNOK_BINARY);
     std::wstring line;
     appendquoted(line, program);
@@ -76,21 +89,24 @@ Running startvarnok(const std::filesystem::path& dir, const std::vector<std::str
     SetHandleInformation(readend, HANDLE_FLAG_INHERIT, 0);
     const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inherit, OPEN_EXISTING, 0, nullptr);
-    const HANDLE out = stdoutpath.empty()
+    const HANDLE out = launch.stdoutpath.empty()
                            ? nul
-                           : CreateFileW(widen(stdoutpath).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                           : CreateFileW(widen(launch.stdoutpath).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nul;
-    startup.hStdOutput = out;
-    startup.hStdError = writeend;
+    startup.hStdInput = given(launch, 0, nul);
+    startup.hStdOutput = given(launch, 1, out);
+    startup.hStdError = given(launch, 2, writeend);
+    // The environment: this process's, with the launch's settings on top.
+    for (const auto& [name, value] : launch.env) SetEnvironmentVariableW(widen(name).c_str(), widen(value).c_str());
     PROCESS_INFORMATION process{};
     // No console: VARNOK writes its plain screen to standard error.
     const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
                                         nullptr, dir.wstring().c_str(), &startup, &process) != 0;
+    for (const auto& entry : launch.env) SetEnvironmentVariableW(widen(entry.first).c_str(), nullptr);
     CloseHandle(writeend);
     if (out != nul && out != INVALID_HANDLE_VALUE) CloseHandle(out);
     CloseHandle(nul);
@@ -101,6 +117,14 @@ Running startvarnok(const std::filesystem::path& dir, const std::vector<std::str
     CloseHandle(process.hThread);
     return {static_cast<int>(process.dwProcessId), reinterpret_cast<std::intptr_t>(process.hProcess),
             reinterpret_cast<std::intptr_t>(readend)};
+}
+
+Running startvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args, bool unprivileged,
+                    const std::string& stdoutpath) {
+    Launch launch;
+    launch.unprivileged = unprivileged;
+    launch.stdoutpath = stdoutpath;
+    return startvarnok(dir, args, launch);
 }
 
 RunResult waitvarnok(Running running) {
@@ -125,6 +149,10 @@ RunResult waitvarnok(Running running) {
 RunResult runvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     bool unprivileged, const std::string& stdoutpath) {
     return waitvarnok(startvarnok(dir, args, unprivileged, stdoutpath));
+}
+
+RunResult runvarnok(const std::filesystem::path& dir, const std::vector<std::string>& args, const Launch& launch) {
+    return waitvarnok(startvarnok(dir, args, launch));
 }
 
 }  // namespace varnok::test

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs VARNOK in a real terminal (tmux, 80 x 25) with standard output and error
-# redirected: the screen it leaves must equal the plain-mode screen, in its colours,
-# with the cursor visible and the default colours back afterwards.
+# Runs VARNOK in a real terminal (tmux, 80 x 25) with standard output redirected: the
+# screen it leaves must equal the plain-mode screen, in its colours, with the cursor
+# visible and the default colours back afterwards; NO_COLOR set but empty changes
+# nothing. With standard error redirected the terminal is left as it was and the plain
+# screen goes to standard error.
 set -u
 bin=$1
 src=$2
@@ -11,7 +13,7 @@ cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work"/
 cd "$work" || exit 1
 
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
-    "'$bin' board-fill.ps board-nofill.ps board-sorted.ps >stdout.txt 2>stderr.txt; echo \$? >status; printf X; sleep 60"
+    "NO_COLOR= '$bin' board-fill.ps board-nofill.ps board-sorted.ps >stdout.txt; echo \$? >status; printf X; sleep 60"
 # Until the shell's X after the run is on the screen: all of the run's output is there.
 for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break; sleep 0.05; done
 tmux -L "$sock" capture-pane -p -t run >screen.txt
@@ -23,7 +25,7 @@ sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' screen.txt | sed '$ s/X$//' | sed -e :a -e
 check "exit status 0" [ "$(cat status)" = 0 ]
 check "screen equals the plain-mode screen" cmp -s shown.txt "$src/tests/expected/example-screen.txt"
 check "sorted file as expected" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
-check "nothing on standard output or error" [ ! -s stdout.txt ] && [ ! -s stderr.txt ]
+check "nothing on standard output" [ ! -s stdout.txt ]
 check "cursor visible at the end" [ "$cursor" = 1 ]
 
 attrs() { python3 "$src/tests/cellattrs.py" attributes.txt "$1"; }
@@ -46,6 +48,36 @@ tmux -L "$sock" capture-pane -p -t plain | sed '/^X$/d' | sed -e :a -e '/^\n*$/{
 tmux -L "$sock" capture-pane -p -e -t plain >nocolour-attributes.txt
 check "NO_COLOR: same screen" cmp -s nocolour.txt "$src/tests/expected/example-screen.txt"
 check "NO_COLOR: no colour sent" bash -c "! grep -q \$'\\e\\[' nocolour-attributes.txt"
+
+# Standard error to a file, as in a log: the terminal untouched, the plain screen there.
+tmux -L "$sock" kill-server 2>/dev/null
+rm -f status board-sorted.ps
+newserver
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s logged \
+    "printf 'before the run'; '$bin' board-fill.ps board-nofill.ps board-sorted.ps >log.txt 2>&1; echo \$? >status; printf X; sleep 60"
+for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t logged | grep -q 'X$' && break; sleep 0.05; done
+check "standard error redirected: exit status 0" [ "$(cat status)" = 0 ]
+check "standard error redirected: terminal untouched" \
+    [ "$(tmux -L "$sock" capture-pane -p -t logged | sed '/^$/d')" = "before the runX" ]
+check "standard error redirected: the plain screen in the log" cmp -s log.txt "$src/tests/expected/example-screen.txt"
+check "standard error redirected: sorted file as expected" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
+
+# Names with wide characters (one that wraps at the screen's edge) and a combining mark:
+# every row in the terminal as in the plain screen.
+tmux -L "$sock" kill-server 2>/dev/null
+wide=$(printf '\xe7\x94\xb5\xe8\xb7\xaf\xe6\x9d\xbf%.0s' 1 2 3 4 5 6 7)-fill.ps
+marked=$(printf 'cafe\xcc\x81')-nofill.ps
+cp board-fill.ps "$wide"
+cp board-nofill.ps "$marked"
+TERM=dumb "$bin" "$wide" "$marked" names.ps 2>names-plain.txt
+rm -f status
+newserver
+tmux -u -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s names \
+    "'$bin' '$wide' '$marked' names.ps >/dev/null; echo \$? >status; printf X; sleep 60"
+for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t names | grep -q '^X' && break; sleep 0.05; done
+tmux -L "$sock" capture-pane -p -t names | sed 's/ *$//' | sed '/^X$/d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >names.txt
+check "wide and combining names: exit status 0" [ "$(cat status)" = 0 ]
+check "wide and combining names: terminal rows as the plain screen's" cmp -s names.txt names-plain.txt
 
 if [ "$fail" != 0 ]; then
     echo "--- screen"; cat screen.txt; echo "--- attributes"; cat -v attributes.txt

@@ -46,7 +46,7 @@ capture() {
 # Windows console's default colour, which wine gives the terminal as its default colour:
 # both count as one.
 rowattrs() {
-    python3 - "$src/tests" "$work/$1.attr" <<'PY' | sed 's/fg=37/fg=default/g'
+    python3 -B - "$src/tests" "$work/$1.attr" <<'PY' | sed 's/fg=37/fg=default/g'
 import sys
 sys.path.insert(0, sys.argv[1])
 from cellattrs import rows_with_attributes

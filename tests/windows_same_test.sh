@@ -56,6 +56,13 @@ same "over an older output" board-fill.ps board-nofill.ps old.ps
 same "help" "/?"
 same "help with more arguments" "/?" board-fill.ps board-nofill.ps out.ps
 same "too few names" board-fill.ps board-nofill.ps
+same "too many names" board-fill.ps board-nofill.ps out.ps more.ps
+same "unknown option" board-fill.ps --out board-nofill.ps out.ps
+same "-- ends the options" -- --help board-nofill.ps out.ps
+same "an option after the names" board-fill.ps board-nofill.ps out.ps --mirror
+same "print aids" board-fill.ps --drill-aid board-nofill.ps out.ps --mirror --negative --scale=1.05,0.95
+same "print aid with a bad value" board-fill.ps board-nofill.ps out.ps --drill-aid=0.3cm
+same "print aid out of range" --scale=0.8 board-fill.ps board-nofill.ps out.ps
 same "missing input" none.ps board-nofill.ps out.ps
 same "output is an input" board-fill.ps board-nofill.ps board-nofill.ps
 same "output in a missing directory" board-fill.ps board-nofill.ps nodir/out.ps
@@ -63,6 +70,14 @@ mkdir "$work/given/dir.ps"
 same "input is a directory" dir.ps board-nofill.ps out.ps
 same "output is a directory" board-fill.ps board-nofill.ps dir.ps
 rmdir "$work/given/dir.ps"
+
+# The other layouts' example pairs with every aid.
+for suffix in .eps -3pages.ps; do
+    cp "$src/examples/board-fill$suffix" "$src/examples/board-nofill$suffix" "$work/given/"
+    same "print aids, example pair board-fill$suffix" --drill-aid=12mil --mirror --negative --scale=1.1 \
+        "board-fill$suffix" "board-nofill$suffix" "sorted$suffix"
+    rm "$work/given/board-fill$suffix" "$work/given/board-nofill$suffix"
+done
 
 # Odd bytes: a Ctrl-Z in the body, lone CRs, bare LFs, NULs, a last line without its end.
 {
@@ -93,6 +108,7 @@ if [ -d "$plots" ]; then
         sed 's/$/\r/' "$plot" >"$work/given/dos-$name"
         same "real plot $name" "$name" "$name" "sorted-$name"
         same "real plot $name, DOS copy against the original" "dos-$name" "$name" "sorted-$name"
+        same "real plot $name with every aid" --drill-aid --mirror --negative --scale=0.98 "$name" "$name" "sorted-$name"
         rm "$work/given/$name" "$work/given/dos-$name"
     done
 else

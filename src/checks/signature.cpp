@@ -22,6 +22,11 @@ int checkeagle(const char* inputfile) {
     }
     std::string_view firstzeile;
     if (!in.next(kFirstLineLimit, firstzeile)) firstzeile = {};
+    // A file that cannot be read is not taken for one without the signature.
+    if (in.failed()) {
+        sayfailure(kCannotRead, inputfile);
+        return 0;
+    }
     if (!firstzeile.starts_with(kExpectzeile.substr(0, kCompared))) {
         textcolor(kGreen);
         cprintf("File >%s< found \n\r", inputfile);

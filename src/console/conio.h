@@ -21,8 +21,8 @@ inline constexpr int kBlinkingGreen = 130;
 
 // Sets up the console for the program's run and puts it back on every way out: the
 // terminal gets its default colours and a visible cursor, the plain screen is written
-// to standard error. A terminal is used when /dev/tty opens and TERM is set and not
-// "dumb"; NO_COLOR (non-empty) turns colours off.
+// to standard error. A terminal is used when /dev/tty opens, standard error is that
+// terminal, and TERM is set and not "dumb"; NO_COLOR (non-empty) turns colours off.
 class ConsoleSession {
 public:
     ConsoleSession();

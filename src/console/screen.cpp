@@ -25,13 +25,15 @@ void screenclear(Screen& s) {
 
 int rowlength(const Screen& s, int row) {
     int length = s.width;
-    while (length > 0 && s.at(length, row).ch == U' ') --length;
+    while (length > 0 && isblank(s.at(length, row))) --length;
     return length;
 }
 
 static std::u32string rowtext(const Screen& s, int row) {
     std::u32string text;
-    for (int col = 1; col <= rowlength(s, row); ++col) text.push_back(s.at(col, row).ch);
+    for (int col = 1; col <= rowlength(s, row); ++col) {
+        cellchars(s.at(col, row), [&text](char32_t ch) { text.push_back(ch); });
+    }
     return text;
 }
 
@@ -51,18 +53,68 @@ static void linedown(Screen& s) {
     screenscroll(s);
 }
 
+// A cell about to be written: the other half of a wide character it holds half of is
+// blanked, as a terminal blanks it.
+static void unpair(Screen& s, int col, int row) {
+    const Cell& cell = s.at(col, row);
+    if (cell.ch == kRightHalf && col > 1) {
+        s.at(col - 1, row) = Cell{U' ', s.at(col - 1, row).attr};
+    } else if (cell.ch != kRightHalf && columnsof(cell.ch) == 2 && col < s.width) {
+        s.at(col + 1, row) = Cell{U' ', cell.attr};
+    }
+}
+
+static void putcell(Screen& s, char32_t ch) {
+    s.at(s.x, s.y) = Cell{ch, s.attr};
+    if (++s.x > s.width) {
+        s.x = 1;
+        linedown(s);
+    }
+}
+
+// A combining mark goes on the character before the cursor (at the end of the row above
+// when the cursor is in column 1); one that finds no room there is dropped.
+static void putmark(Screen& s, char32_t mark) {
+    int col = s.x - 1, row = s.y;
+    if (col < 1) {
+        col = s.width;
+        --row;
+    }
+    if (row < 1) return;
+    if (s.at(col, row).ch == kRightHalf && col > 1) --col;
+    for (char32_t& slot : s.at(col, row).marks) {
+        if (slot == 0) {
+            slot = mark;
+            return;
+        }
+    }
+}
+
 void screenput(Screen& s, char32_t ch) {
     if (ch == U'\n') {
         linedown(s);
-    } else if (ch == U'\r') {
-        s.x = 1;
-    } else {
-        s.at(s.x, s.y) = Cell{ch, s.attr};
-        if (++s.x > s.width) {
-            s.x = 1;
-            linedown(s);
-        }
+        return;
     }
+    if (ch == U'\r') {
+        s.x = 1;
+        return;
+    }
+    const int columns = columnsof(ch);
+    if (columns == 0) return putmark(s, ch);
+    if (columns == 2 && s.width < 2) ch = U'?';
+    if (columns == 2 && s.width >= 2) {
+        if (s.x == s.width) {  // no room for both halves: the next row
+            unpair(s, s.x, s.y);
+            putcell(s, U' ');
+        }
+        unpair(s, s.x, s.y);
+        unpair(s, s.x + 1, s.y);
+        putcell(s, ch);
+        putcell(s, kRightHalf);
+        return;
+    }
+    unpair(s, s.x, s.y);
+    putcell(s, ch);
 }
 
 void screenmove(Screen& s, int col, int row) {
@@ -81,6 +133,11 @@ void screenresize(Screen& s, int width, int height) {
         for (int col = 1; col <= width && col <= s.width; ++col) {
             cells[static_cast<std::size_t>((row - 1) * width + (col - 1))] = s.at(col, row);
         }
+    }
+    // A wide character whose right half is cut off goes as well.
+    for (int row = 1; width < s.width && row <= std::min(height, s.height); ++row) {
+        Cell& last = cells[static_cast<std::size_t>((row - 1) * width + (width - 1))];
+        if (last.ch != kRightHalf && columnsof(last.ch) == 2) last = Cell{U' ', last.attr};
     }
     s.cells = std::move(cells);
     s.width = width;

@@ -18,11 +18,34 @@ using Attr = std::uint16_t;
 inline constexpr Attr kDefaultAttr = 0x100;
 inline constexpr Attr kBlinkBit = 0x80;
 
+// The right half of a character two columns wide: the cell shows its left neighbour.
+inline constexpr char32_t kRightHalf = 0;
+inline constexpr std::size_t kMarksPerCell = 2;  // combining marks kept on one character
+
 struct Cell {
     char32_t ch = U' ';
     Attr attr = kDefaultAttr;
+    char32_t marks[kMarksPerCell] = {};  // combining marks drawn on ch, 0 where none
     bool operator==(const Cell&) const = default;
 };
+
+// Columns a character takes on a terminal: 0 for a combining mark, 2 for a wide one
+// (East Asian scripts, most emoji), else 1 (columns.cpp). Async-signal-safe.
+int columnsof(char32_t ch);
+
+// A cell that shows nothing: a blank without marks.
+inline bool isblank(const Cell& c) { return c.ch == U' ' && c.marks[0] == 0; }
+
+// The character of a cell and its marks, handed to put(char32_t) in order; nothing for
+// the right half of a wide character.
+template <class Put>
+void cellchars(const Cell& c, Put&& put) {
+    if (c.ch == kRightHalf) return;
+    put(c.ch);
+    for (char32_t mark : c.marks) {
+        if (mark != 0) put(mark);
+    }
+}
 
 struct Screen {
     int width = 80;
@@ -58,7 +81,10 @@ void screenclear(Screen& s);
 // Writes one character by the console's rules: '\n' one row down in the same column,
 // '\r' to column 1; anything else is put at the cursor, which advances and, past the
 // last column, goes at once to column 1 of the next row. Moving below the last row
-// scrolls the screen up by one.
+// scrolls the screen up by one. As on a terminal, a wide character takes two cells (and
+// goes to the next row when only the last column is left, which stays blank), a
+// combining mark goes on the character before the cursor, and a character written over
+// half of a wide one blanks its other half.
 void screenput(Screen& s, char32_t ch);
 
 // Scrolls the screen up by one row, with a blank bottom row in the current attribute.
@@ -90,17 +116,16 @@ int rowlength(const Screen& s, int row);
 template <class Put>
 void screenemit(const Screen& s, Put&& put) {
     char bytes[4];
+    const auto putchar = [&](char32_t ch) { put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes))); };
     for (const std::u32string& row : s.scrolled) {
-        for (char32_t ch : row) put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes)));
+        for (char32_t ch : row) putchar(ch);
         put("\n", 1);
     }
     int last = s.height;
     while (last >= 1 && rowlength(s, last) == 0) --last;
     for (int row = 1; row <= last; ++row) {
         const int length = rowlength(s, row);
-        for (int col = 1; col <= length; ++col) {
-            put(bytes, static_cast<std::size_t>(os::encodeutf8(s.at(col, row).ch, bytes)));
-        }
+        for (int col = 1; col <= length; ++col) cellchars(s.at(col, row), putchar);
         put("\n", 1);
     }
 }

@@ -298,10 +298,16 @@ long long nownanos() {
     return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+// Whether standard error is the controlling terminal (which /dev/tty opens): the screen is
+// drawn there only then, so that a run whose standard error goes to a log or /dev/null
+// leaves the terminal be. tcgetsid answers only for the controlling terminal.
+bool standarderroristerminal() { return ::isatty(STDERR_FILENO) == 1 && ::tcgetsid(STDERR_FILENO) != -1; }
+
 bool terminalopen(int& width, int& height) {
     // Non-blocking: only this open file description, not the shell's, is affected.
-    const int fd =
-        wantterminal() ? ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK) : -1;
+    const int fd = wantterminal() && standarderroristerminal()
+                       ? ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)
+                       : -1;
     if (fd < 0) return false;
     if (!terminalsize(fd, width, height)) {
         width = 80;

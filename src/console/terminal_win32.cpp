@@ -5,7 +5,9 @@
 // writes out the plain screen) and ends the program as the system would.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -49,7 +51,8 @@ WORD consoleattr(const Console& c, Attr a) {
 
 // Blank cells look alike whatever their foreground, since the background is never set.
 bool looksame(const Console& c, const Cell& a, const Cell& b) {
-    return a.ch == b.ch && (a.ch == U' ' || consoleattr(c, a.attr) == consoleattr(c, b.attr));
+    return a.ch == b.ch && std::equal(std::begin(a.marks), std::end(a.marks), std::begin(b.marks)) &&
+           (isblank(a) || consoleattr(c, a.attr) == consoleattr(c, b.attr));
 }
 
 // One console cell holds one UTF-16 unit: what lies beyond shows as U+FFFD.
@@ -85,14 +88,14 @@ void drawcells(Console& c, const Screen& s) {
         attrs.clear();
         for (int col = first; col <= last; ++col) {
             const auto i = static_cast<std::size_t>((row - 1) * s.width + (col - 1));
-            text.push_back(cellchar(s.cells[i].ch));
+            // The console gives a wide character both its cells, and a mark its own.
+            cellchars(s.cells[i], [&text](char32_t ch) { text.push_back(cellchar(ch)); });
             attrs.push_back(consoleattr(c, s.cells[i].attr));
             c.shown[i] = s.cells[i];
         }
         DWORD done = 0;
-        const auto n = static_cast<DWORD>(text.size());
-        WriteConsoleOutputCharacterW(c.out, text.data(), n, at(c, first, row), &done);
-        WriteConsoleOutputAttribute(c.out, attrs.data(), n, at(c, first, row), &done);
+        WriteConsoleOutputCharacterW(c.out, text.data(), static_cast<DWORD>(text.size()), at(c, first, row), &done);
+        WriteConsoleOutputAttribute(c.out, attrs.data(), static_cast<DWORD>(attrs.size()), at(c, first, row), &done);
     }
 }
 
@@ -171,9 +174,12 @@ long long nownanos() {
 }
 
 bool terminalopen(int& width, int& height) {
-    // The console's own screen buffer, wherever standard output and error go; without a
-    // console (a service, a process started detached) the run is in plain mode. The null
-    // device passes for a character device but has no console mode.
+    // The console's own screen buffer, when standard error is the console; else (standard
+    // error redirected, or no console at all, as for a service or a process started
+    // detached) the run is in plain mode. The null device passes for a character device
+    // but has no console mode.
+    DWORD errmode = 0;
+    if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &errmode)) return false;
     const HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) return false;

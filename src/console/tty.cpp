@@ -3,6 +3,7 @@
 #include "console/tty.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace varnok {
 
@@ -64,7 +65,8 @@ static void moveto(std::string& out, int col, int row) {
 
 // Blank cells look alike whatever their foreground, since no background is ever set.
 static bool looksame(const Cell& a, const Cell& b) {
-    return a.ch == b.ch && (a.ch == U' ' || a.attr == b.attr);
+    return a.ch == b.ch && std::equal(std::begin(a.marks), std::end(a.marks), std::begin(b.marks)) &&
+           (isblank(a) || a.attr == b.attr);
 }
 
 static void setattr(Tty& t, Attr a) {
@@ -103,14 +105,18 @@ void ttyframe(Tty& t, Screen& s) {
     for (int row = 1; row <= s.height; ++row) {
         for (int col = 1; col <= s.width; ++col) {
             const Cell& want = s.at(col, row);
-            Cell& have = t.shown[static_cast<std::size_t>((row - 1) * s.width + (col - 1))];
-            if (looksame(want, have)) continue;
+            const auto at = static_cast<std::size_t>((row - 1) * s.width + (col - 1));
+            Cell& have = t.shown[at];
+            // A right half is drawn with its left one.
+            if (looksame(want, have) || want.ch == kRightHalf) continue;
             if (termrow != row || termcol != col) moveto(t.frame, col, row);
             setattr(t, want.attr);
-            os::appendutf8(t.frame, want.ch);
+            cellchars(want, [&t](char32_t ch) { os::appendutf8(t.frame, ch); });
             have = want;
+            const int columns = columnsof(want.ch);
+            if (columns == 2 && col < s.width) t.shown[at + 1] = s.at(col + 1, row);
             termrow = row;
-            termcol = col + 1 <= s.width ? col + 1 : 0;
+            termcol = col + columns <= s.width ? col + columns : 0;
         }
     }
     // The cursor, hidden or not, stands where the model has it after every frame: what
@@ -151,9 +157,17 @@ static void rawsgr(RawOut& out, Attr a) {
     out.put(bytes, sgrbytes(bytes, a));
 }
 
-static void rawchar(RawOut& out, char32_t ch) {
-    char bytes[4];
-    out.put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes)));
+static void rawchar(RawOut& out, const Cell& cell) {
+    cellchars(cell, [&out](char32_t ch) {
+        char bytes[4];
+        out.put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes)));
+    });
+}
+
+// Whether a cell of the view is drawn: not blank, not a right half, and not a wide
+// character whose right half the view cuts off.
+static bool drawable(const Cell& cell, const TtyView& v, int col) {
+    return !isblank(cell) && cell.ch != kRightHalf && (col < v.width || columnsof(cell.ch) < 2);
 }
 
 TtyView ttyview(const Tty& t, int width, int height) {
@@ -181,10 +195,10 @@ void rawsettle(const Tty& t, const TtyView& v, RawOut& out) {
     for (int row = 1; t.colour && row <= v.height; ++row) {
         for (int col = 1; col <= v.width; ++col) {
             const Cell& cell = viewcell(t, v, col, row);
-            if (!(cell.attr & kBlinkBit) || cell.ch == U' ') continue;
+            if (!(cell.attr & kBlinkBit) || !drawable(cell, v, col)) continue;
             rawmove(out, col, row);
             rawsgr(out, static_cast<Attr>(cell.attr & ~kBlinkBit));
-            rawchar(out, cell.ch);
+            rawchar(out, cell);
         }
     }
     rawcursor(t, v, out);
@@ -199,12 +213,13 @@ void rawredraw(const Tty& t, const TtyView& v, RawOut& out) {
     for (int row = 1; row <= v.height; ++row) {
         for (int col = 1; col <= v.width; ++col) {
             const Cell& cell = viewcell(t, v, col, row);
-            if (cell.ch == U' ') continue;
+            if (!drawable(cell, v, col)) continue;
             if (col != termcol || row != termrow) rawmove(out, col, row);
             if (t.colour && cell.attr != attr) rawsgr(out, attr = cell.attr);
-            rawchar(out, cell.ch);
+            rawchar(out, cell);
             termrow = row;
-            termcol = col + 1 <= v.width ? col + 1 : 0;
+            const int columns = columnsof(cell.ch);
+            termcol = col + columns <= v.width ? col + columns : 0;
         }
     }
     if (t.colour && attr != t.shownattr) rawsgr(out, t.shownattr);

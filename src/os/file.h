@@ -15,11 +15,13 @@ inline constexpr Handle kNoHandle = -1;
 
 enum class Opened { ok, missing, denied, notregular, failed };
 
-// Size and modification time of an open file: when they differ between two readings,
-// the file changed in between.
+// Size, modification time and status-change time of an open file: when they differ
+// between two readings, the file changed in between. The status-change time cannot be
+// set back, so a file rewritten with its size and modification time restored shows too.
 struct Stamp {
     std::int64_t size = -1;
     std::int64_t mtime = 0;  // nanoseconds, or the platform's finest unit
+    std::int64_t ctime = 0;
     bool operator==(const Stamp&) const = default;
 };
 
@@ -44,6 +46,11 @@ void close(Handle h);
 bool fileid(const char* path, FileId& id);
 bool fileid(Handle h, FileId& id);
 
+// Opens the null device on standard input, output and error where they are closed, so
+// that no file the program opens takes their place. Called first thing; an output that
+// was closed stays unwritable (standardtarget, opentarget).
+void openstandard();
+
 Handle standardoutput();
 Handle standarderror();
 // True for a terminal (a console on Windows), not for files, pipes or the null device.
@@ -51,7 +58,11 @@ bool isterminal(Handle h);
 
 // Where the sorted plot goes. A regular file, new or existing, is written as a new file
 // in its directory (symbolic links followed) that replaces it only on commit. Anything
-// else (a FIFO, a device, standard output) is written in place as one stream.
+// else (a FIFO, a device, standard output) is written in place as one stream, and so is
+// the file of standard output or standard error when the name is that file (/dev/stdout,
+// or the file they are redirected to): through that descriptor, so that an appending
+// redirection keeps what was there. An existing output in a directory where no new file
+// can be made is written in place as well, if it may be written.
 struct Target {
     Handle handle = kNoHandle;
     bool stream = false;
@@ -59,10 +70,10 @@ struct Target {
     std::string tempname;  // the new file's name until commit, empty while it has none
 };
 
-// Opens the target of name; "-" is not special here.
+// Opens the target of name; "-" is not special here. A loop of symbolic links fails.
 bool opentarget(const char* name, Target& t);
-// Standard output as a stream target.
-Target standardtarget();
+// Standard output as a stream target; false when it was closed at start.
+bool standardtarget(Target& t);
 // Closes the new file and puts it in the old one's place, keeping the old file's
 // permission bits (and owner and group where allowed); a stream is only closed.
 // False when anything failed: then the new file is gone and the old one untouched.
@@ -70,8 +81,11 @@ bool committarget(Target& t);
 // Closes and removes the new file; the old one stays as it was.
 void discardtarget(Target& t);
 
-// An unlinked temporary file in the target's directory (for a stream, the system's
-// temporary directory), open for reading and writing; kNoHandle on failure.
+// Where the temporary files of a target go: its directory, or for a stream the system's
+// temporary directory.
+std::string tempdirectory(const Target& t);
+// An unlinked temporary file in tempdirectory(t), open for reading and writing;
+// kNoHandle on failure.
 Handle opentemp(const Target& t);
 // Appends the whole content of src, from its start, to dst at its position; size gets
 // the bytes appended. The same on every platform (append.cpp): a read and a write of a

@@ -1,6 +1,7 @@
 // The platform's file calls on POSIX (Linux first): open/read/write on descriptors,
 // O_TMPFILE and linkat for new files that have no name until they are whole, and a
-// hidden name beside the output where the file system lacks them.
+// hidden name beside the output where the file system lacks them; the standard
+// descriptors kept from being taken by the program's own files.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,11 @@ namespace varnok::os {
 namespace {
 
 int fdof(Handle h) { return static_cast<int>(h); }
+
+// The standard descriptors that were closed at start (and now hold the null device).
+bool g_closedatstart[3] = {};
+
+bool isstandard(int fd) { return fd == STDOUT_FILENO || fd == STDERR_FILENO; }
 
 std::int64_t nanos(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -95,6 +101,46 @@ int namedin(const std::string& dir, std::string& name) {
     return fd;
 }
 
+// Standard output or error, open for writing, when it is the file st stands for: the
+// target is then that descriptor. -2 when it is one that was closed at start; -1 when
+// it is neither.
+int standardfor(const struct stat& st) {
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat own {};
+        if (::fstat(fd, &own) != 0 || own.st_dev != st.st_dev || own.st_ino != st.st_ino) continue;
+        if (g_closedatstart[fd]) return -2;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) return fd;
+    }
+    return -1;
+}
+
+// A FIFO or a device, opened once and written as one stream. Non-blocking, so that a
+// FIFO without a reader fails instead of holding the run; the writes then block as usual.
+bool openstream(const char* name, Target& t) {
+    const int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return false;
+    }
+    t.handle = fd;
+    t.stream = true;
+    t.path = name;
+    return true;
+}
+
+// An existing output whose directory takes no new file, written in place: emptied now,
+// so a run that fails from here on does not keep its old content.
+bool openinplace(Target& t) {
+    const int fd = ::open(t.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    t.handle = fd;
+    t.stream = true;
+    return true;
+}
+
 }  // namespace
 
 Opened openread(const char* path, Handle& h) {
@@ -118,7 +164,7 @@ Opened openread(const char* path, Handle& h) {
 bool stamp(Handle h, Stamp& s) {
     struct stat st {};
     if (::fstat(fdof(h), &st) != 0) return false;
-    s = {static_cast<std::int64_t>(st.st_size), nanos(st.st_mtim)};
+    s = {static_cast<std::int64_t>(st.st_size), nanos(st.st_mtim), nanos(st.st_ctim)};
     return true;
 }
 
@@ -167,41 +213,51 @@ Handle standarderror() { return STDERR_FILENO; }
 
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
 
+void openstandard() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor: this one, as the lower ones are open by now.
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) ::close(null);
+        g_closedatstart[fd] = true;
+    }
+}
+
 bool opentarget(const char* name, Target& t) {
     t = Target{};
-    t.path = followlinks(name);
     struct stat st {};
-    if (::stat(t.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        // Non-blocking, so that a FIFO without a reader fails instead of holding the run;
-        // the writes then block as usual.
-        const int fd = ::open(t.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-            ::close(fd);
-            return false;
+    const bool exists = ::stat(name, &st) == 0;
+    if (!exists && errno == ELOOP) return false;  // a loop of links is refused, as cp does
+    if (exists) {
+        const int standard = standardfor(st);
+        if (standard == -2) return false;
+        if (standard >= 0) {
+            t = Target{.handle = standard, .stream = true, .path = name, .tempname = {}};
+            return true;
         }
-        t.handle = fd;
-        t.stream = true;
-        return true;
+        if (!S_ISREG(st.st_mode)) return openstream(name, t);
     }
+    t.path = followlinks(name);
     const std::string dir = directoryof(t.path);
     int fd = unnamedin(dir, 0666);
     if (fd < 0) {
         fd = namedin(dir, t.tempname);
-        if (fd < 0) return false;
+        if (fd < 0) return exists && (errno == EACCES || errno == EPERM) && openinplace(t);
         setpending(t.tempname);
     }
     t.handle = fd;
     return true;
 }
 
-Target standardtarget() { return Target{.handle = STDOUT_FILENO, .stream = true, .path = "-", .tempname = {}}; }
+bool standardtarget(Target& t) {
+    t = Target{.handle = STDOUT_FILENO, .stream = true, .path = "-", .tempname = {}};
+    return !g_closedatstart[STDOUT_FILENO];
+}
 
 bool committarget(Target& t) {
     const int fd = fdof(t.handle);
     t.handle = kNoHandle;
-    if (t.stream) return fd == STDOUT_FILENO || ::close(fd) == 0;
+    if (t.stream) return isstandard(fd) || ::close(fd) == 0;
     // The old file's permission bits, owner and group go to the new one (the owner only
     // where the process may set it); a new file gets what the umask leaves of 0666.
     struct stat old {};
@@ -245,17 +301,22 @@ bool committarget(Target& t) {
 }
 
 void discardtarget(Target& t) {
-    if (t.handle != kNoHandle && fdof(t.handle) != STDOUT_FILENO) ::close(fdof(t.handle));
+    if (t.handle != kNoHandle && !isstandard(fdof(t.handle))) ::close(fdof(t.handle));
     t.handle = kNoHandle;
     if (!t.tempname.empty()) ::unlink(t.tempname.c_str());
     g_haspending.store(false);
     t.tempname.clear();
 }
 
-Handle opentemp(const Target& t) {
+std::string tempdirectory(const Target& t) {
+    if (!t.stream) return directoryof(t.path);
     std::error_code ec;
-    std::string dir = t.stream ? std::filesystem::temp_directory_path(ec).string() : directoryof(t.path);
-    if (dir.empty()) dir = "/tmp";
+    std::string dir = std::filesystem::temp_directory_path(ec).string();
+    return dir.empty() ? "/tmp" : dir;
+}
+
+Handle opentemp(const Target& t) {
+    const std::string dir = tempdirectory(t);
     int fd = unnamedin(dir, 0600);
     if (fd >= 0) return fd;
     std::string name;

@@ -119,6 +119,40 @@ std::wstring finalpath(HANDLE h) {
     }
 }
 
+// Standard output or error when it is a file on disk and the file that name stands for:
+// the target is then that handle.
+HANDLE standardfor(const std::wstring& name) {
+    FileId named;
+    const HANDLE h = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+    const bool known = idof(h, named);
+    CloseHandle(h);
+    for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE own = GetStdHandle(which);
+        FileId id;
+        if (!known || own == nullptr || own == INVALID_HANDLE_VALUE || GetFileType(own) != FILE_TYPE_DISK) continue;
+        if (idof(own, id) && id == named) return own;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool isstandard(HANDLE h) {
+    return h == GetStdHandle(STD_OUTPUT_HANDLE) || h == GetStdHandle(STD_ERROR_HANDLE);
+}
+
+// An existing output in a folder that takes no new file, written in place: emptied now,
+// so a run that fails from here on does not keep its old content.
+bool openinplace(const std::wstring& path, Target& t) {
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    t.handle = wrap(h);
+    t.stream = true;
+    t.path = narrow(path);
+    return true;
+}
+
 }  // namespace
 
 Opened openread(const char* path, Handle& h) {
@@ -159,11 +193,16 @@ Opened openread(const char* path, Handle& h) {
 
 bool stamp(Handle h, Stamp& s) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(native(h), &info)) return false;
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandle(native(h), &info) ||
+        !GetFileInformationByHandleEx(native(h), FileBasicInfo, &basic, sizeof basic)) {
+        return false;
+    }
     s.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
     const std::uint64_t ticks = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
                                 info.ftLastWriteTime.dwLowDateTime;
     s.mtime = static_cast<std::int64_t>(ticks * 100);  // 100 ns units since 1601
+    s.ctime = basic.ChangeTime.QuadPart * 100;
     return true;
 }
 
@@ -209,6 +248,9 @@ bool fileid(const char* path, FileId& id) {
 
 bool fileid(Handle h, FileId& id) { return idof(native(h), id); }
 
+// Windows gives a new file no handle value of a standard one: nothing to keep free.
+void openstandard() {}
+
 Handle standardoutput() { return wrap(GetStdHandle(STD_OUTPUT_HANDLE)); }
 Handle standarderror() { return wrap(GetStdHandle(STD_ERROR_HANDLE)); }
 
@@ -224,6 +266,13 @@ bool opentarget(const char* name, Target& t) {
     // Windows replaces no read-only file: refused now, not once the whole plot is written.
     const DWORD a = attributes(wname);
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0) return false;
+    // The file that standard output or error is redirected to is written through it.
+    if (const HANDLE standard = standardfor(wname); standard != INVALID_HANDLE_VALUE) {
+        t.handle = wrap(standard);
+        t.stream = true;
+        t.path = name;
+        return true;
+    }
     // Opened for writing first: a device or pipe is written in place, and an existing file
     // that this user may not write, that another program holds locked or that is a
     // directory is refused as well.
@@ -247,7 +296,9 @@ bool opentarget(const char* name, Target& t) {
     // Others may read the new file, and the cleanup on Ctrl-C may delete it while it is open.
     std::wstring tempname;
     const HANDLE h = createnew(directoryof(path), 0, FILE_SHARE_READ | FILE_SHARE_DELETE, tempname);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES && openinplace(path, t);
+    }
     if (!deleteonclose(h, true)) {
         CloseHandle(h);
         DeleteFileW(tempname.c_str());
@@ -259,19 +310,19 @@ bool opentarget(const char* name, Target& t) {
     return true;
 }
 
-Target standardtarget() {
-    Target t;
+bool standardtarget(Target& t) {
+    t = Target{};
     t.handle = standardoutput();
     t.stream = true;
     t.path = "-";
-    return t;
+    return t.handle != kNoHandle;
 }
 
 bool committarget(Target& t) {
     if (t.handle == kNoHandle) return false;
     const HANDLE h = native(t.handle);
     t.handle = kNoHandle;
-    if (t.stream) return wrap(h) == standardoutput() || CloseHandle(h) != 0;
+    if (t.stream) return isstandard(h) || CloseHandle(h) != 0;
     const std::wstring tempname = widen(t.tempname), path = widen(t.path);
     setpending(tempname);
     bool ok = deleteonclose(h, false);
@@ -292,23 +343,23 @@ bool committarget(Target& t) {
 
 void discardtarget(Target& t) {
     // The new file goes with its handle.
-    if (t.handle != kNoHandle && t.handle != standardoutput()) close(t.handle);
+    if (t.handle != kNoHandle && !isstandard(native(t.handle))) close(t.handle);
     t.handle = kNoHandle;
     t.tempname.clear();
 }
 
+std::string tempdirectory(const Target& t) {
+    if (!t.stream) return narrow(directoryof(widen(t.path)));
+    wchar_t buf[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(static_cast<DWORD>(std::size(buf)), buf);
+    return n == 0 || n > MAX_PATH ? std::string() : narrow(std::wstring(buf, n));
+}
+
 Handle opentemp(const Target& t) {
-    std::wstring directory;
-    if (t.stream) {
-        wchar_t buf[MAX_PATH + 1];
-        const DWORD n = GetTempPathW(static_cast<DWORD>(std::size(buf)), buf);
-        if (n == 0 || n > MAX_PATH) return kNoHandle;
-        directory.assign(buf, n);
-    } else {
-        directory = directoryof(widen(t.path));
-    }
+    const std::string directory = tempdirectory(t);
+    if (t.stream && directory.empty()) return kNoHandle;
     std::wstring name;
-    return wrap(createnew(directory, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, 0, name));
+    return wrap(createnew(widen(directory), FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, 0, name));
 }
 
 // The system keeps what it caches of a file it is told nothing about.

@@ -18,6 +18,7 @@ void begruessung() {
 void hilfetext() {
     textcolor(kLightGrey);
     for (std::string_view line : kHelp) cprintf(line);
+    for (std::string_view line : kOptionsHelp) cprintf(line);
 }
 
 }  // namespace varnok

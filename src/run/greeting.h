@@ -30,10 +30,20 @@ inline constexpr std::array<std::string_view, 10> kHelp = {
     "\n\r",
 };
 
+// The options, below the help text.
+inline constexpr std::array<std::string_view, 6> kOptionsHelp = {
+    "options, anywhere among the names (-- ends them):\n\r",
+    "--drill-aid[=SIZE]  holes wider than SIZE drawn SIZE wide (0.3mm; mm, mil, in)\n\r",
+    "--mirror            the drawing mirrored left to right\n\r",
+    "--negative          black drawing area, white copper, black holes\n\r",
+    "--scale=X[,Y]       scaled by X across and Y up, each from 0.9 to 1.1\n\r",
+    "\n\r",
+};
+
 // Shows the banner in light blue, then brings back the console's start colours.
 void begruessung();
 
-// Shows the help text in light grey.
+// Shows the help text and the options in light grey.
 void hilfetext();
 
 }  // namespace varnok

@@ -30,6 +30,7 @@ std::string plainhelp() {
         put(s, "\n\r");
     }
     for (std::string_view line : kHelp) put(s, line);
+    for (std::string_view line : kOptionsHelp) put(s, line);
     return screentext(s);
 }
 
@@ -38,11 +39,10 @@ std::string plainversion() {
            "Sorts the PostScript plots of an EAGLE 4.11 board so that the drills show.\n";
 }
 
-std::optional<int> plainoption(int argc, const char* const* argv) {
-    if (argc < 2) return std::nullopt;
-    const std::string_view arg = argv[1];
-    if (arg != "-h" && arg != "--help" && arg != "--version") return std::nullopt;
-    return writestdout(arg == "--version" ? plainversion() : plainhelp()) ? kExitOk : kExitFailed;
+int plainoption(bool version) {
+    if (writestdout(version ? plainversion() : plainhelp())) return kExitOk;
+    std::fputs(version ? "Cannot write version text !\n" : "Cannot write help text !\n", stderr);
+    return kExitFailed;
 }
 
 }  // namespace varnok

@@ -10,10 +10,13 @@
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/messages.h"
+#include "run/commandline.h"
+#include "os/file.h"
 #include "run/greeting.h"
 #include "run/options.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
+#include "sorting/printaids.h"
 
 namespace varnok {
 
@@ -21,9 +24,6 @@ namespace {
 
 // The "Filtering ..." row lies one row above the count rows.
 constexpr int kRowsToFiltering = static_cast<int>(kPasses.size()) + 1;
-
-// The help on the console; -h, --help and --version are answered before it (run/options.h).
-bool ishelp(std::string_view arg) { return arg == "/?"; }
 
 // One input of the run: its name, its reader, its layout, and its sections with the
 // labels of their count rows, in pass order.
@@ -55,9 +55,9 @@ void showrows(Input& input) {
     }
 }
 
-void sayfault(Fault fault, const char* inputfile, const char* outputfile) {
+void sayfault(Fault fault, const char* inputfile, const SortedOutput& out, const char* outputfile) {
     if (fault == Fault::read) sayfailure(kCannotRead, inputfile);
-    if (fault == Fault::write) sayfailure(kCannotWrite, outputfile);
+    if (fault == Fault::write) sayfailure(kCannotWrite, out.failedplace(outputfile));
 }
 
 using Inputs = std::array<Input, kInputs>;
@@ -86,18 +86,51 @@ bool small(const Inputs& inputs) {
     return true;
 }
 
-// Opens the output and copies the first plot's prolog into it.
-bool copyprolog(Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+// The print aids asked for, and what the first plot's prolog tells them.
+struct Aids {
+    const CommandLine& command;
+    PlotFrame frame;
+    bool any() const { return command.aids.any(); }
+};
+
+// Whether the first plot can take every aid asked for: kExitOk, or the status after its
+// message (and the usage, for an aid that the plot cannot take).
+int checkaids(Aids& aids, Input& first) {
+    if (!aids.any()) return kExitOk;
+    if (!readframe(first.in, first.layout, aids.frame)) {
+        sayfailure(kCannotRead, first.name);
+        return kExitFailed;
+    }
+    for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
+        const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
+        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, first.layout.kind);
+        if (lack == Lack::none) continue;
+        sayfailure(lack == Lack::hole ? kNoHoleOperator : kNoDrawingArea, given, first.name);
+        hilfetext();
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+// Opens the output and copies the first plot's prolog into it, and the aids' setup
+// behind it.
+bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
     if (!out.open(outputfile, !small(inputs))) {
         sayfailure(kCannotWrite, outputfile);
         return false;
     }
-    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr); fault != Fault::none) {
-        sayfault(fault, inputs[0].name, outputfile);
+    const Kind kind = inputs[0].layout.kind;
+    const std::string boxline = aids.any() ? boundingboxline(aids.command.aids, aids.frame, kind) : "";
+    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline); fault != Fault::none) {
+        sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
+    if (aids.any()) {
+        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind), znr);
+        cprintf("%s\n\r", aidsline(aids.command));
+    }
     return true;
 }
 
@@ -124,7 +157,7 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (faults[i] != Fault::none) {
             liverowsend();
-            sayfault(faults[i], inputs[i].name, outputfile);
+            sayfault(faults[i], inputs[i].name, out, outputfile);
             return false;
         }
     }
@@ -134,8 +167,8 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
 enum class Next { done, page, differ };
 
 // After a page of both plots: whether both go on with the same further page, whose first
-// line is then written.
-Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::int64_t& znr) {
+// line is then written, and the aids' lines for the page.
+Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_view pagelines, std::int64_t& znr) {
     std::array<std::string, kInputs> headers;
     std::array<bool, kInputs> more{};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -146,17 +179,19 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::int64_t
     out.out().write(kBodyEnd);
     out.out().write(headers[0]);
     znr += 2;
+    writelines(out.out(), pagelines, znr);
     return Next::page;
 }
 
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
-bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::string_view pagelines,
+               std::int64_t& znr) {
     for (;;) {
         Ends ends{};
         if (!sortpage(inputs, out, outputfile, ends)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
-        const Next next = nextpages(inputs, ends, out, znr);
+        const Next next = nextpages(inputs, ends, out, pagelines, znr);
         if (next == Next::done) return true;
         if (next == Next::differ) {
             liverowsend();
@@ -205,7 +240,7 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        sayfailure(kCannotWrite, outputfile);
+        sayfailure(kCannotWrite, out.failedplace(outputfile));
         return false;
     }
     textcolor(kGreen);
@@ -213,15 +248,20 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
     return true;
 }
 
-int sortrun(const char* inputfile1, const char* inputfile2, const char* outputfile, std::int64_t& znr) {
+int sortrun(const CommandLine& command, std::int64_t& znr) {
     Inputs inputs{};
-    inputs[0].name = inputfile1;
-    inputs[1].name = inputfile2;
+    inputs[0].name = command.names[0];
+    inputs[1].name = command.names[1];
+    const char* outputfile = command.names[2];
     if (!checkall(inputs, outputfile)) return kExitFailed;
+    Aids aids{command, {}};
+    if (const int status = checkaids(aids, inputs[0]); status != kExitOk) return status;
+    const std::string pagelines =
+        aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) : std::string();
     SortedOutput out;
-    if (!copyprolog(inputs, out, outputfile, znr)) return kExitFailed;
+    if (!copyprolog(inputs, aids, out, outputfile, znr)) return kExitFailed;
     if (!startfiltering(inputs)) return kExitFailed;
-    if (!sortpages(inputs, out, outputfile, znr)) return kExitFailed;
+    if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
     endfiltering(inputs, znr);
     if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);
@@ -229,33 +269,40 @@ int sortrun(const char* inputfile1, const char* inputfile2, const char* outputfi
     return kExitOk;
 }
 
-}  // namespace
+// What the command asks instead of a run: the help, and the status it ends with.
+int answer(const CommandLine& command) {
+    if (command.ask == CommandLine::Ask::bad) sayfailure(*command.bad, command.badarg);
+    hilfetext();
+    const bool asked = command.ask != CommandLine::Ask::usage && command.ask != CommandLine::Ask::bad;
+    return asked ? kExitOk : kExitUsage;
+}
 
-int run(int argc, const char* const* argv) {
+int run(const CommandLine& command) {
     std::int64_t znr = 0;
     clrscr();
     _setcursortype(0);
     begruessung();
-    int status = kExitOk;
-    if (argc > 1 && ishelp(argv[1])) {
-        hilfetext();
-    } else if (argc < 4) {
-        hilfetext();
-        status = kExitUsage;
-    } else {
-        status = sortrun(argv[1], argv[2], argv[3], znr);
-    }
+    const int status = command.ask == CommandLine::Ask::run ? sortrun(command, znr) : answer(command);
     textcolor(kLightGrey);
     cprintf("\n\r");
     _setcursortype(2);
     return status;
 }
 
+}  // namespace
+
+int run(int argc, const char* const* argv) { return run(readcommandline(argc, argv)); }
+
 int varnokmain(int argc, const char* const* argv) {
+    // Closed standard descriptors get the null device first, so that no file lands on them.
+    os::openstandard();
+    const CommandLine command = readcommandline(argc, argv);
     // -h, --help and --version are plain text on standard output, without the console.
-    if (const auto status = plainoption(argc, argv)) return *status;
+    if (command.ask == CommandLine::Ask::plainhelp || command.ask == CommandLine::Ask::version) {
+        return plainoption(command.ask == CommandLine::Ask::version);
+    }
     ConsoleSession console;
-    return run(argc, argv);
+    return run(command);
 }
 
 }  // namespace varnok

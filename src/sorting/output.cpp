@@ -12,11 +12,8 @@ SortedOutput::~SortedOutput() {
 }
 
 bool SortedOutput::open(const char* name, bool threaded) {
-    if (std::string_view(name) == "-") {
-        target_ = os::standardtarget();
-    } else if (!os::opentarget(name, target_)) {
-        return false;
-    }
+    const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
+    if (!opened) return false;
     open_ = true;
     if (threaded) {
         queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
@@ -65,6 +62,13 @@ bool SortedOutput::appendheld(int input) {
         h.writer.attach(os::kNoHandle);
     }
     return !out_.failed();
+}
+
+std::string SortedOutput::failedplace(const char* name) const {
+    for (const Held& h : held_) {
+        if (h.writer.failed() && target_.stream) return os::tempdirectory(target_);
+    }
+    return name;
 }
 
 bool SortedOutput::drain() { return out_.flush() && (!queue_ || queue_->drain()); }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "os/file.h"
 #include "sorting/passtable.h"
@@ -39,6 +40,10 @@ public:
     void forgetold();
     // Writes out the rest, then puts the new file in the old one's place.
     bool commit();
+    // What could not be written, for the output called name: the output itself, or the
+    // system's temporary directory when a held section failed there (a stream's sections
+    // are held in it; a file's, beside the file).
+    std::string failedplace(const char* name) const;
 
 private:
     struct Held {

@@ -3,10 +3,17 @@
 
 namespace varnok {
 
-Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& znr) {
+Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& znr,
+                 std::string_view boxline) {
     if (!in1.seek(0)) return Fault::read;
     std::string_view piece;
+    bool linestart = true;
     while (in1.tell() < layout.bodyoffset && in1.next(kPrologLimit, piece)) {
+        if (!boxline.empty() && linestart && piece.starts_with("%%BoundingBox:") && piece.ends_with('\n')) {
+            piece = boxline;
+            boxline = {};
+        }
+        linestart = piece.ends_with('\n');
         out.out().write(piece);
         ++znr;
     }

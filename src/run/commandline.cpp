@@ -1,0 +1,177 @@
+// Reading the command line in order: the first option that answers at once (help,
+// version) or is bad decides; otherwise the names and the aids make the run.
+#include "run/commandline.h"
+
+#include <optional>
+#include <string_view>
+
+namespace varnok {
+
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+constexpr std::string_view kDefaultDrill = "0.3mm";
+
+// A decimal number of digits with an optional point ("0.3", ".3", "1."), from the start
+// of s; the rest goes to rest. Read without the locale.
+std::optional<double> decimal(std::string_view s, std::string_view& rest) {
+    std::int64_t digits = 0, scale = 1;
+    int count = 0;
+    bool point = false;
+    std::size_t i = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '.' && !point) {
+            point = true;
+        } else if (s[i] >= '0' && s[i] <= '9' && count < 15) {
+            digits = digits * 10 + (s[i] - '0');
+            scale *= point ? 10 : 1;
+            ++count;
+        } else {
+            break;
+        }
+    }
+    rest = s.substr(i);
+    if (count == 0) return std::nullopt;
+    return static_cast<double>(digits) / static_cast<double>(scale);
+}
+
+// SIZE: a number with mm, mil or in after it, or none for millimetres; in millimetres.
+std::optional<double> sizemm(std::string_view s) {
+    std::string_view unit;
+    const auto n = decimal(s, unit);
+    if (!n) return std::nullopt;
+    if (unit.empty() || unit == "mm") return *n;
+    if (unit == "mil") return *n * 0.0254;
+    if (unit == "in") return *n * 25.4;
+    return std::nullopt;
+}
+
+// X or X,Y.
+std::optional<std::pair<double, double>> factors(std::string_view s) {
+    std::string_view rest;
+    const auto x = decimal(s, rest);
+    if (!x) return std::nullopt;
+    if (rest.empty()) return std::pair{*x, *x};
+    if (rest[0] != ',') return std::nullopt;
+    const auto y = decimal(rest.substr(1), rest);
+    if (!y || !rest.empty()) return std::nullopt;
+    return std::pair{*x, *y};
+}
+
+bool inrange(double v, double low, double high) { return v >= low - 1e-9 && v <= high + 1e-9; }
+
+struct AidOption {
+    std::string_view name;
+    Aid aid;
+    bool value;     // takes one
+    bool optional;  // which may be left out
+};
+
+constexpr std::array<AidOption, 4> kAidOptions = {{
+    {"--drill-aid", Aid::drill, true, true},
+    {"--mirror", Aid::mirror, false, false},
+    {"--negative", Aid::negative, false, false},
+    {"--scale", Aid::scale, true, false},
+}};
+
+// Sets the aid from its value; the message of a bad one, else none.
+const StopMessage* setaid(CommandLine& c, Aid aid, std::string_view value) {
+    PrintAids& a = c.aids;
+    std::string& shown = c.values[static_cast<std::size_t>(aid)];
+    if (aid == Aid::drill) {
+        const auto mm = sizemm(value);
+        if (!mm) return &kBadValue;
+        if (!inrange(*mm, 0.05, 2)) return &kDrillRange;
+        a.drill = *mm * kPointsPerMm;
+        shown = value;
+        if (value.find_first_not_of("0123456789.") == std::string_view::npos) shown += "mm";  // a bare number
+    } else if (aid == Aid::scale) {
+        const auto f = factors(value);
+        if (!f) return &kBadValue;
+        if (!inrange(f->first, 0.9, 1.1) || !inrange(f->second, 0.9, 1.1)) return &kScaleRange;
+        a.scale = true;
+        a.scalex = f->first;
+        a.scaley = f->second;
+        const std::size_t comma = value.find(',');
+        shown = comma == std::string_view::npos ? std::string(value) + " x " + std::string(value)
+                                                : std::string(value.substr(0, comma)) + " x " +
+                                                      std::string(value.substr(comma + 1));
+    } else {
+        (aid == Aid::mirror ? a.mirror : a.negative) = true;
+    }
+    return nullptr;
+}
+
+// An argument that begins with "--" and is none of the options that answer at once.
+const StopMessage* aidoption(CommandLine& c, std::string_view arg) {
+    const std::size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    for (const AidOption& o : kAidOptions) {
+        if (name != o.name) continue;
+        std::string& given = c.given[static_cast<std::size_t>(o.aid)];
+        if (!given.empty()) return &kGivenTwice;
+        given = arg;
+        if (eq == std::string_view::npos) {
+            if (o.value && !o.optional) return &kNeedsValue;
+            return setaid(c, o.aid, o.value ? kDefaultDrill : std::string_view{});
+        }
+        if (!o.value) return &kTakesNoValue;
+        if (eq + 1 == arg.size()) return &kNeedsValue;
+        return setaid(c, o.aid, arg.substr(eq + 1));
+    }
+    return &kUnknownOption;
+}
+
+}  // namespace
+
+CommandLine readcommandline(int argc, const char* const* argv) {
+    CommandLine c;
+    if (argc > 1 && std::string_view(argv[1]) == "/?") {
+        c.ask = CommandLine::Ask::help;
+        return c;
+    }
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!options || arg == "-" || !arg.starts_with('-')) {
+            c.names.push_back(argv[i]);
+            continue;
+        }
+        if (arg == "--") {
+            options = false;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help" || arg == "--version") {
+            c.ask = arg == "--version" ? CommandLine::Ask::version : CommandLine::Ask::plainhelp;
+            return c;
+        }
+        const StopMessage* bad = arg.starts_with("--") ? aidoption(c, arg) : &kUnknownOption;
+        if (bad != nullptr) {
+            c.ask = CommandLine::Ask::bad;
+            c.bad = bad;
+            c.badarg = arg;
+            return c;
+        }
+    }
+    if (c.names.size() != 3) c.ask = CommandLine::Ask::usage;
+    return c;
+}
+
+std::string aidsline(const CommandLine& c) {
+    std::string line = "Print aids:";
+    const auto add = [&](Aid aid, std::string_view name) {
+        if (c.given[static_cast<std::size_t>(aid)].empty()) return;
+        if (line.back() != ':') line += ",";
+        line += " ";
+        line += name;
+        const std::string& value = c.values[static_cast<std::size_t>(aid)];
+        if (!value.empty()) line += " " + value;
+    };
+    add(Aid::drill, "drill aid");
+    add(Aid::mirror, "mirror");
+    add(Aid::negative, "negative");
+    add(Aid::scale, "scale");
+    return line;
+}
+
+}  // namespace varnok

@@ -1,0 +1,71 @@
+// The print aids (drill aid, mirror, negative, scale correction): what the first plot's
+// prolog tells of its hole operator and drawing area, and the PostScript lines that put
+// the aids into the sorted plot.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sorting/plotformat.h"
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+struct PrintAids {
+    double drill = 0;  // the drill aid's hole size in points; 0 for none
+    bool mirror = false;
+    bool negative = false;
+    bool scale = false;
+    double scalex = 1, scaley = 1;
+    bool any() const { return drill > 0 || mirror || negative || scale; }
+};
+
+// The hole operator h as the prolog defines it: how many arguments it takes, which of
+// them (0 the first) are the centre and the diameter, and the name that turns plot units
+// into points ("EU").
+struct HoleOperator {
+    int args = 0;
+    int x = -1, y = -1, d = -1;
+    std::string unit;
+};
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// What the aids need of the first plot's prolog.
+struct PlotFrame {
+    std::optional<HoleOperator> hole;
+    bool extents = false;          // it defines MinDrawX, MinDrawY, MaxDrawX and MaxDrawY
+    std::optional<Box> boundingbox;  // its %%BoundingBox, in points of the page
+};
+
+// Reads the prolog (everything before the body) for the frame; false on a read error.
+bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame);
+
+// What a plot lacks that an aid needs: the hole operator (drill aid, negative) or the
+// drawing area (mirror, negative, scale).
+enum class Lack { none, hole, area };
+
+// The aids in turn, for telling which one a plot cannot take.
+enum class Aid { drill, mirror, negative, scale };
+Lack lackfor(Aid aid, const PlotFrame& frame, Kind kind);
+
+// The lines written once behind the prolog, before the first page's drawing: the hole
+// operator redefined for the drill aid or the negative, and the first page's setup.
+std::string aidsetup(const PrintAids& aids, const PlotFrame& frame, Kind kind);
+
+// The lines written at the start of every further page: the drawing area in the page's
+// own coordinates, the scale, the mirror and the negative's black area.
+std::string aidpage(const PrintAids& aids, const PlotFrame& frame, Kind kind);
+
+// For an EPS plot whose drawing the scale grows or moves: the %%BoundingBox line that
+// holds all of it; else empty.
+std::string boundingboxline(const PrintAids& aids, const PlotFrame& frame, Kind kind);
+
+// Writes lines ("\n" after each) to the output, adding one to znr per line.
+void writelines(TextWriter& out, std::string_view lines, std::int64_t& znr);
+
+}  // namespace varnok

@@ -1,0 +1,171 @@
+// Reading a plot's prolog for what the print aids need: its PostScript split into tokens
+// (comments, strings and hex strings skipped), the definition of h, the names of the
+// drawing's extents, and the header's %%BoundingBox.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "sorting/printaids.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 4096;    // a longer prolog line is read up to here
+constexpr std::size_t kMaxTokens = 1024;  // of h's definition
+
+bool isdelimiter(char c) {
+    return std::string_view(" \t\r\n\f\v()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
+}
+
+bool isnumber(std::string_view t) {
+    if (t.empty()) return false;
+    char* end = nullptr;
+    const std::string s(t);
+    std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size();
+}
+
+// "%%BoundingBox: llx lly urx ury", numbers; none for "(atend)" or anything else.
+std::optional<Box> boundingbox(std::string_view line) {
+    constexpr std::string_view kHead = "%%BoundingBox:";
+    if (!line.starts_with(kHead)) return std::nullopt;
+    const std::string rest(line.substr(kHead.size()));
+    std::array<double, 4> v{};
+    const char* p = rest.c_str();
+    for (double& n : v) {
+        char* end = nullptr;
+        n = std::strtod(p, &end);
+        if (end == p) return std::nullopt;
+        p = end;
+    }
+    if (v[2] <= v[0] || v[3] <= v[1]) return std::nullopt;
+    return Box{v[0], v[1], v[2], v[3]};
+}
+
+// h from its tokens: "/d exch def" for each argument (the last first), then somewhere
+// "x U y U d 2 div U 0 360 arc", the disc it fills.
+std::optional<HoleOperator> holeoperator(const std::vector<std::string>& t) {
+    std::vector<std::string> names;  // the arguments, the last first
+    std::size_t i = 0;
+    while (i + 2 < t.size() && t[i].size() > 1 && t[i][0] == '/' && t[i + 1] == "exch" && t[i + 2] == "def") {
+        names.push_back(t[i].substr(1));
+        i += 3;
+    }
+    const auto argument = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : static_cast<int>(names.size() - 1 - (at - names.begin()));
+    };
+    for (std::size_t j = i; j + 11 <= t.size(); ++j) {
+        const std::string& u = t[j + 1];
+        const bool shape = t[j + 3] == u && t[j + 7] == u && t[j + 5] == "2" && t[j + 6] == "div" &&
+                           t[j + 8] == "0" && t[j + 9] == "360" && t[j + 10] == "arc";
+        if (!shape || argument(u) >= 0 || isnumber(u) || u[0] == '/' || isdelimiter(u[0])) continue;
+        HoleOperator h{static_cast<int>(names.size()), argument(t[j]), argument(t[j + 2]), argument(t[j + 4]), u};
+        if (h.x >= 0 && h.y >= 0 && h.d >= 0) return h;
+    }
+    return std::nullopt;
+}
+
+// The prolog's PostScript, a line at a time.
+class Scan {
+public:
+    explicit Scan(PlotFrame& frame) : frame_(frame) {}
+
+    void line(std::string_view s) {
+        if (!frame_.boundingbox && !boxseen_ && s.starts_with("%%BoundingBox:")) {
+            boxseen_ = true;
+            frame_.boundingbox = boundingbox(s);
+        }
+        for (std::size_t i = 0; i < s.size();) i = step(s, i);
+    }
+
+private:
+    // Reads what starts at s[i], returns where the next starts.
+    std::size_t step(std::string_view s, std::size_t i) {
+        const char c = s[i];
+        if (strings_ > 0) {
+            if (c == '\\') return i + 2;
+            strings_ += c == '(' ? 1 : c == ')' ? -1 : 0;
+            return i + 1;
+        }
+        if (hex_) {
+            hex_ = c != '>';
+            return i + 1;
+        }
+        if (c == '%') return s.size();
+        if (c == '(') {
+            strings_ = 1;
+            token("()");
+            return i + 1;
+        }
+        if (c == '<') {
+            hex_ = i + 1 >= s.size() || s[i + 1] != '<';
+            return hex_ ? i + 1 : i + 2;
+        }
+        if (std::string_view("{}[]>").find(c) != std::string_view::npos) {
+            token(std::string(1, c));
+            return i + 1;
+        }
+        if (isdelimiter(c) && c != '/') return i + 1;
+        std::size_t end = i + 1;
+        while (end < s.size() && !isdelimiter(s[end])) ++end;
+        token(std::string(s.substr(i, end - i)));
+        return end;
+    }
+
+    void token(const std::string& t) {
+        constexpr std::array<std::string_view, 4> kExtents = {"/MinDrawX", "/MinDrawY", "/MaxDrawX", "/MaxDrawY"};
+        for (std::size_t k = 0; k < kExtents.size(); ++k) {
+            if (t == kExtents[k]) extents_ |= 1u << k;
+        }
+        frame_.extents = extents_ == 0xF;
+        if (depth_ > 0) {
+            depth_ += t == "{" ? 1 : t == "}" ? -1 : 0;
+            if (depth_ == 0) {
+                frame_.hole = holeoperator(body_);  // the last definition is the one in force
+            } else if (body_.size() < kMaxTokens) {
+                body_.push_back(t);
+            }
+            return;
+        }
+        if (named_ && t == "{") {
+            depth_ = 1;
+            body_.clear();
+        }
+        named_ = t == "/h";
+    }
+
+    PlotFrame& frame_;
+    int strings_ = 0;    // depth of the string being read
+    bool hex_ = false;   // in a hex string
+    bool boxseen_ = false;
+    unsigned extents_ = 0;
+    bool named_ = false;  // the token before was /h
+    int depth_ = 0;       // of braces in h's definition
+    std::vector<std::string> body_;
+};
+
+}  // namespace
+
+bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame) {
+    frame = {};
+    if (!in.seek(0)) return false;
+    Scan scan(frame);
+    std::string line;
+    std::string_view piece;
+    while (in.tell() < layout.bodyoffset && in.next(kPrologLimit, piece)) {
+        const bool ends = piece.ends_with('\n');
+        if (ends) piece.remove_suffix(1);
+        if (line.size() < kMaxLine) line.append(piece.substr(0, kMaxLine - line.size()));
+        if (ends) {
+            scan.line(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) scan.line(line);
+    return !in.failed();
+}
+
+}  // namespace varnok

@@ -1,0 +1,211 @@
+// The print aids end to end, on every platform: bad values and plots that cannot take an
+// aid stop before anything is written, with the message, the usage and exit status 2; a
+// run with aids names them on the screen, puts them on every page, counts every line it
+// writes and leaves the rest of the plot as without them. What the aids draw is held in
+// pixels by printaids_test.py.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace varnok {
+namespace {
+
+namespace fs = std::filesystem;
+using test::dos;
+using test::examplefile;
+using test::ExampleDir;
+using test::expectedfile;
+using test::kFill;
+using test::kNofill;
+using test::readfile;
+using test::runvarnok;
+using test::TempDir;
+using test::writefile;
+
+const std::string kOut = "out.ps";
+const std::string kBefore = "existing output";
+
+std::string banner() { return readfile(expectedfile("banner.txt")); }
+std::string usage() { return readfile(expectedfile("help-screen.txt")).substr(banner().size()); }
+
+const std::string kChecks = "Enough diskspace\nEAGLE - Postcript - File >board-fill.ps< found\n"
+                            "EAGLE - Postcript - File >board-nofill.ps< found\n";
+
+// A small PS plot: its prolog's lines, a hole in its body.
+std::string psplot(const std::string& prolog) {
+    return dos("%!PS-Adobe-3.0\n" + prolog + "gsave 0 0 SelectPage\n1000 1000 400 h\nshowpage grestore\n");
+}
+
+const std::string kHole = "/h { /d exch def /y exch def /x exch def\n"
+                          "   newpath x EU y EU d 2 div EU 0 360 arc 1 setgray fill } def\n";
+
+struct BadAid {
+    const char* name;
+    std::vector<std::string> args;
+    std::string screen;  // after the banner, before the usage
+    std::string plot = {};  // when given, both inputs instead of the example pair
+};
+void PrintTo(const BadAid& c, std::ostream* os) { *os << c.name; }
+
+class BadAids : public ::testing::TestWithParam<BadAid> {};
+
+TEST_P(BadAids, MessageUsageStatusTwoAndNothingWritten) {
+    const BadAid& c = GetParam();
+    ExampleDir dir;
+    if (!c.plot.empty()) {
+        writefile(dir / kFill, c.plot);
+        writefile(dir / kNofill, c.plot);
+    }
+    writefile(dir / kOut, kBefore);
+    const auto run = runvarnok(dir.path(), c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.screen, banner() + c.screen + usage());
+    EXPECT_EQ(readfile(dir / kOut), kBefore);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);  // no new file
+}
+
+BadAid option(const char* name, std::vector<std::string> aids, const std::string& message) {
+    std::vector<std::string> args = {kFill, kNofill, kOut};
+    args.insert(args.begin() + 1, aids.begin(), aids.end());  // among the names
+    return {name, args, message + "\n"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadAids,
+    ::testing::Values(
+        option("drill_aid_not_a_number", {"--drill-aid=abc"}, "Option >--drill-aid=abc< has a bad value !"),
+        option("drill_aid_unknown_unit", {"--drill-aid=0.3cm"}, "Option >--drill-aid=0.3cm< has a bad value !"),
+        option("drill_aid_negative", {"--drill-aid=-1mm"}, "Option >--drill-aid=-1mm< has a bad value !"),
+        option("drill_aid_empty", {"--drill-aid="}, "Option >--drill-aid=< needs a value !"),
+        option("drill_aid_zero", {"--drill-aid=0"},
+               "Option >--drill-aid=0< out of range: SIZE from 0.05mm to 2mm !"),
+        option("drill_aid_too_small", {"--drill-aid=1mil"},
+               "Option >--drill-aid=1mil< out of range: SIZE from 0.05mm to 2mm !"),
+        option("drill_aid_too_large", {"--drill-aid=0.1in"},
+               "Option >--drill-aid=0.1in< out of range: SIZE from 0.05mm to 2mm !"),
+        option("drill_aid_twice", {"--drill-aid", "--drill-aid=0.2mm"}, "Option >--drill-aid=0.2mm< given twice !"),
+        option("scale_without_value", {"--scale"}, "Option >--scale< needs a value !"),
+        option("scale_too_small", {"--scale=0.8"}, "Option >--scale=0.8< out of range: each factor from 0.9 to 1.1 !"),
+        option("scale_y_too_large", {"--scale=1,1.2"},
+               "Option >--scale=1,1.2< out of range: each factor from 0.9 to 1.1 !"),
+        option("scale_three_factors", {"--scale=1,1,1"}, "Option >--scale=1,1,1< has a bad value !"),
+        option("scale_without_y", {"--scale=1,"}, "Option >--scale=1,< has a bad value !"),
+        option("scale_with_a_unit", {"--scale=1.05mm"}, "Option >--scale=1.05mm< has a bad value !"),
+        option("mirror_with_a_value", {"--mirror=yes"}, "Option >--mirror=yes< takes no value !"),
+        option("negative_twice", {"--negative", "--negative"}, "Option >--negative< given twice !"),
+        option("an_option_misspelt", {"--mirrored"}, "Unknown option >--mirrored< !"),
+        BadAid{"a_bad_value_after_the_names", {kFill, kNofill, kOut, "--scale=2"},
+               "Option >--scale=2< out of range: each factor from 0.9 to 1.1 !\n"},
+        BadAid{"drill_aid_without_a_hole_operator", {"--drill-aid", kFill, kNofill, kOut},
+               kChecks + "Option >--drill-aid< needs a hole operator h, >board-fill.ps< has none !\n",
+               psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n")},
+        BadAid{"negative_without_a_drawing_area", {"--negative", kFill, kNofill, kOut},
+               kChecks + "Option >--negative< needs a drawing area, >board-fill.ps< has none !\n",
+               psplot("/EU { 0.0072 mul } def\n" + kHole)},
+        BadAid{"mirror_on_an_eps_without_bounding_box", {kFill, kNofill, kOut, "--mirror"},
+               kChecks + "Option >--mirror< needs a drawing area, >board-fill.ps< has none !\n",
+               dos("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n/EU { 0.0072 mul } def\n" + kHole +
+                   "/MinDrawX 0 def /MinDrawY 0 def /MaxDrawX 9 def /MaxDrawY 9 def\n1 2 3 4 5 l\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How many times a line stands in a text.
+std::size_t count(const std::string& text, const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+std::string total(const std::string& screen) {
+    const std::string at = "Total lines transformed: ";
+    return screen.substr(screen.rfind(at) + at.size());
+}
+
+struct Example {
+    const char* name;
+    std::string one, two, sorted;
+    std::size_t pages;
+};
+
+// Every example pair with all four aids: the aids' line on the screen, the drawing's
+// setup on every page, every line counted, and the plot as without them but for the
+// added lines (and, for an EPS, the grown %%BoundingBox).
+TEST(Aids, OnEveryPageOfEveryLayoutAndCounted) {
+    const std::vector<std::string> aids = {"--drill-aid=12mil", "--mirror", "--negative", "--scale=1.02,0.98"};
+    for (const Example& e : {Example{"one page", kFill, kNofill, "example-sorted.ps", 1},
+                             Example{"three pages", "board-fill-3pages.ps", "board-nofill-3pages.ps",
+                                     "example-sorted-3pages.ps", 3},
+                             Example{"EPS", "board-fill.eps", "board-nofill.eps", "example-sorted.eps", 1}}) {
+        TempDir dir;
+        fs::copy_file(examplefile(e.one), dir / e.one);
+        fs::copy_file(examplefile(e.two), dir / e.two);
+        std::vector<std::string> args = {e.one, e.two, kOut};
+        args.insert(args.begin(), aids.begin(), aids.end());
+        const auto run = runvarnok(dir.path(), args);
+        ASSERT_EQ(run.status, 0) << e.name << run.screen;
+        EXPECT_NE(run.screen.find("Definition transformed\n"
+                                  "Print aids: drill aid 12mil, mirror, negative, scale 1.02 x 0.98\n"
+                                  "Filtering ...\n"),
+                  std::string::npos)
+            << e.name << run.screen;
+        const std::string out = readfile(dir / kOut);
+        EXPECT_EQ(total(run.screen), std::to_string(count(out, "\r\n")) + "\n") << e.name;
+        EXPECT_EQ(count(out, "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\r\n"), e.pages) << e.name;
+        EXPECT_EQ(count(out, "/VARNOK-h /h load def\r\n"), 1u) << e.name;
+        // Without the added lines, the plot without aids.
+        std::string plain, before;
+        for (std::size_t at = 0; at < out.size();) {
+            const std::size_t end = out.find("\r\n", at) + 2;
+            const std::string line = out.substr(at, end - at);
+            const bool wrapper = line == "   } def\r\n" && before.starts_with("   VARNOK-a");
+            const bool added = line.find("VARNOK-") != std::string::npos || line == "% VARNOK print aids\r\n";
+            if (!added && !wrapper) plain += line;
+            before = line;
+            at = end;
+        }
+        std::string expected = readfile(expectedfile(e.sorted));
+        if (e.one.ends_with(".eps")) {
+            EXPECT_NE(out.find("%%BoundingBox: -1 -1 148 107\r\n"), std::string::npos) << e.name;
+            expected.replace(expected.find("%%BoundingBox: -1 -1 145 109"), 28, "%%BoundingBox: -1 -1 148 107");
+        }
+        EXPECT_EQ(plain, expected) << e.name;
+    }
+}
+
+// A PS plot whose prolog defines no extents: the drawing area is the page's
+// %%BoundingBox, taken into the page's coordinates where the page is drawn.
+TEST(Aids, APlotWithoutExtentsTakesThePagesBoundingBox) {
+    TempDir dir;
+    writefile(dir / "one.ps", psplot("%%BoundingBox: 0 0 612 792\n/EU { 0.0072 mul } def\n" + kHole));
+    const auto run = runvarnok(dir.path(), {"one.ps", "one.ps", kOut, "--mirror"});
+    ASSERT_EQ(run.status, 0) << run.screen;
+    const std::string out = readfile(dir / kOut);
+    EXPECT_NE(out.find("0 0 VARNOK-corner /VARNOK-y0 exch def /VARNOK-x0 exch def\r\n"
+                       "612 792 VARNOK-corner /VARNOK-y1 exch def /VARNOK-x1 exch def\r\n"),
+              std::string::npos)
+        << out;
+}
+
+// The hole operator as the prolog defines it: its diameter where its arguments have it,
+// the units its drawing uses; the last of several definitions.
+TEST(Aids, TheHoleOperatorAsThePrologDefinesIt) {
+    TempDir dir;
+    writefile(dir / "one.ps", psplot("/h { pop } def\n"
+                                     "/h {  % diameter x y\n   /y exch def /x exch def /d exch def\n"
+                                     "   (a string with } and % in it) pop\n"
+                                     "   d 0 gt { newpath x MM y MM d 2 div MM 0 360 arc fill } if\n"
+                                     "   } def\n"));
+    const auto run = runvarnok(dir.path(), {"--drill-aid=0.5", "one.ps", "one.ps", kOut});
+    ASSERT_EQ(run.status, 0) << run.screen;
+    EXPECT_NE(run.screen.find("\nPrint aids: drill aid 0.5mm\n"), std::string::npos) << run.screen;
+    const std::string out = readfile(dir / kOut);
+    EXPECT_NE(out.find("/VARNOK-d 1.417323 1 MM div def\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("   VARNOK-a 0 get VARNOK-d gt { VARNOK-a 0 VARNOK-d put } if\r\n"), std::string::npos)
+        << out;
+}
+
+}  // namespace
+}  // namespace varnok
