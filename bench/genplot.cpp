@@ -2,8 +2,10 @@
 // in both (taken from a plot given as template), CR LF line ends, and bodies of mostly
 // one-letter drawing lines with a sprinkling of comment lines. The first plot has the
 // pads filled, the second has the pads with their drill holes. With "long", every
-// drawing line is 80 to 150 characters long.
-//   genplot TEMPLATE LINES OUT1 OUT2 [long]
+// drawing line is 80 to 150 characters long; with "eps", the pair is an EPS twin of the
+// same lines: the prolog without its "gsave 0 0 SelectPage" line, so that the drawing
+// starts at the first drawing line.
+//   genplot TEMPLATE LINES OUT1 OUT2 [long] [eps]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,7 +15,7 @@
 
 namespace {
 
-std::string prologof(const std::string& path) {
+std::string prologof(const std::string& path, bool eps) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();
@@ -21,7 +23,7 @@ std::string prologof(const std::string& path) {
     const std::string end = "gsave 0 0 SelectPage\r\n";
     const auto at = text.find(end);
     if (at == std::string::npos) return {};
-    return text.substr(0, at + end.size());
+    return text.substr(0, eps ? at : at + end.size());
 }
 
 // One body line; holes only where the plot shows drills.
@@ -76,12 +78,18 @@ bool writeplot(const std::string& path, const std::string& prolog, long long lin
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool longer = argc == 6 && std::string(argv[5]) == "long";
-    if (argc != 5 && !longer) {
-        std::fprintf(stderr, "usage: genplot TEMPLATE LINES OUT1 OUT2 [long]\n");
+    bool longer = false, eps = false, known = argc >= 5;
+    for (int i = 5; i < argc; ++i) {
+        const std::string flag = argv[i];
+        longer = longer || flag == "long";
+        eps = eps || flag == "eps";
+        known = known && (flag == "long" || flag == "eps");
+    }
+    if (!known) {
+        std::fprintf(stderr, "usage: genplot TEMPLATE LINES OUT1 OUT2 [long] [eps]\n");
         return 2;
     }
-    const std::string prolog = prologof(argv[1]);
+    const std::string prolog = prologof(argv[1], eps);
     const long long lines = std::atoll(argv[2]);
     if (prolog.empty() || lines < 0) {
         std::fprintf(stderr, "genplot: no prolog in %s or bad line count\n", argv[1]);

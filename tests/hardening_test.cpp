@@ -365,22 +365,25 @@ INSTANTIATE_TEST_SUITE_P(
                 {.env = {{"TMPDIR", "tmp"}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A pipe as output whose reader goes away during a pass: a write failure like any other.
+// A pipe as output whose reader goes away during a pass: a write failure like any other,
+// for plots written by the run's own thread (that fit in a read) and by a writing thread.
 TEST(BadInput, OutputReaderThatGoesAway) {
     if (const char* why = test::unsupported(test::Needs::fifos)) GTEST_SKIP() << why;
-    TempDir dir;
-    std::string body;
-    for (int i = 0; i < 20000; ++i) body += "1 2 3 4 5 l\r\n";
-    plot(dir, "big.ps", body);
-    ASSERT_TRUE(test::makefifo(dir / "out.fifo"));
-    // Takes a little of the output, then leaves.
-    const test::FifoReader reader = test::startfiforeader(dir / "out.fifo", 8 * 4096);
-    const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
-    EXPECT_EQ(test::waitfiforeader(reader), "") << run.screen;
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n"))
-        << run.screen;
-    EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos);
+    for (const int lines : {15000, 60000}) {
+        TempDir dir;
+        std::string body;
+        for (int i = 0; i < lines; ++i) body += "1 2 3 4 5 l\r\n";
+        plot(dir, "big.ps", body);
+        ASSERT_TRUE(test::makefifo(dir / "out.fifo"));
+        // Takes a little of the output, then leaves.
+        const test::FifoReader reader = test::startfiforeader(dir / "out.fifo", 8 * 4096);
+        const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
+        EXPECT_EQ(test::waitfiforeader(reader), "") << lines << "\n" << run.screen;
+        EXPECT_EQ(run.status, 1) << lines;
+        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n"))
+            << lines << "\n" << run.screen;
+        EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << lines;
+    }
 }
 
 TEST(BadInput, NamesShowOnTheScreenAsGiven) {

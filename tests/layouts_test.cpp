@@ -208,6 +208,37 @@ TEST(Layouts, NearPageLinesAreRest) {
     }
 }
 
+// A plot that looks like an EPS plot at first is still a PS plot when a later prolog piece
+// is "gsave 0 0 SelectPage", however its line stands on disk: held to the model, as bytes.
+TEST(Layouts, PrologEndAfterTheFirstDrawingLine) {
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\r\n1 2 l\r\n";
+    const std::string end = "gsave 0 0 SelectPage";
+    const std::string huge(79 * 3400, 'x');  // longer than the reader's buffer
+    std::string filler;  // more than a rest that is read in halves
+    while (filler.size() < (9u << 20)) filler += "% " + std::string(146, 'x') + "\r\n";
+    // The rest as read after the first drawing line: "4 l", the end line, its own end.
+    const std::size_t tail = std::string("4 l\r\nshowpage grestore\r\n").size();
+    for (const std::string& rest : std::vector<std::string>{
+             end + "\r\n3 l\r\n", "gsave 0 0 Sel\rectPage\r\r\n3 l\r\n", end + "\n3 l\r\n",
+          std::string(79, 'x') + end + "\r\n3 l\r\n", std::string(78, 'x') + end + "\r\n3 l\r\n",
+          std::string(40, 'x') + "\r" + std::string(39, 'x') + end + "\r\n3 l\r\n",
+          huge + end + "\r\n3 l\r\n", huge + "P\r\n" + end + "\r\n", huge + "P" + end + "\r\n",
+          "% Page 2\r\n" + end + " \r\n3 l\r\n", end, "3 l\r\n\x1a" + end + "\r\n", filler + end + "\r\n",
+          filler + end + "\r\n" + filler.substr(tail), "\x1a" + filler + end + "\r\n",
+          filler + "\x1a" + end + "\r\n" + filler}) {
+        const std::string plot = eps + rest + "4 l\r\nshowpage grestore\r\n";
+        const model::Sorted s = model::sort(plot, plot);
+        TempDir dir;
+        writefile(dir / "one", plot);
+        writefile(dir / "two", plot);
+        const auto run = runvarnok(dir.path(), {"one", "two", "out"});
+        const std::string shown = rest.substr(0, 100);
+        ASSERT_EQ(run.status, 0) << shown << "\n" << run.screen;
+        EXPECT_EQ(contents(dir / "out"), s.output) << shown;
+        EXPECT_TRUE(run.screen.ends_with(std::to_string(s.total) + "\n")) << shown << "\n" << run.screen;
+    }
+}
+
 // Pairs that are not of one layout: the run stops with its message, status 1, and the
 // output is as it was, absent or not.
 struct MismatchCase {

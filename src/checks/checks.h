@@ -25,9 +25,11 @@ int checkspace(const char* inputfile1, const char* inputfile2,
 // the PostScript signature.
 int checkeagle(const char* inputfile);
 
-// 1 when the plot holds a drawing (a PS prolog that ends, or an EPS drawing line); the
-// reader then has it open and layout tells its kind and where its body begins.
-int checkdrawing(const char* inputfile, TextReader& in, Layout& layout);
+// 1 when both plots hold a drawing (a PS prolog that ends, or an EPS drawing line); each
+// reader then has its plot open and its layout tells its kind and where its body begins.
+// Both are read at once; the failure said is the first input's when both fail.
+int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const char* inputfile2, TextReader& in2,
+                  Layout& two);
 
 // 1 when both plots are of one kind.
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two);

@@ -3,6 +3,8 @@
 #include "checks/checks.h"
 #include "console/messages.h"
 
+#include <thread>
+
 namespace varnok {
 
 const StopMessage& openfailure(os::Opened why) {
@@ -14,17 +16,42 @@ const StopMessage& openfailure(os::Opened why) {
     }
 }
 
-int checkdrawing(const char* inputfile, TextReader& in, Layout& layout) {
-    const os::Opened opened = in.open(inputfile);
-    if (opened != os::Opened::ok) {
-        sayfailure(openfailure(opened), inputfile);
+namespace {
+
+// Why a plot holds no drawing as far as the check can tell; none when it holds one.
+const StopMessage* nodrawing(TextReader& in, Layout& layout) {
+    if (findlayout(in, layout)) return nullptr;
+    return in.failed() ? &kCannotRead : &kNoDrawing;
+}
+
+}  // namespace
+
+int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const char* inputfile2, TextReader& in2,
+                  Layout& two) {
+    if (const os::Opened opened = in1.open(inputfile1); opened != os::Opened::ok) {
+        sayfailure(openfailure(opened), inputfile1);
         return 0;
     }
-    if (!findlayout(in, layout)) {
-        sayfailure(in.failed() ? kCannotRead : kNoDrawing, inputfile);
+    const os::Opened opened2 = in2.open(inputfile2);
+    // An EPS plot is read to its end to tell its kind: a second one larger than a read is
+    // read in a thread of its own meanwhile.
+    const StopMessage* second = nullptr;
+    std::thread apart;
+    if (opened2 == os::Opened::ok && in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) {
+        apart = std::thread([&] { second = nodrawing(in2, two); });
+    }
+    const StopMessage* first = nodrawing(in1, one);
+    const bool wasapart = apart.joinable();
+    if (wasapart) apart.join();
+    if (first != nullptr) {
+        sayfailure(*first, inputfile1);
         return 0;
     }
-    return 1;
+    if (opened2 != os::Opened::ok) second = &openfailure(opened2);
+    else if (!wasapart) second = nodrawing(in2, two);
+    if (second == nullptr) return 1;
+    sayfailure(*second, inputfile2);
+    return 0;
 }
 
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two) {

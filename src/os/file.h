@@ -92,8 +92,12 @@ std::string tempdirectory(const Target& t);
 // kNoHandle on failure.
 Handle opentemp(const Target& t);
 // Appends the whole content of src, from its start, to dst at its position; size gets
-// the bytes appended.
+// the bytes appended. The same on every platform (append.cpp): a read and a write of a
+// large buffer at a time, which measured faster on Linux than copying inside the kernel.
 bool appendfile(Handle dst, Handle src, std::int64_t& size);
+// Lets the system drop the pages it caches of the regular file at path; its content
+// stays on disk. Nothing where the platform has no such call.
+void dropcached(const std::string& path);
 // Starts writing a range of a file's bytes to the disk, without waiting for it; nothing
 // where the platform has no such call, or for anything but a regular file.
 void startwriteback(Handle h, std::int64_t offset, std::int64_t length);

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "os/cleanup.h"
@@ -328,33 +327,16 @@ Handle opentemp(const Target& t) {
     return fd < 0 ? kNoHandle : fd;
 }
 
-bool appendfile(Handle dst, Handle src, std::int64_t& size) {
-    const int out = fdof(dst), in = fdof(src);
-    size = 0;
-    if (::lseek(in, 0, SEEK_SET) != 0) return false;
-    // In the kernel where both are files; by hand into pipes and devices.
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n == 0) return true;
-        if (n > 0) {
-            size += n;
-            continue;
-        }
-        if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != EINVAL && errno != EBADF && errno != ENOSYS &&
-            errno != EOPNOTSUPP) {
-            return false;
-        }
-        break;
-    }
-    constexpr std::size_t kChunk = 1 << 18;
-    std::unique_ptr<char[]> buf(new char[kChunk]);
-    for (;;) {
-        const std::int64_t n = readsome(src, buf.get(), kChunk);
-        if (n == 0) return true;
-        if (n < 0 || !writeall(dst, buf.get(), static_cast<std::size_t>(n))) return false;
-        size += n;
-    }
+void dropcached(const std::string& path) {
+#if defined(__linux__)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+#else
+    (void)path;
+#endif
 }
 
 void startwriteback(Handle h, std::int64_t offset, std::int64_t length) {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
-#include <memory>
 
 #include "os/cleanup.h"
 #include "os/file.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr std::size_t kChunk = std::size_t{1} << 30;  // at most this much per ReadFile or WriteFile
-constexpr std::size_t kCopyBuffer = std::size_t{1} << 20;
 
 HANDLE native(Handle h) { return reinterpret_cast<HANDLE>(h); }
 
@@ -392,18 +390,8 @@ Handle opentemp(const Target& t) {
     return wrap(createnew(widen(directory), FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, 0, name));
 }
 
-bool appendfile(Handle dst, Handle src, std::int64_t& size) {
-    size = 0;
-    if (!seek(src, 0)) return false;
-    const std::unique_ptr<char[]> buf(new char[kCopyBuffer]);
-    for (;;) {
-        const std::int64_t n = readsome(src, buf.get(), kCopyBuffer);
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!writeall(dst, buf.get(), static_cast<std::size_t>(n))) return false;
-        size += n;
-    }
-}
+// The system keeps what it caches of a file it is told nothing about.
+void dropcached(const std::string&) {}
 
 // Windows has no call that starts writing a range back without waiting for it.
 void startwriteback(Handle, std::int64_t, std::int64_t) {}

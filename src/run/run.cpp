@@ -70,11 +70,20 @@ bool checkall(Inputs& inputs, const char* outputfile) {
     if (!checkspace(inputfile1, inputfile2)) return false;
     if (!checkeagle(inputfile1)) return false;
     if (!checkeagle(inputfile2)) return false;
-    for (Input& input : inputs) {
-        if (!checkdrawing(input.name, input.in, input.layout)) return false;
+    if (!checkdrawings(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
+        return false;
     }
     if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return false;
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
+}
+
+// Plots that fit in one read each are sorted on one thread: starting threads for them
+// costs more than it saves.
+bool small(const Inputs& inputs) {
+    for (const Input& input : inputs) {
+        if (input.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) return false;
+    }
+    return true;
 }
 
 // The print aids asked for, and what the first plot's prolog tells them.
@@ -106,7 +115,7 @@ int checkaids(Aids& aids, Input& first) {
 // Opens the output and copies the first plot's prolog into it, and the aids' setup
 // behind it.
 bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
-    if (!out.open(outputfile)) {
+    if (!out.open(outputfile, !small(inputs))) {
         sayfailure(kCannotWrite, outputfile);
         return false;
     }
@@ -131,12 +140,21 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     std::array<Fault, kInputs> faults{};
     for (Input& input : inputs) showrows(input);
     // The second input is walked in a thread of its own beside the first, whose walk
-    // keeps the live counts going.
-    std::thread second([&] { faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, nullptr, ends[1]); });
+    // keeps the live counts going; small plots one after the other.
+    const bool apart = !small(inputs);
+    const auto walksecond = [&] {
+        faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, apart ? nullptr : liverowstick, ends[1]);
+    };
+    std::thread second;
+    if (apart) second = std::thread(walksecond);
     faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
-    second.join();
+    // Each input's held sections are appended as soon as the sections before them are
+    // whole: the first input's while the second is still walked.
+    if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
+    if (apart) second.join();
+    else walksecond();
+    if (faults[0] == Fault::none && faults[1] == Fault::none && !out.appendheld(1)) faults[1] = Fault::write;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (faults[i] == Fault::none && !out.appendheld(static_cast<int>(i))) faults[i] = Fault::write;
         if (faults[i] != Fault::none) {
             liverowsend();
             sayfault(faults[i], inputs[i].name, out, outputfile);

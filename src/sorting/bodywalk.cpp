@@ -136,7 +136,9 @@ inline std::size_t nextbit(const std::uint64_t* mask, std::size_t from, std::siz
 }
 
 // Whether a piece that ends in its line end, with text bytes before it as they stand on
-// disk, is the body's end.
+// disk, is the body's end. Being shorter than 64 bytes, it is always read as a short line
+// (or byte by byte, with a CR inside), never as a longer piece.
+static_assert(kBodyEnd.size() + 1 < 64);
 inline bool isbodyend(const char* piece, std::size_t text) {
     return piece[0] == 's' && text + 1 == kBodyEnd.size() && std::memcmp(piece, kBodyEnd.data(), text) == 0;
 }
@@ -268,7 +270,6 @@ Step longpiece(const Chunk& c, Cursors& to, std::size_t& i) {
     }
     const std::size_t from = i;
     i += len;
-    if (ended && isbodyend(c.p + from, text)) return Step::bodyend;
     if (c.p[from] == '%') return Step::taken;
     const bool bare = ended && len == text + 1;
     for (unsigned sections = sectionsof(c, from, text); sections != 0; sections &= sections - 1) {

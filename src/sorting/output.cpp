@@ -11,12 +11,16 @@ SortedOutput::~SortedOutput() {
     if (open_) os::discardtarget(target_);
 }
 
-bool SortedOutput::open(const char* name) {
+bool SortedOutput::open(const char* name, bool threaded) {
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
     if (!opened) return false;
     open_ = true;
-    queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
-    out_.queueto(queue_.get());
+    if (threaded) {
+        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
+        out_.queueto(queue_.get());
+    } else {
+        out_.attach(target_.handle);
+    }
     for (Held& h : held_) {
         h.writer.attachlater([this, &h] { return h.handle = os::opentemp(target_); });
     }
@@ -46,7 +50,14 @@ bool SortedOutput::appendheld(int input) {
         }
         if (!h.writer.flush() || !out_.flush()) return false;
         // The queue appends the file and closes it; the section starts a new one.
-        queue_->append(h.handle);
+        if (queue_) {
+            queue_->append(h.handle);
+        } else {
+            std::int64_t size = 0;
+            const bool ok = os::appendfile(target_.handle, h.handle, size);
+            os::close(h.handle);
+            if (!ok) return false;
+        }
         h.handle = os::kNoHandle;
         h.writer.attach(os::kNoHandle);
     }
@@ -60,7 +71,11 @@ std::string SortedOutput::failedplace(const char* name) const {
     return name;
 }
 
-bool SortedOutput::drain() { return out_.flush() && queue_->drain(); }
+bool SortedOutput::drain() { return out_.flush() && (!queue_ || queue_->drain()); }
+
+void SortedOutput::forgetold() {
+    if (queue_ && !target_.stream) queue_->later([path = target_.path] { os::dropcached(path); });
+}
 
 bool SortedOutput::commit() {
     if (!drain()) return false;

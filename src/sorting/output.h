@@ -23,8 +23,9 @@ public:
     SortedOutput(const SortedOutput&) = delete;
     SortedOutput& operator=(const SortedOutput&) = delete;
 
-    // Opens name ("-" for standard output).
-    bool open(const char* name);
+    // Opens name ("-" for standard output). threaded: the output's writes are done by a
+    // thread of their own; else by the caller, which costs less for a small plot.
+    bool open(const char* name, bool threaded = true);
     TextWriter& out() { return out_; }
     // The writers of an input's page (0 or 1): the first input's first section goes
     // straight to the output.
@@ -33,6 +34,10 @@ public:
     bool appendheld(int input);
     // Waits until what was written so far is out; false when anything failed.
     bool drain();
+    // Lets the system drop the old output's cached pages, on the writing thread, while the
+    // inputs are sorted: putting the new file in its place then has fewer to free. The old
+    // content stays whole on disk. Nothing without a writing thread.
+    void forgetold();
     // Writes out the rest, then puts the new file in the old one's place.
     bool commit();
     // What could not be written, for the output called name: the output itself, or the

@@ -20,6 +20,7 @@ Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::
     if (in1.tell() != layout.bodyoffset) return Fault::read;
     // Written out at once, so that an output that takes nothing is found before the passes.
     if (!out.drain()) return Fault::write;
+    out.forgetold();
     return Fault::none;
 }
 

@@ -1,6 +1,11 @@
 // Telling the kind of a plot and where its body begins.
 #include "sorting/plotformat.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <thread>
+
 namespace varnok {
 
 namespace {
@@ -52,20 +57,134 @@ bool isdrawingline(std::string_view piece) {
     }
 }
 
+namespace {
+
+// Whether a whole line, as it stands on disk up to and including its "\n", is read in
+// prolog pieces whose last one is kPrologEnd: every piece but the last is kPrologLimit
+// characters long, CRs not counted.
+bool endsprolog(std::string_view line) {
+    const auto crs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\r'));
+    if ((line.size() - crs) % kPrologLimit != kPrologEnd.size()) return false;
+    std::size_t i = line.size();
+    for (std::size_t k = kPrologEnd.size(); k > 0;) {
+        const char c = line[--i];
+        if (c != '\r' && c != kPrologEnd[--k]) return false;
+    }
+    return true;
+}
+
+// A line that does not end in the reader's window: read in prolog pieces, up to its end.
+bool piecesendprolog(TextReader& in, std::int64_t& after) {
+    std::string_view piece;
+    while (in.next(kPrologLimit, piece)) {
+        if (piece == kPrologEnd) {
+            after = in.tell();
+            return true;
+        }
+        if (piece.back() == '\n') break;
+    }
+    return false;
+}
+
+enum class Scan { found, limit, ended };
+
+// From a line start on: whether a line ends a prolog, and where it ends (found), before
+// the data ends (ended) and before a whole line ends at or past limit. Such a line holds
+// the byte 'P', which a drawing line never does, so only the lines around a 'P' are looked
+// at: each byte is read once, and looked at once by memchr.
+Scan scanlines(TextReader& in, std::int64_t limit, std::int64_t& after) {
+    while (in.tell() < limit) {
+        const std::string_view window = in.window();  // starts at a line start
+        const auto last = window.rfind('\n');
+        if (last == std::string_view::npos) {
+            if (!in.ended() && window.size() < TextReader::kBufferSize) {
+                in.more();
+            } else if (window.empty()) {
+                return Scan::ended;
+            } else if (piecesendprolog(in, after)) {
+                return Scan::found;
+            }
+            continue;
+        }
+        const std::string_view lines = window.substr(0, last + 1);
+        for (std::size_t at = lines.find('P'); at != std::string_view::npos; at = lines.find('P', at)) {
+            const auto nl = lines.rfind('\n', at);
+            const std::size_t start = nl == std::string_view::npos ? 0 : nl + 1;
+            const std::size_t end = lines.find('\n', at) + 1;
+            if (endsprolog(lines.substr(start, end - start))) {
+                after = in.tell() + static_cast<std::int64_t>(end);
+                return Scan::found;
+            }
+            at = end;
+        }
+        in.take(lines.size());
+        if (!in.more() && in.window().empty()) return Scan::ended;
+    }
+    return Scan::limit;
+}
+
+// The rest of a plot from mid on, read by a reader of its own from the first line start
+// at or after mid; failed when that reader failed.
+Scan scanfrom(const std::string& path, std::int64_t mid, std::int64_t& after, bool& failed) {
+    TextReader in;
+    failed = true;
+    if (in.open(path.c_str()) != os::Opened::ok || !in.seek(mid - 1)) return Scan::ended;
+    for (std::string_view window = in.window();; window = in.window()) {
+        if (const auto nl = window.find('\n'); nl != std::string_view::npos) {
+            in.take(nl + 1);
+            break;
+        }
+        in.take(window.size());
+        if (!in.more()) {
+            failed = in.failed();
+            return Scan::ended;
+        }
+    }
+    const Scan scan = scanlines(in, INT64_MAX, after);
+    failed = in.failed();
+    return scan;
+}
+
+// The rest of a plot from a line start: whether a line ends a prolog, and where. A large
+// rest is read in two halves at once, the second by a thread of its own.
+bool findprologend(TextReader& in, std::int64_t& after) {
+    constexpr std::int64_t kHalves = std::int64_t{8} << 20;  // the least rest read in halves
+    const std::int64_t mid = in.tell() + (in.size() - in.tell()) / 2;
+    if (in.size() - in.tell() < kHalves) return scanlines(in, INT64_MAX, after) == Scan::found;
+    std::int64_t later = 0;
+    bool failed = false;
+    Scan second = Scan::ended;
+    std::thread half([&] { second = scanfrom(in.path(), mid, later, failed); });
+    Scan first = scanlines(in, mid, after);
+    half.join();
+    if (first == Scan::limit && failed) first = scanlines(in, INT64_MAX, after);
+    if (first != Scan::limit) return first == Scan::found;
+    after = later;
+    return second == Scan::found;
+}
+
+}  // namespace
+
 bool findlayout(TextReader& in, Layout& layout) {
     if (!in.seek(0)) return false;
-    std::int64_t firstdrawing = -1;
     std::string_view piece;
     for (std::int64_t before = in.tell(); in.next(kPrologLimit, piece); before = in.tell()) {
         if (piece == kPrologEnd) {
             layout = {Kind::ps, in.tell()};
             return true;
         }
-        if (firstdrawing < 0 && isdrawingline(piece)) firstdrawing = before;
+        if (!isdrawingline(piece)) continue;
+        // A drawing line ends in its line end: what follows is read whole lines at a time.
+        std::int64_t after = 0;
+        if (findprologend(in, after)) {
+            layout = {Kind::ps, after};
+            return true;
+        }
+        if (in.failed()) return false;
+        layout = {Kind::eps, before};
+        return true;
     }
-    if (firstdrawing < 0 || in.failed()) return false;
-    layout = {Kind::eps, firstdrawing};
-    return true;
+    return false;
 }
 
 }  // namespace varnok

@@ -18,6 +18,7 @@ TextReader::~TextReader() { os::close(h_); }
 
 os::Opened TextReader::open(const char* path) {
     const os::Opened result = os::openread(path, h_);
+    path_ = path;
     if (result == os::Opened::ok && !os::stamp(h_, opened_)) error_ = true;
     return result;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "os/file.h"
@@ -50,6 +51,9 @@ public:
     // Disk offset of the first byte not yet taken.
     std::int64_t tell() const { return base_ + static_cast<std::int64_t>(pos_); }
     bool failed() const { return error_; }
+    // The file's size when it was opened, and its name.
+    std::int64_t size() const { return opened_.size; }
+    const std::string& path() const { return path_; }
     // False when the file's size or modification time is no longer what it was when it
     // was opened, or more bytes were read than it then held.
     bool unchanged() const;
@@ -65,6 +69,7 @@ private:
     bool eof_ = false;        // nothing more to read after end_
     bool error_ = false;
     os::Stamp opened_;
+    std::string path_;
     char piece_[kMaxPiece];
 };
 

@@ -23,7 +23,7 @@ WriteQueue::~WriteQueue() {
 
 std::unique_ptr<char[]> WriteQueue::write(std::unique_ptr<char[]> buf, std::size_t len) {
     std::unique_lock lock(mutex_);
-    jobs_.push_back({std::move(buf), len, os::kNoHandle});
+    jobs_.push_back({std::move(buf), len, os::kNoHandle, {}});
     changed_.notify_all();
     if (spare_.empty() && buffers_ < kBuffers) {
         ++buffers_;
@@ -37,7 +37,13 @@ std::unique_ptr<char[]> WriteQueue::write(std::unique_ptr<char[]> buf, std::size
 
 void WriteQueue::append(os::Handle file) {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({nullptr, 0, file});
+    jobs_.push_back({nullptr, 0, file, {}});
+    changed_.notify_all();
+}
+
+void WriteQueue::later(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({nullptr, 0, os::kNoHandle, std::move(task)});
     changed_.notify_all();
 }
 
@@ -64,7 +70,9 @@ void WriteQueue::work() {
         const bool go = !failed_;
         lock.unlock();
         bool ok = true;
-        if (go && job.buf) {
+        if (job.task) {
+            job.task();
+        } else if (go && job.buf) {
             ok = os::writeall(out_, job.buf.get(), job.len);
             written += static_cast<std::int64_t>(job.len);
         } else if (go) {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,8 @@ public:
     std::unique_ptr<char[]> write(std::unique_ptr<char[]> buf, std::size_t len);
     // Appends a file's whole content after everything handed over before, then closes it.
     void append(os::Handle file);
+    // Does a task on the writing thread after everything handed over before.
+    void later(std::function<void()> task);
     // Waits until all that was handed over is written; false when anything failed.
     bool drain();
     // Whether a write has failed so far.
@@ -39,6 +42,7 @@ private:
         std::unique_ptr<char[]> buf;  // bytes to write, or none for an append
         std::size_t len = 0;
         os::Handle file = os::kNoHandle;
+        std::function<void()> task;
     };
     void work();
 
