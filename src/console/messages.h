@@ -1,5 +1,5 @@
 // The messages that stop a run, each shown in red and, but for the one on too little
-// space, followed by "Operation terminated !".
+// space and those of a bad command line, followed by "Operation terminated !".
 #pragma once
 
 #include <string_view>
@@ -24,6 +24,17 @@ inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
+
+// A bad command line: the help follows them, not "Operation terminated !".
+inline constexpr StopMessage kUnknownOption{"Unknown option >%s< !", false};
+inline constexpr StopMessage kNeedsValue{"Option >%s< needs a value !", false};
+inline constexpr StopMessage kTakesNoValue{"Option >%s< takes no value !", false};
+inline constexpr StopMessage kBadValue{"Option >%s< has a bad value !", false};
+inline constexpr StopMessage kGivenTwice{"Option >%s< given twice !", false};
+inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.05mm to 2mm !", false};
+inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};
+inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
+inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
 
 // Shows a stop message in red, its "%s" taking the names in turn.
 void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {});

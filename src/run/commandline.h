@@ -12,16 +12,6 @@
 
 namespace varnok {
 
-inline constexpr StopMessage kUnknownOption{"Unknown option >%s< !", false};
-inline constexpr StopMessage kNeedsValue{"Option >%s< needs a value !", false};
-inline constexpr StopMessage kTakesNoValue{"Option >%s< takes no value !", false};
-inline constexpr StopMessage kBadValue{"Option >%s< has a bad value !", false};
-inline constexpr StopMessage kGivenTwice{"Option >%s< given twice !", false};
-inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.05mm to 2mm !", false};
-inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};
-inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
-inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
-
 struct CommandLine {
     enum class Ask {
         run,        // sort the three names
