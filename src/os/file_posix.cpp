@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -33,21 +36,63 @@ std::int64_t nanos(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// The name of a new output file that has one before it is whole, for the signal handler
-// to remove: a fixed buffer, as the handler may not allocate.
-char g_pending[PATH_MAX + 1];
-std::atomic<bool> g_haspending{false};
+// The files of the run that have a name before they are whole or gone, for the signal
+// handler to remove: fixed buffers, as the handler may not allocate. A name is known to
+// the handler from before its file is made until it is renamed or removed, so that no
+// moment leaves a file of the run behind. Slot 0 is the new output's; the others take the
+// temporary files that the walks make at the same time, while they are made.
+struct Pending {
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> set{false};
+    char name[PATH_MAX + 1];
+};
+Pending g_pending[4];
+constexpr int kOutputSlot = 0;
 
 void removepending() {
-    if (g_haspending.load()) ::unlink(g_pending);
+    for (Pending& p : g_pending) {
+        if (p.set.load()) ::unlink(p.name);
+    }
 }
 
-void setpending(const std::string& name) {
-    g_haspending.store(false);
-    if (name.empty() || name.size() > PATH_MAX) return;
-    std::memcpy(g_pending, name.c_str(), name.size() + 1);
-    g_haspending.store(true);
-    setsignalcleanup(removepending);
+// Makes name known to the handler, in the output's slot or a free one of the others: the
+// slot, or -1 when the name is too long or no slot is free.
+int setpending(const std::string& name, bool output) {
+    if (name.size() > PATH_MAX) return -1;
+    const int first = output ? kOutputSlot : kOutputSlot + 1;
+    const int end = output ? kOutputSlot + 1 : static_cast<int>(std::size(g_pending));
+    for (int k = first; k < end; ++k) {
+        bool free = false;
+        if (!g_pending[k].claimed.compare_exchange_strong(free, true)) continue;
+        std::memcpy(g_pending[k].name, name.c_str(), name.size() + 1);
+        g_pending[k].set.store(true);
+        setsignalcleanup(removepending);
+        return k;
+    }
+    return -1;
+}
+
+void clearpending(int slot) {
+    if (slot < 0) return;
+    g_pending[slot].set.store(false);
+    g_pending[slot].claimed.store(false);
+}
+
+// A hidden name in dir for a new file: ".VARNOK-new-" and six letters and digits drawn at
+// random, so that no other program can tell it beforehand.
+std::string hiddenname(const std::string& dir) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<std::uint64_t> count{0};
+    std::uint64_t r = 0;
+    if (::getentropy(&r, sizeof r) != 0) {
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        r = static_cast<std::uint64_t>(nanos(now)) ^ (static_cast<std::uint64_t>(::getpid()) << 40);
+    }
+    r ^= count.fetch_add(1) * 0x9E3779B97F4A7C15u;
+    std::string name = dir + "/.VARNOK-new-";
+    for (int k = 0; k < 6; ++k, r /= 62) name += kLetters[r % 62];
+    return name;
 }
 
 // The directory a file lies in, "." for a bare name.
@@ -93,12 +138,22 @@ int unnamedin(const std::string& dir, mode_t mode) {
 #endif
 }
 
-// A new file with a unique hidden name in dir; its name goes to name.
-int namedin(const std::string& dir, std::string& name) {
-    std::string pattern = dir + "/.VARNOK-new-XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) name = pattern;
-    return fd;
+// A new file with a hidden name in dir, known to the signal handler from before it is
+// made (the new output's in its own slot); its name goes to name, its slot to slot.
+int namedin(const std::string& dir, bool output, std::string& name, int& slot) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = hiddenname(dir);
+        slot = setpending(name, output);
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        const int error = errno;
+        clearpending(slot);
+        slot = -1;
+        errno = error;
+        if (error != EEXIST && error != EINTR) break;
+    }
+    name.clear();
+    return -1;
 }
 
 // Standard output or error, open for writing, when it is the file st stands for: the
@@ -243,9 +298,9 @@ bool opentarget(const char* name, Target& t) {
     const std::string dir = directoryof(t.path);
     int fd = unnamedin(dir, 0666);
     if (fd < 0) {
-        fd = namedin(dir, t.tempname);
+        int slot = -1;
+        fd = namedin(dir, true, t.tempname, slot);
         if (fd < 0) return exists && (errno == EACCES || errno == EPERM) && openinplace(t);
-        setpending(t.tempname);
     }
     t.handle = fd;
     return true;
@@ -282,22 +337,22 @@ bool committarget(Target& t) {
             return false;
         }
         for (int attempt = 0; ok && attempt < 100; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, "/.VARNOK-new-%ld-%d", static_cast<long>(::getpid()), attempt);
-            std::string name = dir + suffix;
+            std::string name = hiddenname(dir);
+            const int slot = setpending(name, true);
             if (::linkat(AT_FDCWD, procpath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 t.tempname = std::move(name);
-                setpending(t.tempname);
                 break;
             }
-            if (errno != EEXIST) ok = false;
+            const int error = errno;
+            clearpending(slot);
+            if (error != EEXIST) ok = false;
         }
         if (t.tempname.empty()) ok = false;
     }
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(t.tempname.c_str(), t.path.c_str()) != 0) ok = false;
     if (!ok && !t.tempname.empty()) ::unlink(t.tempname.c_str());
-    g_haspending.store(false);
+    clearpending(kOutputSlot);
     t.tempname.clear();
     return ok;
 }
@@ -306,7 +361,7 @@ void discardtarget(Target& t) {
     if (t.handle != kNoHandle && !isstandard(fdof(t.handle))) ::close(fdof(t.handle));
     t.handle = kNoHandle;
     if (!t.tempname.empty()) ::unlink(t.tempname.c_str());
-    g_haspending.store(false);
+    clearpending(kOutputSlot);
     t.tempname.clear();
 }
 
@@ -322,8 +377,10 @@ Handle opentemp(const Target& t) {
     int fd = unnamedin(dir, 0600);
     if (fd >= 0) return fd;
     std::string name;
-    fd = namedin(dir, name);
+    int slot = -1;
+    fd = namedin(dir, false, name, slot);
     if (fd >= 0) ::unlink(name.c_str());  // gone at once: only the descriptor holds it
+    clearpending(slot);
     return fd < 0 ? kNoHandle : fd;
 }
 
