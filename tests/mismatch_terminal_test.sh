@@ -16,7 +16,7 @@ mismatch() {  # mismatch NAME INPUTFILE1 INPUTFILE2 MESSAGE
     newserver
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
         "'$bin' $one $two out.ps; echo \$? >status; printf X; sleep 60"
-    for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break; sleep 0.05; done
+    waituntil 60 screen_has '^X' run
     tmux -L "$sock" capture-pane -p -t run >screen.txt
     tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
     tmux -L "$sock" kill-server 2>/dev/null

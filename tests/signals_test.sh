@@ -64,7 +64,6 @@ with open(copy, "wb") as out:
             time.sleep(0.02)
 PY
 
-screen_has() { tmux -L "$sock" capture-pane -p -t run | grep -q "$1"; }
 waitfor() { waituntil 60 screen_has "$1"; }
 
 startreader() {  # startreader RATE GO: a reader in the background ($reader), the FIFO ready

@@ -15,7 +15,7 @@ cd "$work" || exit 1
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
     "NO_COLOR= '$bin' board-fill.ps board-nofill.ps board-sorted.ps >stdout.txt; echo \$? >status; printf X; sleep 60"
 # Until the shell's X after the run is on the screen: all of the run's output is there.
-for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t run | grep -q '^X' && break; sleep 0.05; done
+waituntil 60 screen_has '^X' run
 tmux -L "$sock" capture-pane -p -t run >screen.txt
 tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
 cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
@@ -43,7 +43,7 @@ rm -f status board-sorted.ps
 newserver
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s plain \
     "NO_COLOR=1 '$bin' board-fill.ps board-nofill.ps board-sorted.ps; echo \$? >status; printf X; sleep 60"
-for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t plain | grep -q '^X' && break; sleep 0.05; done
+waituntil 60 screen_has '^X' plain
 tmux -L "$sock" capture-pane -p -t plain | sed '/^X$/d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >nocolour.txt
 tmux -L "$sock" capture-pane -p -e -t plain >nocolour-attributes.txt
 check "NO_COLOR: same screen" cmp -s nocolour.txt "$src/tests/expected/example-screen.txt"
@@ -55,7 +55,7 @@ rm -f status board-sorted.ps
 newserver
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s logged \
     "printf 'before the run'; '$bin' board-fill.ps board-nofill.ps board-sorted.ps >log.txt 2>&1; echo \$? >status; printf X; sleep 60"
-for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t logged | grep -q 'X$' && break; sleep 0.05; done
+waituntil 60 screen_has 'X$' logged
 check "standard error redirected: exit status 0" [ "$(cat status)" = 0 ]
 check "standard error redirected: terminal untouched" \
     [ "$(tmux -L "$sock" capture-pane -p -t logged | sed '/^$/d')" = "before the runX" ]
@@ -74,7 +74,7 @@ rm -f status
 newserver
 tmux -u -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s names \
     "'$bin' '$wide' '$marked' names.ps >/dev/null; echo \$? >status; printf X; sleep 60"
-for _ in $(seq 200); do tmux -L "$sock" capture-pane -p -t names | grep -q '^X' && break; sleep 0.05; done
+waituntil 60 screen_has '^X' names
 tmux -L "$sock" capture-pane -p -t names | sed 's/ *$//' | sed '/^X$/d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >names.txt
 check "wide and combining names: exit status 0" [ "$(cat status)" = 0 ]
 check "wide and combining names: terminal rows as the plain screen's" cmp -s names.txt names-plain.txt

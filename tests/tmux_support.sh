@@ -1,7 +1,8 @@
 # Sourced by the tests that run VARNOK in tmux, with $tmuxname set: skips when tmux is
 # missing, makes a work directory ($work) that goes away at the end with the tmux server
 # and any background job, gives every tmux server a socket of its own ($sock, a new one
-# from newserver), counts failed checks in $fail, and waits for conditions (waituntil).
+# from newserver), counts failed checks in $fail, waits for conditions (waituntil) and
+# looks at a session's screen (screen_has).
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed; make deps installs it"; exit 77; }
 
 work=$(mktemp -d)
@@ -28,3 +29,7 @@ waituntil() {
         sleep 0.05
     done
 }
+
+# screen_has PATTERN [SESSION]: whether the screen of the tmux session (run when none is
+# given) has a line matching PATTERN.
+screen_has() { tmux -L "$sock" capture-pane -p -t "${2:-run}" | grep -q "$1"; }

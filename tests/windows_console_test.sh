@@ -10,7 +10,6 @@ tmuxname=wineconsole
 source "$src/tests/tmux_support.sh"
 cd "$work" || exit 1
 
-screen_has() { tmux -L "$sock" capture-pane -p -t run | grep -q "$1"; }
 # The run NAME has ended and the shell's X after it is on the screen.
 ended() { [ -e "$work/$1.status" ] && screen_has '^X'; }
 # No file of a run left in the directories given, where a run makes its files (not in
