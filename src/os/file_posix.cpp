@@ -245,6 +245,8 @@ bool writeall(Handle h, const char* data, std::size_t n) {
     return true;
 }
 
+bool writetext(Handle h, std::string_view text) { return writeall(h, text.data(), text.size()); }
+
 void close(Handle h) {
     if (h != kNoHandle) ::close(fdof(h));
 }
@@ -264,8 +266,6 @@ bool fileid(Handle h, FileId& id) {
 }
 
 Handle standardoutput() { return STDOUT_FILENO; }
-bool writetext(Handle h, std::string_view text) { return writeall(h, text.data(), text.size()); }
-
 Handle standarderror() { return STDERR_FILENO; }
 
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }

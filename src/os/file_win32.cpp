@@ -243,6 +243,21 @@ bool writeall(Handle h, const char* data, std::size_t n) {
     return true;
 }
 
+bool writetext(Handle h, std::string_view text) {
+    // In pieces through a fixed buffer, whatever the text's length.
+    char buf[4096];
+    std::size_t used = 0;
+    for (const char c : text) {
+        if (used + 2 > sizeof buf) {
+            if (!writeall(h, buf, used)) return false;
+            used = 0;
+        }
+        if (c == '\n') buf[used++] = '\r';
+        buf[used++] = c;
+    }
+    return writeall(h, buf, used);
+}
+
 void close(Handle h) {
     if (h != kNoHandle) CloseHandle(native(h));
 }
@@ -263,22 +278,6 @@ bool fileid(Handle h, FileId& id) { return idof(native(h), id); }
 void openstandard() {}
 
 Handle standardoutput() { return wrap(GetStdHandle(STD_OUTPUT_HANDLE)); }
-
-bool writetext(Handle h, std::string_view text) {
-    // In pieces through a fixed buffer, whatever the text's length.
-    char buf[4096];
-    std::size_t used = 0;
-    for (const char c : text) {
-        if (used + 2 > sizeof buf) {
-            if (!writeall(h, buf, used)) return false;
-            used = 0;
-        }
-        if (c == '\n') buf[used++] = '\r';
-        buf[used++] = c;
-    }
-    return writeall(h, buf, used);
-}
-
 Handle standarderror() { return wrap(GetStdHandle(STD_ERROR_HANDLE)); }
 
 bool isterminal(Handle h) {

@@ -1,4 +1,4 @@
-// The order of the whole run and the table that decides the order of the sorted output.
+// The order of the whole run, from the command line to the total, and all it says.
 #include "run/run.h"
 
 #include <array>
@@ -10,8 +10,8 @@
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/messages.h"
-#include "run/commandline.h"
 #include "os/file.h"
+#include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/options.h"
 #include "sorting/passes.h"

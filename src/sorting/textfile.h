@@ -54,8 +54,8 @@ public:
     // The file's size when it was opened, and its name.
     std::int64_t size() const { return opened_.size; }
     const std::string& path() const { return path_; }
-    // False when the file's size or modification time is no longer what it was when it
-    // was opened, or more bytes were read than it then held.
+    // False when the file's size, modification time or status-change time is no longer
+    // what it was when it was opened, or more bytes were read than it then held.
     bool unchanged() const;
 
 private:
