@@ -9,10 +9,11 @@ import sys
 # Each layer and the layers it may include.
 ALLOWED = {
     "os": {"os"},
+    "drawing": {"drawing"},
     "console": {"os", "console"},
-    "sorting": {"os", "sorting"},
-    "checks": {"os", "console", "sorting", "checks"},
-    "run": {"os", "console", "sorting", "checks", "run"},
+    "sorting": {"os", "drawing", "sorting"},
+    "checks": {"os", "console", "drawing", "sorting", "checks"},
+    "run": {"os", "console", "drawing", "sorting", "checks", "run"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent)\.h|sys/[^>]+)>', re.M)
