@@ -130,6 +130,8 @@ const std::string kChecks = kSpace + kFound1 + kFound2;
 const std::string kHelp =
     readfile(expectedfile("help-screen.txt")).substr(readfile(expectedfile("banner.txt")).size());
 
+const std::string kHint = "VARNOK --help shows the usage.\n";
+
 const std::string kLogged = "earlier lines of the log\r\n";
 
 std::string sortedexample() { return readfile(expectedfile("example-sorted.ps")); }
@@ -153,12 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"help", {}, {"/?", kFill, kNofill, kOut}, 0, kHelp, Output::untouched},
         BadCase{"no_arguments", {}, {}, 2, kHelp, Output::untouched},
-        BadCase{"two_names", {}, {kFill, kNofill}, 2, kHelp, Output::untouched},
-        BadCase{"four_names", {}, {kFill, kNofill, kOut, "more.ps"}, 2, kHelp, Output::untouched},
-        BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2,
-                "Unknown option >--out< !\n" + kHelp, Output::untouched},
-        BadCase{"unknown_short_option", {}, {"-x", kFill, kNofill, kOut}, 2,
-                "Unknown option >-x< !\n" + kHelp, Output::untouched},
+        BadCase{"two_names", {}, {kFill, kNofill}, 2, "VARNOK needs three file names, 2 given !\n" + kHelp,
+                Output::untouched},
+        BadCase{"four_names", {}, {kFill, kNofill, kOut, "more.ps"}, 2,
+                "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
+        BadCase{"an_aid_alone", {}, {"--mirror"}, 2, "VARNOK needs three file names, 0 given !\n" + kHelp,
+                Output::untouched},
+        BadCase{"drill_aid_value_apart_is_a_name", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+                "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
+        BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2, "Unknown option >--out< !\n" + kHint,
+                Output::untouched},
+        BadCase{"unknown_short_option", {}, {"-x", kFill, kNofill, kOut}, 2, "Unknown option >-x< !\n" + kHint,
+                Output::untouched},
         BadCase{"double_dash_ends_the_options", {}, {"--", "--help", kNofill, kOut}, 1,
                 kSpace + "File >--help< not found !\n" + kStop, Output::untouched},
         BadCase{"help_sign_in_second_place_is_a_name", {}, {kFill, "/?", kOut}, 1,

@@ -25,11 +25,14 @@ inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
 
-// A bad command line: the help follows them, not "Operation terminated !".
+// A bad command line: the help or where to find it follows them, not "Operation
+// terminated !".
+inline constexpr StopMessage kFileNames{"VARNOK needs three file names, %s given !", false};
 inline constexpr StopMessage kUnknownOption{"Unknown option >%s< !", false};
 inline constexpr StopMessage kNeedsValue{"Option >%s< needs a value !", false};
 inline constexpr StopMessage kTakesNoValue{"Option >%s< takes no value !", false};
 inline constexpr StopMessage kBadValue{"Option >%s< has a bad value !", false};
+inline constexpr StopMessage kDecimalComma{"Option >%s< has a decimal comma: write a point !", false};
 inline constexpr StopMessage kGivenTwice{"Option >%s< given twice !", false};
 inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.05mm to 2mm !", false};
 inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};

@@ -36,7 +36,10 @@ std::string plainhelp() {
 
 std::string plainversion() {
     return "VARNOK 4.11\n"
-           "Sorts the PostScript plots of an EAGLE 4.11 board so that the drills show.\n";
+           "Copyright (C) 2026 The VARNOK developers\n"
+           "License MIT: <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int plainoption(bool version) {

@@ -22,9 +22,6 @@ namespace varnok {
 
 namespace {
 
-// The "Filtering ..." row lies one row above the count rows.
-constexpr int kRowsToFiltering = static_cast<int>(kPasses.size()) + 1;
-
 // One input of the run: its name, its reader, its layout, and its sections with the
 // labels of their count rows, in pass order.
 struct Input {
@@ -94,7 +91,7 @@ struct Aids {
 };
 
 // Whether the first plot can take every aid asked for: kExitOk, or the status after its
-// message (and the usage, for an aid that the plot cannot take).
+// message (and where the usage is, for an aid that the plot cannot take).
 int checkaids(Aids& aids, Input& first) {
     if (!aids.any()) return kExitOk;
     if (!readframe(first.in, first.layout, aids.frame)) {
@@ -106,7 +103,7 @@ int checkaids(Aids& aids, Input& first) {
         const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, first.layout.kind);
         if (lack == Lack::none) continue;
         sayfailure(lack == Lack::hole ? kNoHoleOperator : kNoDrawingArea, given, first.name);
-        hilfetext();
+        usagehint();
         return kExitUsage;
     }
     return kExitOk;
@@ -201,8 +198,9 @@ bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::s
     }
 }
 
-// Each input's reader at its body, and the "Filtering ..." row above the count rows.
-bool startfiltering(Inputs& inputs) {
+// Each input's reader at its body, and the "Filtering ..." row above the count rows,
+// marked in filtering.
+bool startfiltering(Inputs& inputs, RowMark& filtering) {
     takepasses(inputs);
     for (Input& input : inputs) {
         if (!input.in.seek(input.layout.bodyoffset)) {
@@ -210,6 +208,7 @@ bool startfiltering(Inputs& inputs) {
             return false;
         }
     }
+    filtering = markrow();
     textcolor(kBlinkingGreen);
     cprintf("Filtering ...\n\r");
     textcolor(kGreen);
@@ -217,17 +216,21 @@ bool startfiltering(Inputs& inputs) {
     return true;
 }
 
-// The counts final: the "Filtering ..." row rewritten without blinking, the cursor below
-// the count rows.
-void endfiltering(const Inputs& inputs, std::int64_t& znr) {
+// The counts final: the "Filtering ..." row rewritten without blinking where it is still
+// on the screen (a screen of fewer rows than the count rows and it has scrolled off, count
+// rows wider than the screen take two rows each), the cursor below the count rows.
+void endfiltering(const Inputs& inputs, RowMark filtering, std::int64_t& znr) {
     liverowsend();
     for (const Input& input : inputs) {
         for (std::int64_t count : input.sections.counts) znr += count;
     }
     textcolor(kGreen);
-    gotoxy(1, wherey() - kRowsToFiltering);
-    cprintf("Filtering ...\n");
-    gotoxy(1, wherey() + kRowsToFiltering - 1);
+    if (const int row = rowof(filtering); row >= 1) {
+        const int below = wherey();
+        gotoxy(1, row);
+        cprintf("Filtering ...");
+        gotoxy(1, below);
+    }
 }
 
 // The closing line, once neither input changed while it was read; the output then takes
@@ -260,21 +263,35 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
         aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) : std::string();
     SortedOutput out;
     if (!copyprolog(inputs, aids, out, outputfile, znr)) return kExitFailed;
-    if (!startfiltering(inputs)) return kExitFailed;
+    RowMark filtering;
+    if (!startfiltering(inputs, filtering)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
-    endfiltering(inputs, znr);
+    endfiltering(inputs, filtering, znr);
     if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
     return kExitOk;
 }
 
-// What the command asks instead of a run: the help, and the status it ends with.
+// What the command asks instead of a run: the help, or what was wrong and where the
+// usage is, and the status it ends with.
 int answer(const CommandLine& command) {
-    if (command.ask == CommandLine::Ask::bad) sayfailure(*command.bad, command.badarg);
-    hilfetext();
-    const bool asked = command.ask != CommandLine::Ask::usage && command.ask != CommandLine::Ask::bad;
-    return asked ? kExitOk : kExitUsage;
+    switch (command.ask) {
+    case CommandLine::Ask::bad:
+        sayfailure(*command.bad, command.badarg);
+        usagehint();
+        return kExitUsage;
+    case CommandLine::Ask::names:
+        sayfailure(kFileNames, std::to_string(command.names.size()));
+        hilfetext();
+        return kExitUsage;
+    case CommandLine::Ask::usage:
+        hilfetext();
+        return kExitUsage;
+    default:
+        hilfetext();
+        return kExitOk;
+    }
 }
 
 int run(const CommandLine& command) {
