@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "os/error.h"
 #include "support.h"
 
 namespace varnok {
@@ -132,6 +133,16 @@ const std::string kHelp =
 
 const std::string kHint = "VARNOK --help shows the usage.\n";
 
+// The system's words for why an output could not be written, the row below the message:
+// on Windows its message for the error code, elsewhere strerror's.
+std::string because([[maybe_unused]] const char* posix, [[maybe_unused]] unsigned long win32) {
+#ifdef _WIN32
+    return os::errortext(static_cast<int>(win32)) + "\n";
+#else
+    return std::string(posix) + "\n";
+#endif
+}
+
 const std::string kLogged = "earlier lines of the log\r\n";
 
 std::string sortedexample() { return readfile(expectedfile("example-sorted.ps")); }
@@ -225,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                     if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
                 },
                 {kFill, kNofill, "/dev/full"}, 1,
-                kChecks + "Cannot write >/dev/full< !\n" + kStop, Output::untouched},
+                kChecks + "Cannot write >/dev/full< !\n" + because("No space left on device", 112) + kStop, Output::untouched},
         BadCase{"output_in_a_missing_directory", {}, {kFill, kNofill, "nodir/out.ps"}, 1,
-                kChecks + "Cannot write >nodir/out.ps< !\n" + kStop, Output::untouched},
+                kChecks + "Cannot write >nodir/out.ps< !\n" + because("No such file or directory", 3) + kStop, Output::untouched},
         BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
                 {"dir.ps", kNofill, kOut}, 1,
                 kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},
@@ -271,14 +282,14 @@ INSTANTIATE_TEST_SUITE_P(
                 Output::untouched},
         BadCase{"output_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "outdir"); },
                 {kFill, kNofill, "outdir"}, 1,
-                kSpace + kFound1 + kFound2 + "Cannot write >outdir< !\n" + kStop, Output::untouched},
+                kSpace + kFound1 + kFound2 + "Cannot write >outdir< !\n" + because("Is a directory", 5) + kStop, Output::untouched},
         BadCase{"output_in_a_read_only_directory",
                 [](const TempDir& d) {
                     fs::create_directory(d / "ro");
                     fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
                 },
                 {kFill, kNofill, "ro/out.ps"}, 1,
-                kSpace + kFound1 + kFound2 + "Cannot write >ro/out.ps< !\n" + kStop,
+                kSpace + kFound1 + kFound2 + "Cannot write >ro/out.ps< !\n" + because("Permission denied", 5) + kStop,
                 Output::untouched, true},
         BadCase{"names_are_text_not_commands", {}, {"\x1b[2J%s%d\n.ps", kNofill, kOut}, 1,
                 kSpace + "File >?[2J%s%d?.ps< not found !\n" + kStop, Output::untouched},
@@ -339,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                         GTEST_SKIP() << "this system makes no symbolic links";
                     }
                 },
-                {kFill, kNofill, "a.lnk"}, 1, kChecks + "Cannot write >a.lnk< !\n" + kStop, Output::untouched,
+                {kFill, kNofill, "a.lnk"}, 1, kChecks + "Cannot write >a.lnk< !\n" + because("Too many levels of symbolic links", 1921) + kStop, Output::untouched,
                 false, {},
                 [](const TempDir& d, const test::RunResult&) {
                     EXPECT_TRUE(fs::is_symlink(test::pathof(d / "a.lnk")) && fs::is_symlink(test::pathof(d / "b.lnk")));
@@ -369,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::permissions(test::pathof(d / "tmp"), fs::perms::owner_read | fs::perms::owner_exec |
                                                                  fs::perms::others_read | fs::perms::others_exec);
                 },
-                {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + kStop, Output::elsewhere, true,
+                {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + because("Permission denied", 5) + kStop, Output::elsewhere, true,
                 {.env = {{"TMPDIR", "tmp"}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -388,7 +399,7 @@ TEST(BadInput, OutputReaderThatGoesAway) {
         const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
         EXPECT_EQ(test::waitfiforeader(reader), "") << lines << "\n" << run.screen;
         EXPECT_EQ(run.status, 1) << lines;
-        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n"))
+        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nBroken pipe\nOperation terminated !\n"))
             << lines << "\n" << run.screen;
         EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << lines;
     }

@@ -39,7 +39,9 @@ inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor 
 inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
 inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
 
-// Shows a stop message in red, its "%s" taking the names in turn.
-void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {});
+// Shows a stop message in red, its "%s" taking the names in turn, and the system's reason
+// for it, when given, on the row below.
+void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {},
+                std::string_view reason = {});
 
 }  // namespace varnok

@@ -10,6 +10,7 @@
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/messages.h"
+#include "os/error.h"
 #include "os/file.h"
 #include "run/commandline.h"
 #include "run/greeting.h"
@@ -52,9 +53,14 @@ void showrows(Input& input) {
     }
 }
 
+// "Cannot write" and the system's words for why.
+void saycannotwrite(std::string_view name, const SortedOutput& out) {
+    sayfailure(kCannotWrite, name, {}, os::errortext(out.errorcode()));
+}
+
 void sayfault(Fault fault, const char* inputfile, const SortedOutput& out, const char* outputfile) {
     if (fault == Fault::read) sayfailure(kCannotRead, inputfile);
-    if (fault == Fault::write) sayfailure(kCannotWrite, out.failedplace(outputfile));
+    if (fault == Fault::write) saycannotwrite(out.failedplace(outputfile), out);
 }
 
 using Inputs = std::array<Input, kInputs>;
@@ -113,7 +119,7 @@ int checkaids(Aids& aids, Input& first) {
 // behind it.
 bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
     if (!out.open(outputfile, !small(inputs))) {
-        sayfailure(kCannotWrite, outputfile);
+        saycannotwrite(outputfile, out);
         return false;
     }
     const Kind kind = inputs[0].layout.kind;
@@ -243,7 +249,7 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        sayfailure(kCannotWrite, out.failedplace(outputfile));
+        saycannotwrite(out.failedplace(outputfile), out);
         return false;
     }
     textcolor(kGreen);

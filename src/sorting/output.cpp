@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "os/error.h"
+
 namespace varnok {
 
 SortedOutput::~SortedOutput() {
@@ -12,8 +14,12 @@ SortedOutput::~SortedOutput() {
 }
 
 bool SortedOutput::open(const char* name, bool threaded) {
+    os::clearerror();
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
-    if (!opened) return false;
+    if (!opened) {
+        code_ = os::lasterror();
+        return false;
+    }
     open_ = true;
     if (threaded) {
         queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
@@ -54,7 +60,9 @@ bool SortedOutput::appendheld(int input) {
             queue_->append(h.handle);
         } else {
             std::int64_t size = 0;
+            os::clearerror();
             const bool ok = os::appendfile(target_.handle, h.handle, size);
+            if (!ok) code_ = os::lasterror();
             os::close(h.handle);
             if (!ok) return false;
         }
@@ -71,6 +79,15 @@ std::string SortedOutput::failedplace(const char* name) const {
     return name;
 }
 
+int SortedOutput::errorcode() const {
+    if (code_ != 0) return code_;
+    if (out_.errorcode() != 0) return out_.errorcode();
+    for (const Held& h : held_) {
+        if (h.writer.errorcode() != 0) return h.writer.errorcode();
+    }
+    return queue_ ? queue_->error() : 0;
+}
+
 bool SortedOutput::drain() { return out_.flush() && (!queue_ || queue_->drain()); }
 
 void SortedOutput::forgetold() {
@@ -81,7 +98,10 @@ bool SortedOutput::commit() {
     if (!drain()) return false;
     queue_.reset();
     open_ = false;
-    return os::committarget(target_);
+    os::clearerror();
+    if (os::committarget(target_)) return true;
+    code_ = os::lasterror();
+    return false;
 }
 
 }  // namespace varnok

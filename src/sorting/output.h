@@ -44,6 +44,8 @@ public:
     // system's temporary directory when a held section failed there (a stream's sections
     // are held in it; a file's, beside the file).
     std::string failedplace(const char* name) const;
+    // The system's error code of what could not be written, 0 when it gave none.
+    int errorcode() const;
 
 private:
     struct Held {
@@ -52,6 +54,7 @@ private:
     };
     os::Target target_;
     bool open_ = false;
+    int code_ = 0;  // of a failed open, append or commit
     TextWriter out_;
     std::array<Held, kHeldSections> held_;  // in pass order, from the second pass on
     std::unique_ptr<WriteQueue> queue_;

@@ -107,8 +107,12 @@ public:
     // Writes out what the buffer holds; false when this or any earlier write failed.
     bool flush();
     bool failed() const { return error_; }
+    // The system's error code of the first failure, 0 when it gave none.
+    int errorcode() const { return code_; }
 
 private:
+    void fail();
+
     os::Handle h_ = os::kNoHandle;
     WriteQueue* queue_ = nullptr;
     std::function<os::Handle()> open_;
@@ -116,6 +120,7 @@ private:
     std::unique_ptr<char[]> buf_;
     std::size_t used_ = 0;
     bool error_ = false;
+    int code_ = 0;
 };
 
 }  // namespace varnok
