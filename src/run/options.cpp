@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "os/file.h"
 #include "run/greeting.h"
 #include "run/run.h"
 
@@ -43,7 +44,9 @@ std::string plainversion() {
 }
 
 int plainoption(bool version) {
-    if (writestdout(version ? plainversion() : plainhelp())) return kExitOk;
+    // A standard output closed at start has the null device: the text would go nowhere.
+    os::Target out;
+    if (os::standardtarget(out) && writestdout(version ? plainversion() : plainhelp())) return kExitOk;
     std::fputs(version ? "Cannot write version text !\n" : "Cannot write help text !\n", stderr);
     return kExitFailed;
 }

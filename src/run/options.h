@@ -13,8 +13,8 @@ std::string plainhelp();
 std::string plainversion();
 
 // Writes the help (version false) or the version to standard output and returns the exit
-// status: kExitOk, or kExitFailed when the text could not be written, which standard
-// error then says.
+// status: kExitOk, or kExitFailed when the text could not be written or standard output
+// was closed at start, which standard error then says.
 int plainoption(bool version);
 
 }  // namespace varnok
