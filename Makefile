@@ -2,6 +2,8 @@
 # the tests and sorts the example pair; `make deps test` installs what the tests need
 # (Debian packages) and runs every test. Targets that need more install it themselves.
 SHELL := /bin/bash
+# The builds CMake starts are makes too: they say nothing of entering their directories.
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
