@@ -39,8 +39,8 @@ void normvideo();
 int wherey();
 void gotoxy(int col, int row);
 
-// A row of the screen, followed as the screen scrolls: rowof gives where it is now, 0 or
-// less once it has scrolled off the top.
+// A row of the screen, followed as the screen scrolls: rowof gives where it is now, 0 once
+// it has scrolled off the top.
 struct RowMark {
     int y = 1;
     long long scrolls = 0;

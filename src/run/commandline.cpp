@@ -15,8 +15,8 @@ constexpr double kPointsPerMm = 72 / 25.4;
 constexpr std::string_view kDefaultDrill = "0.3mm";
 
 // A decimal number of digits, any number of them, with an optional point ("0.3", ".3",
-// "1."), from the start of s; the rest goes to rest. Read without the locale; a number too
-// large for a double is infinite.
+// "1."), from the start of s; the rest goes to rest. Read without the locale; a number
+// beyond a double's range is taken as infinite, which no range of an aid holds.
 std::optional<double> decimal(std::string_view s, std::string_view& rest) {
     std::string digits = "0";
     bool point = false, any = false;

@@ -223,8 +223,8 @@ bool startfiltering(Inputs& inputs, RowMark& filtering) {
 }
 
 // The counts final: the "Filtering ..." row rewritten without blinking where it is still
-// on the screen (a screen of fewer rows than the count rows and it has scrolled off, count
-// rows wider than the screen take two rows each), the cursor below the count rows.
+// on the screen (on a small one it has scrolled off; count rows wider than the screen take
+// more than a row each), the cursor below the count rows.
 void endfiltering(const Inputs& inputs, RowMark filtering, std::int64_t& znr) {
     liverowsend();
     for (const Input& input : inputs) {
