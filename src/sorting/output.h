@@ -50,6 +50,12 @@ private:
         os::Handle handle = os::kNoHandle;
         TextWriter writer{1 << 18};
     };
+    // A held section that outgrows its buffer goes on in a temporary file, made then
+    // (heldfiles.cpp); appendfile appends the file to the output, and the section starts
+    // a new one.
+    void holdinfiles();
+    bool appendfile(Held& h);
+
     os::Target target_;
     bool open_ = false;
     TextWriter out_;
