@@ -104,7 +104,7 @@ untilstatus() {
 }
 
 # How many rows of a capture are no row of the whole run's screen (counts aside), cut off
-# or wrapped at 50 columns.
+# or wrapped at 50 columns; the terminal's echo of a ^C is its own.
 readable() {  # readable CAPTURE
     python3 - "$1" <<'PY'
 import re, sys
@@ -112,7 +112,7 @@ count = lambda r: re.sub(r"transformed: \d+", "transformed: N", r.rstrip())
 rows = open("ref-screen.txt").read().split("\n")
 pieces = {count(r[i:i + 50]) for r in rows for i in (0, 50)}
 print(sum(1 for r in open(sys.argv[1]).read().split("\n")
-          if r.strip() and r.rstrip() != "X" and count(r) not in pieces))
+          if r.strip() and r.rstrip() not in ("X", "^C") and count(r) not in pieces))
 PY
 }
 # The screen now, in resized.txt, and whether each of its rows is readable.
@@ -133,9 +133,9 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
         tmux -L "$sock" send-keys -t run C-s
         sleep 0.3
     elif [ "$mode" = resized ]; then
-        # Once the walk is done and the run waits for the reader, as it is on a fast machine:
-        # a run still counting adopts the new size itself, and the terminal's own echo of
-        # the ^C to come then stays on the screen.
+        # Once the walk is done and the run waits for the reader, as it is on a fast machine;
+        # the run adopts the new size while it waits, and the terminal's own echo of the ^C
+        # to come then stays on the screen, as it does after any program.
         waitfor "$(grep "'Holes'" ref-screen.txt)"
         tmux -L "$sock" resize-window -t run -x 50 -y 12
         waituntil 30 readablenow

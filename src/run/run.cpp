@@ -115,7 +115,8 @@ int checkaids(Aids& aids, Input& first) {
 // Opens the output and copies the first plot's prolog into it, and the aids' setup
 // behind it.
 bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
-    if (!out.open(outputfile, kThreads && !small(inputs))) {
+    // While the run waits for a slow output, the screen still follows the terminal.
+    if (!out.open(outputfile, kThreads && !small(inputs), liverowstick)) {
         sayfailure(kCannotWrite, outputfile);
         return false;
     }

@@ -2,6 +2,7 @@
 #include "sorting/output.h"
 
 #include <string_view>
+#include <utility>
 
 #include "sorting/threads.h"
 
@@ -13,12 +14,12 @@ SortedOutput::~SortedOutput() {
     if (open_) os::discardtarget(target_);
 }
 
-bool SortedOutput::open(const char* name, bool threaded) {
+bool SortedOutput::open(const char* name, bool threaded, std::function<void()> waiting) {
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
     if (!opened) return false;
     open_ = true;
     if (kThreads && threaded) {
-        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
+        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack, std::move(waiting));
         out_.queueto(queue_.get());
     } else {
         out_.attach(target_.handle);
