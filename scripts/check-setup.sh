@@ -77,7 +77,7 @@ inside 'apt-get -qq install -y --no-install-recommends sudo >/dev/null
 asuser 'cd ~/varnok && make deps test >/tmp/test.txt 2>&1' || { tail -n 40 "$root/tmp/test.txt" >&2; exit 1; }
 inside '! dpkg -s clang >/dev/null 2>&1 && ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1' ||
     { echo "check-setup: make deps installed clang" >&2; exit 1; }
-grep -E "Test +#[0-9]+: (terminal|ghostscript|signals|sizes) " "$root/tmp/test.txt" || true
+grep -E "Test +#[0-9]+: (terminal|ghostscript|signals[.a-z_]*|sizes) " "$root/tmp/test.txt" || true
 sed -n '/tests passed/,$p' "$root/tmp/test.txt"
 
 step "the README's first screen: $others"
