@@ -94,18 +94,33 @@ struct Aids {
 };
 
 // Whether the first plot can take every aid asked for: kExitOk, or the status after its
-// message (and the usage, for an aid that the plot cannot take).
-int checkaids(Aids& aids, Input& first) {
+// message (and the usage, for an aid that the plot cannot take). The aids placed on the
+// board read what both plots draw, every page.
+int checkaids(Aids& aids, Inputs& inputs) {
     if (!aids.any()) return kExitOk;
+    Input& first = inputs[0];
     if (!readframe(first.in, first.layout, aids.frame)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
     }
+    if (needsdrawn(aids.command.aids)) {
+        for (Input& input : inputs) {
+            if (!readdrawn(input.in, input.layout, aids.frame.drawn)) {
+                sayfailure(kCannotRead, input.name);
+                return kExitFailed;
+            }
+        }
+    }
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
-        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, first.layout.kind);
+        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame);
         if (lack == Lack::none) continue;
         sayfailure(lack == Lack::hole ? kNoHoleOperator : kNoDrawingArea, given, first.name);
+        hilfetext();
+        return kExitUsage;
+    }
+    if (!scalefits(aids.command.aids, aids.frame, first.layout.kind)) {
+        sayfailure(kScalePastPage, aids.command.given[static_cast<std::size_t>(Aid::scale)], first.name);
         hilfetext();
         return kExitUsage;
     }
@@ -121,7 +136,9 @@ bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char*
     }
     const Kind kind = inputs[0].layout.kind;
     const std::string boxline = aids.any() ? boundingboxline(aids.command.aids, aids.frame, kind) : "";
-    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline); fault != Fault::none) {
+    const std::string hiresline = aids.any() ? hiresboxline(aids.command.aids, aids.frame, kind) : "";
+    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline, hiresline);
+        fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
@@ -255,7 +272,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     const char* outputfile = command.names[2];
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}};
-    if (const int status = checkaids(aids, inputs[0]); status != kExitOk) return status;
+    if (const int status = checkaids(aids, inputs); status != kExitOk) return status;
     const std::string pagelines =
         aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) : std::string();
     SortedOutput out;
