@@ -24,6 +24,7 @@ inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
+inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 
 // A bad command line: the help follows them, not "Operation terminated !".
 inline constexpr StopMessage kUnknownOption{"Unknown option >%s< !", false};

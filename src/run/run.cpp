@@ -14,6 +14,7 @@
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/options.h"
+#include "sorting/drawnwalk.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
 #include "sorting/printaids.h"
@@ -247,6 +248,16 @@ void endfiltering(const Inputs& inputs, std::int64_t& znr) {
     gotoxy(1, wherey() + kRowsToFiltering - 1);
 }
 
+// The plots given in the wrong order: the second gives no hole while the first holds
+// hole lines (the plot with the drills given first). Its holes are looked for only then.
+bool swapped(Inputs& inputs) {
+    const Input& second = inputs[1];
+    for (std::size_t k = 0; k < second.sections.letters.size(); ++k) {
+        if (second.sections.letters[k] == 'h' && second.sections.counts[k] > 0) return false;
+    }
+    return holdsholes(inputs[0].in, inputs[0].layout);
+}
+
 // The closing line, once neither input changed while it was read; the output then takes
 // the old one's place.
 bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
@@ -280,6 +291,10 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (!startfiltering(inputs)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
     endfiltering(inputs, znr);
+    if (swapped(inputs)) {
+        sayfailure(kSwapped, inputs[0].name, inputs[1].name);
+        return kExitFailed;
+    }
     if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
