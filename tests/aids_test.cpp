@@ -27,7 +27,7 @@ using test::TempDir;
 using test::writefile;
 
 const std::string kOut = "out.ps";
-const std::string kBefore = "existing output";
+const std::string kBefore = "%!PS existing output";
 
 std::string banner() { return readfile(expectedfile("banner.txt")); }
 std::string usage() { return readfile(expectedfile("help-screen.txt")).substr(banner().size()); }

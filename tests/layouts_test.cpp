@@ -53,7 +53,7 @@ TEST_P(Examples, WriteTheExpectedFileAndScreen) {
     TempDir dir;
     copyexample(dir, c.one);
     copyexample(dir, c.two);
-    writefile(dir / c.out, "an older file, replaced");
+    writefile(dir / c.out, "%!PS an older file, replaced");
     const auto run = runvarnok(dir.path(), {c.one, c.two, c.out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile(c.screen)));
@@ -259,7 +259,7 @@ TEST_P(Mismatches, StopAndLeaveTheOutputAsItWas) {
             if (text.empty()) copyexample(dir, name);
             else writefile(dir / name, dos(text));
         }
-        const std::string before = "an older file, kept";
+        const std::string before = "%!PS an older file, kept";
         if (existing) writefile(dir / "out", before);
         const auto files = filesin(dir);
         const auto run = runvarnok(dir.path(), {c.one, c.two, "out"});

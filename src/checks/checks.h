@@ -35,7 +35,8 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two);
 
 // 1 unless outputfile is one of the inputs, or "-" for standard output when that is a
-// terminal or one of the inputs.
+// terminal or one of the inputs, or an existing file that is not empty and begins neither
+// with "%!" (PostScript) nor with "%PDF-".
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
 // The message for an input that did not open as a plot.

@@ -1,5 +1,5 @@
 // An input must hold a drawing, both must be of one kind, and the output must not be an
-// input (nor a terminal, for standard output).
+// input (nor a terminal, for standard output) nor an existing file of another kind.
 #include "checks/checks.h"
 #include "console/messages.h"
 
@@ -65,6 +65,23 @@ static bool isinput(const os::FileId& out, const char* inputfile) {
     return os::fileid(inputfile, in) && in == out;
 }
 
+// An existing output that is not empty and whose first bytes are neither a PostScript
+// file's ("%!") nor a PDF file's ("%PDF-"): some other file, named by mistake.
+bool otherfile(const char* outputfile) {
+    os::Handle h = os::kNoHandle;
+    if (os::openread(outputfile, h) != os::Opened::ok) return false;
+    char head[5] = {};
+    std::int64_t n = 0;
+    while (n < 5) {
+        const std::int64_t got = os::readsome(h, head + n, static_cast<std::size_t>(5 - n));
+        if (got <= 0) break;
+        n += got;
+    }
+    os::close(h);
+    const std::string_view first(head, static_cast<std::size_t>(n));
+    return n > 0 && !first.starts_with("%!") && first != "%PDF-";
+}
+
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {
     os::FileId out;
     const bool standard = std::string_view(outputfile) == "-";
@@ -73,9 +90,18 @@ int checkoutput(const char* outputfile, const char* inputfile1, const char* inpu
         return 0;
     }
     const bool exists = standard ? os::fileid(os::standardoutput(), out) : os::fileid(outputfile, out);
-    if (!exists || (!isinput(out, inputfile1) && !isinput(out, inputfile2))) return 1;
-    sayfailure(kIsInput, outputfile);
-    return 0;
+    if (exists && (isinput(out, inputfile1) || isinput(out, inputfile2))) {
+        sayfailure(kIsInput, outputfile);
+        return 0;
+    }
+    // The file standard output writes to is added to, as standard output is, not replaced.
+    os::FileId stdoutid;
+    const bool isstdout = os::fileid(os::standardoutput(), stdoutid) && exists && out == stdoutid;
+    if (!standard && exists && !isstdout && otherfile(outputfile)) {
+        sayfailure(kNotPlotOutput, outputfile);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace varnok
