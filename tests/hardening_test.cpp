@@ -231,8 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {kFill, kNofill, "/dev/full"}, 1,
                 kChecks + "Cannot write >/dev/full< !\n" + kStop, Output::untouched},
+        // The space check measures the output's directory: none there, the output cannot be
+        // written.
         BadCase{"output_in_a_missing_directory", {}, {kFill, kNofill, "nodir/out.ps"}, 1,
-                kChecks + "Cannot write >nodir/out.ps< !\n" + kStop, Output::untouched},
+                "Cannot write >nodir/out.ps< !\n" + kStop, Output::untouched},
         BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
                 {"dir.ps", kNofill, kOut}, 1,
                 kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},

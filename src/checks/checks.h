@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/messages.h"
@@ -15,10 +16,11 @@
 
 namespace varnok {
 
-using FreeSpaceQuery = std::function<std::optional<std::int64_t>()>;
+using FreeSpaceQuery = std::function<std::optional<std::int64_t>(const std::string& directory)>;
 
-// 1 when the free space is strictly greater than each input's length on its own.
-int checkspace(const char* inputfile1, const char* inputfile2,
+// 1 when the free space of the file system the output goes to (os::outputdirectory) is
+// strictly greater than each input's length on its own.
+int checkspace(const char* inputfile1, const char* inputfile2, const char* outputfile,
                const FreeSpaceQuery& query = os::freespace);
 
 // 1 when the file opens for reading, is a regular file and its first line begins with

@@ -68,7 +68,7 @@ using Ends = std::array<BodyEnd, kInputs>;
 bool checkall(Inputs& inputs, const char* outputfile) {
     const char* inputfile1 = inputs[0].name;
     const char* inputfile2 = inputs[1].name;
-    if (!checkspace(inputfile1, inputfile2)) return false;
+    if (!checkspace(inputfile1, inputfile2, outputfile)) return false;
     if (!checkeagle(inputfile1)) return false;
     if (!checkeagle(inputfile2)) return false;
     if (!checkdrawings(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
