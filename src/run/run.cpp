@@ -105,11 +105,21 @@ int checkaids(Aids& aids, Inputs& inputs) {
         return kExitFailed;
     }
     if (needsdrawn(aids.command.aids)) {
-        for (Input& input : inputs) {
-            if (!readdrawn(input.in, input.layout, aids.frame.drawn)) {
-                sayfailure(kCannotRead, input.name);
+        // Both bodies at once, the second in a thread of its own unless both are small.
+        std::array<Drawn, kInputs> drawn{};
+        std::array<bool, kInputs> read{};
+        const auto walk = [&](std::size_t i) { read[i] = readdrawn(inputs[i].in, inputs[i].layout, drawn[i]); };
+        std::thread second;
+        if (!small(inputs)) second = std::thread(walk, 1);
+        walk(0);
+        if (second.joinable()) second.join();
+        else walk(1);
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (!read[i]) {
+                sayfailure(kCannotRead, inputs[i].name);
                 return kExitFailed;
             }
+            adddrawn(aids.frame.drawn, drawn[i]);
         }
     }
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {

@@ -60,6 +60,12 @@ bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
     return read;
 }
 
+void adddrawn(Drawn& drawn, const Drawn& more) {
+    if (more.box) drawn.box = drawn.box ? drawing::united(*drawn.box, *more.box) : more.box;
+    drawn.rows = std::max(drawn.rows, more.rows);
+    drawn.columns = std::max(drawn.columns, more.columns);
+}
+
 bool holdsholes(TextReader& in, const Layout& layout) {
     bool holes = false;
     drawing::Shape shape;
