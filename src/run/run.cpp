@@ -109,11 +109,12 @@ int checkaids(Aids& aids, Inputs& inputs) {
         std::array<Drawn, kInputs> drawn{};
         std::array<bool, kInputs> read{};
         const auto walk = [&](std::size_t i) { read[i] = readdrawn(inputs[i].in, inputs[i].layout, drawn[i]); };
-        std::thread second;
-        if (!small(inputs)) second = std::thread(walk, 1);
-        walk(0);
-        if (second.joinable()) second.join();
-        else walk(1);
+        if (kThreads && !small(inputs)) {
+            bothatonce([&] { walk(0); }, [&] { walk(1); });
+        } else {
+            walk(0);
+            walk(1);
+        }
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             if (!read[i]) {
                 sayfailure(kCannotRead, inputs[i].name);
