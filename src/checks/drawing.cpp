@@ -67,7 +67,7 @@ static bool isinput(const os::FileId& out, const char* inputfile) {
 
 // An existing output that is not empty and whose first bytes are neither a PostScript
 // file's ("%!") nor a PDF file's ("%PDF-"): some other file, named by mistake.
-bool otherfile(const char* outputfile) {
+static bool otherfile(const char* outputfile) {
     os::Handle h = os::kNoHandle;
     if (os::openread(outputfile, h) != os::Opened::ok) return false;
     char head[5] = {};

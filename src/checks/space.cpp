@@ -7,7 +7,8 @@
 
 namespace varnok {
 
-int checkspace(const char* inputfile1, const char* inputfile2, const char* outputfile, const FreeSpaceQuery& query) {
+int checkspace(const char* inputfile1, const char* inputfile2, const char* outputfile,
+               const FreeSpaceQuery& query) {
     const std::string directory = os::outputdirectory(outputfile);
     const std::optional<std::int64_t> bytefrei = query(directory);
     if (!bytefrei) {
