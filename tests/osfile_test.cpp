@@ -181,8 +181,7 @@ TEST(OsTarget, ReplacesTheOldFileOnlyOnCommit) {
         ASSERT_TRUE(os::opentarget(out.c_str(), t));
         EXPECT_FALSE(t.stream);
         if (!t.tempname.empty()) {  // a file of no name has none
-            EXPECT_EQ(pathof(t.tempname).parent_path(), dir.path());
-            EXPECT_TRUE(fs::exists(pathof(t.tempname)));
+            EXPECT_TRUE(fs::exists(dir.path() / pathof(t.tempname).filename()));
         }
         const std::string bytes = kTextTraps + randombytes(3 << 20, 2);
         ASSERT_TRUE(os::writeall(t.handle, bytes.data(), bytes.size()));

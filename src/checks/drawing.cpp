@@ -1,5 +1,5 @@
 // An input must hold a drawing, both must be of one kind, and the output must not be an
-// input (nor a terminal, for standard output).
+// input, standard error or a terminal.
 #include "checks/checks.h"
 #include "console/messages.h"
 
@@ -66,12 +66,16 @@ static bool isinput(const os::FileId& out, const char* inputfile) {
 }
 
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {
-    os::FileId out;
     const bool standard = std::string_view(outputfile) == "-";
-    if (standard && os::isterminal(os::standardoutput())) {
-        sayfailure(kStdoutTerminal);
-        return 0;
+    // The screen goes to standard error, and a terminal would show the plot's bytes as
+    // escape sequences; standard input is an input like any other.
+    switch (standard ? os::standardoutputclash() : os::outputclash(outputfile)) {
+        case os::Clash::terminal: sayfailure(standard ? kStdoutTerminal : kIsTerminal, outputfile); return 0;
+        case os::Clash::standarderror: sayfailure(kIsStandardError, outputfile); return 0;
+        case os::Clash::standardinput: sayfailure(kIsInput, outputfile); return 0;
+        case os::Clash::none: break;
     }
+    os::FileId out;
     const bool exists = standard ? os::fileid(os::standardoutput(), out) : os::fileid(outputfile, out);
     if (!exists || (!isinput(out, inputfile1) && !isinput(out, inputfile2))) return 1;
     sayfailure(kIsInput, outputfile);

@@ -22,6 +22,8 @@ inline constexpr StopMessage kNoDrawing{"No drawing found in >%s< !"};
 inline constexpr StopMessage kChanged{"File >%s< changed while it was read !"};
 inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
+inline constexpr StopMessage kIsTerminal{"Outputfile >%s< is a terminal !"};
+inline constexpr StopMessage kIsStandardError{"Outputfile >%s< is standard error !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
 
