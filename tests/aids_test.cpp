@@ -64,7 +64,7 @@ TEST_P(BadAids, MessageUsageStatusTwoAndNothingWritten) {
     const auto run = runvarnok(dir.path(), c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.screen, banner() + c.screen + usage());
-    EXPECT_EQ(readfile(dir / kOut), kBefore);
+    EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kBefore));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);  // no new file
 }
 

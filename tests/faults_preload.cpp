@@ -1,5 +1,6 @@
 // Loaded into VARNOK by the tests (LD_PRELOAD) to inject one fault, named by VARNOK_FAULT:
 //   rename    every rename fails (EIO), as on a file system that refuses it at the end
+//   fdatasync every flush of a file's data to the disk fails (EIO)
 //   heldread  every read of a file that has no name any more fails (EIO): the held
 //             sections' temporary files, never an input
 #include <fcntl.h>
@@ -38,6 +39,11 @@ extern "C" int rename(const char* from, const char* to) {
 extern "C" int renameat(int fromdir, const char* from, int todir, const char* to) {
     if (fault("rename")) return static_cast<int>(failed());
     return static_cast<int>(::syscall(SYS_renameat, fromdir, from, todir, to));
+}
+
+extern "C" int fdatasync(int fd) {
+    if (fault("fdatasync")) return static_cast<int>(failed());
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
 }
 
 extern "C" ssize_t read(int fd, void* buf, size_t n) {

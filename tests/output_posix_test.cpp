@@ -83,7 +83,7 @@ void stopinthemiddle(const std::vector<int>& signals, const test::Launch& launch
             stopped = true;
         }
         ASSERT_TRUE(stopped) << "no run could be stopped in the middle";
-        EXPECT_EQ(readfile(dir / kOut), kOld) << "signal " << sig;
+        EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kOld)) << "signal " << sig;
         EXPECT_EQ(names(dir), before) << "signal " << sig;
     }
 }
@@ -103,7 +103,7 @@ TEST(Replacing, TheHiddenNewFileGoesWithEveryEndingSignal) {
     writefile(dir / kOut, kOld);
     const auto run = test::runvarnok(dir.path(), {kFill, kNofill, kOut}, launch);
     EXPECT_EQ(run.status, 0) << run.screen;
-    EXPECT_EQ(readfile(dir / kOut), sorted());
+    EXPECT_TRUE(test::samebytes(readfile(dir / kOut), sorted()));
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
 }
 
@@ -125,7 +125,7 @@ TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {
     for (const std::string& name : {kOut, std::string("link.ps"), std::string("hard.ps"), std::string("new.ps")}) {
         const auto run = runvarnok(dir.path(), {kFill, kNofill, name});
         ASSERT_EQ(run.status, 0) << name << run.screen;
-        EXPECT_EQ(readfile(dir / name), sorted()) << name;
+        EXPECT_TRUE(test::samebytes(readfile(dir / name), sorted())) << name;
     }
     struct stat st {};
     ASSERT_EQ(::stat((dir / kOut).c_str(), &st), 0);
@@ -134,8 +134,8 @@ TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {
         EXPECT_EQ(st.st_uid, 65534u);
     }
     EXPECT_TRUE(fs::is_symlink(dir / "link.ps"));
-    EXPECT_EQ(readfile(dir / "real/target.ps"), sorted());
-    EXPECT_EQ(readfile(dir / "other.ps"), kOld);
+    EXPECT_TRUE(test::samebytes(readfile(dir / "real/target.ps"), sorted()));
+    EXPECT_TRUE(test::samebytes(readfile(dir / "other.ps"), kOld));
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ASSERT_EQ(::stat((dir / "new.ps").c_str(), &st), 0);
@@ -179,7 +179,7 @@ TEST(Streams, AFifoReaderGetsTheWholePlotOrTheRunFails) {
         ::waitpid(reader, nullptr, 0);
         if (run.status == 0) {
             ++whole;
-            ASSERT_EQ(readfile(dir / "copy.ps"), sorted()) << "round " << round;
+            ASSERT_TRUE(test::samebytes(readfile(dir / "copy.ps"), sorted())) << "round " << round;
         } else {
             EXPECT_EQ(run.status, 1);
             EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n")) << run.screen;
