@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadAid{"drill_aid_without_a_hole_operator", {"--drill-aid", kFill, kNofill, kOut},
                kChecks + "Option >--drill-aid< needs a hole operator h, >board-fill.ps< has none !\n",
                psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n")},
+        BadAid{"negative_without_a_hole_operator", {"--negative", kFill, kNofill, kOut},
+               kChecks + "Option >--negative< needs a hole operator h, >board-fill.ps< has none !\n",
+               psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n")},
         BadAid{"negative_without_a_drawing_area", {"--negative", kFill, kNofill, kOut},
                kChecks + "Option >--negative< needs a drawing area, >board-fill.ps< has none !\n",
                psplot("/EU { 0.0072 mul } def\n" + kHole)},
@@ -172,6 +175,19 @@ TEST(Aids, OnEveryPageOfEveryLayoutAndCounted) {
             expected.replace(expected.find("%%BoundingBox: -1 -1 145 109"), 28, "%%BoundingBox: -1 -1 148 107");
         }
         EXPECT_EQ(plain, expected) << e.name;
+    }
+}
+
+// The ends of each range are taken, and named as given.
+TEST(Aids, TheEndsOfTheRangesRun) {
+    for (const auto& [aid, named] : {std::pair<std::string, std::string>{"--drill-aid=2mm", "drill aid 2mm"},
+                                     {"--drill-aid=0.05", "drill aid 0.05mm"},
+                                     {"--scale=0.9,1.1", "scale 0.9 x 1.1"}}) {
+        ExampleDir dir;
+        const auto run = runvarnok(dir.path(), {aid, kFill, kNofill, kOut});
+        EXPECT_EQ(run.status, 0) << aid << run.screen;
+        EXPECT_NE(run.screen.find("\nPrint aids: " + named + "\nFiltering ...\n"), std::string::npos) << run.screen;
+        EXPECT_TRUE(readfile(dir / kOut).ends_with("showpage grestore\r\n")) << aid;
     }
 }
 

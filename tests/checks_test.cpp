@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "checks/checks.h"
+#include "console/conio.h"
 #include "support.h"
 
 namespace varnok {
@@ -59,6 +60,12 @@ struct SpaceCase {
 
 void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
 
+// The whole text each answer shows: nothing follows "Not enough diskspace !".
+std::string spacescreen(const SpaceCase& c) {
+    if (!c.bytefrei) return "Cannot determine diskspace !\nOperation terminated !\n";
+    return c.expected ? "Enough diskspace\n" : "Not enough diskspace !\n";
+}
+
 class Space : public ::testing::TestWithParam<SpaceCase> {};
 
 TEST_P(Space, StrictlyMoreThanEachInput) {
@@ -66,8 +73,10 @@ TEST_P(Space, StrictlyMoreThanEachInput) {
     TempDir dir;
     if (c.length1 >= 0) writefile(dir / "one", std::string(static_cast<std::size_t>(c.length1), 'x'));
     if (c.length2 >= 0) writefile(dir / "two", std::string(static_cast<std::size_t>(c.length2), 'x'));
+    clrscr();
     EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "two").c_str(), [&] { return c.bytefrei; }),
               c.expected);
+    EXPECT_EQ(screennow(), spacescreen(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(
