@@ -40,8 +40,12 @@ TempDir::~TempDir() {
     // Give back write permission that a test took away, so that all can be removed.
     for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec)) {
+        if (it->is_symlink(ec)) continue;
+        if (it->is_directory(ec)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        } else {
+            // A read-only file too (Windows deletes none).
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
         }
     }
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);

@@ -308,16 +308,29 @@ bool openinplace(Target& t) {
     return true;
 }
 
-// Flushes a stream's data to the disk where it is a regular file; false only when that
-// fails.
+// Flushes a file's data to the disk; true too where the file system has nothing to flush.
+bool flushdata(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+
+// The same for a stream, where it is a regular file.
 bool flushstream(int fd) {
     struct stat st {};
-    return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fdatasync(fd) == 0;
+    return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flushdata(fd);
 }
 
 // The committed new file's directory entry flushed to the disk. A directory held as a
 // path alone, or on a file system that flushes none, is left to the system.
 bool flushdirectory(int dir) { return ::fsync(dir) == 0 || errno == EBADF || errno == EINVAL; }
+
+// The old file's permission bits, owner and group given to the new one (the owner only
+// where the process may set it); a new file gets what the umask leaves of 0666.
+bool givepermissions(int fd, const Target& t) {
+    struct stat old {};
+    if (::fstatat(fdof(t.directory), baseof(t.path).c_str(), &old, 0) == 0) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        return ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    return t.tempname.empty() || ::fchmod(fd, 0666 & ~currentumask()) == 0;
+}
 
 // The new file (fd, its hidden name in t.tempname or none yet) put in the old one's place,
 // under Naming: named beside it if it has no name, then renamed onto it; on failure its
@@ -460,6 +473,7 @@ bool opentarget(const char* name, Target& t) {
     struct stat st {};
     const bool exists = ::stat(name, &st) == 0;
     if (!exists && errno == ELOOP) return false;  // a loop of links is refused, as cp does
+    // [stream]: the file of standard output, a FIFO, a device.
     if (exists) {
         const int standard = standardfor(name, st);
         if (standard == -2) return false;
@@ -469,6 +483,8 @@ bool opentarget(const char* name, Target& t) {
         }
         if (!S_ISREG(st.st_mode)) return openstream(name, t);
     }
+    // [open]: the directory held, and in it the new file, unnamed or of a hidden name;
+    // where none can be made there, an existing output written in place as a stream.
     t.path = std::move(path);
     const int dir = opendirectory(directoryof(t.path));
     if (dir < 0) return false;
@@ -500,27 +516,13 @@ bool committarget(Target& t) {
         const bool flushed = flushstream(fd);
         return (isstandard(fd) || ::close(fd) == 0) && flushed;
     }
-    // The old file's permission bits, owner and group go to the new one (the owner only
-    // where the process may set it); a new file gets what the umask leaves of 0666.
-    struct stat old {};
-    bool ok = true;
-    if (::fstatat(fdof(t.directory), baseof(t.path).c_str(), &old, 0) == 0) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    } else if (!t.tempname.empty()) {
-        ok = ::fchmod(fd, 0666 & ~currentumask()) == 0;
-    }
-    // On the disk before it takes the old one's place, so that a power cut after the
-    // rename cannot leave a name without its bytes.
-    ok = ok && ::fdatasync(fd) == 0;
-    if (ok) {
-        ok = putinplace(fd, t);
-    } else {
-        discardtarget(t);
-    }
+    // [open] -> [named] -> renamed: on the disk before it takes the old one's place, so
+    // that a power cut after the rename cannot leave the name without its bytes.
+    bool ok = givepermissions(fd, t) && flushdata(fd) && putinplace(fd, t);
     ok = ::close(fd) == 0 && ok;
+    // -> [committed]: the rename itself on the disk.
     ok = ok && flushdirectory(fdof(t.directory));
-    closedirectory(t);
+    discardtarget(t);  // what is left: a hidden name not renamed, the directory
     return ok;
 }
 

@@ -92,9 +92,9 @@ void setpending(const std::wstring& name) {
     setsignalcleanup(removepending);
 }
 
-// Puts file in the place of target, on the disk when it returns. A file that another program has open, as a virus
-// scanner or a second run that replaces it too may have for a moment, cannot be replaced:
-// tried again for about a second.
+// Puts file in the place of target, the move on the disk when it returns. A file that
+// another program has open, as a virus scanner or a second run that replaces it too may
+// have for a moment, cannot be replaced: tried again for about a second.
 bool replace(const std::wstring& file, const std::wstring& target) {
     for (int attempt = 0; attempt < 50; ++attempt) {
         if (MoveFileExW(file.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
@@ -130,7 +130,7 @@ std::wstring finalpath(HANDLE h) {
     }
 }
 
-// Whether the standard handle which is a file on disk and the file named (by its id).
+// Whether the standard handle `which` is a file on disk, the one of id named.
 bool isstandardfile(DWORD which, const FileId& named) {
     const HANDLE own = GetStdHandle(which);
     FileId id;
@@ -394,8 +394,10 @@ bool committarget(Target& t) {
     const HANDLE h = native(t.handle);
     t.handle = kNoHandle;
     if (t.stream) {
-        // A file on disk is on the disk before "done" is said; a pipe or device has nothing to flush.
-        const bool flushed = GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h) != 0;
+        // A file on disk is on the disk before "done" is said; a pipe or device has nothing
+        // to flush, nor has a handle that may only append (a redirection's, at times).
+        const bool flushed = GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h) != 0 ||
+                             GetLastError() == ERROR_ACCESS_DENIED;
         return (isstandard(h) || CloseHandle(h) != 0) && flushed;
     }
     const std::wstring tempname = widen(t.tempname), path = widen(t.path);
