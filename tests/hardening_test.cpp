@@ -202,15 +202,21 @@ void plantedlinks(const TempDir& d) {
         const bool dangling = std::string_view(link) == "shared/dangling.ps";
         ASSERT_TRUE(test::makesymlink(dangling ? "made.ps" : "roots.ps", d / link));
     }
-    ASSERT_TRUE(test::givetoanother(d / "shared/planted.ps"));
-    ASSERT_TRUE(test::givetoanother(d / "shared/dangling.ps"));
+    fs::create_directory(pathof(d / "shared/roots"));
+    writefile(d / "shared/roots/out.ps", kBefore);
+    ASSERT_TRUE(test::makesymlink("roots", d / "shared/plants"));
+    for (const char* link : {"shared/planted.ps", "shared/dangling.ps", "shared/plants"}) {
+        ASSERT_TRUE(test::givetoanother(d / link));
+    }
 }
 
 // Root's file untouched and nothing made where a planted link points.
 void linknotfollowed(const TempDir& d, const test::RunResult&) {
     EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots.ps"), kBefore));
     EXPECT_FALSE(fs::exists(pathof(d / "shared/made.ps")));
+    EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots/out.ps"), kBefore));
     nohidden(d, "shared");
+    nohidden(d, "shared/roots");
 }
 
 // An existing output in a directory the user may write to: read-only, or, in a sticky
@@ -522,6 +528,10 @@ INSTANTIATE_TEST_SUITE_P(
                 linknotfollowed},
         BadCase{"dangling_link_planted_in_a_sticky_directory", plantedlinks, {kFill, kNofill, "shared/dangling.ps"}, 1,
                 kChecks + "Cannot write >shared/dangling.ps< !\n" + kStop, Output::elsewhere, false, {},
+                linknotfollowed},
+        BadCase{"directory_link_planted_in_a_sticky_directory", plantedlinks,
+                {kFill, kNofill, "shared/plants/out.ps"}, 1,
+                kChecks + "Cannot write >shared/plants/out.ps< !\n" + kStop, Output::elsewhere, false, {},
                 linknotfollowed},
         BadCase{"own_link_in_a_sticky_directory_is_followed", plantedlinks, {kFill, kNofill, "shared/own.ps"}, 0,
                 kDone, Output::elsewhere, false, {},

@@ -6,7 +6,7 @@
 // The output's states (Target), and the call that moves it on:
 //
 //   opentarget --> [open: a new file of no name, or of a hidden name] --committarget-->
-//                    |   flushed to the disk, the old file's permission bits given it,
+//                    |   the old file's permission bits given it, flushed to the disk,
 //                    |   named (a hidden name, if it has none yet)
 //                    v
 //                  [named: .VARNOK-new-XXXXXX beside the old output]
@@ -101,7 +101,7 @@ struct Target {
     bool stream = false;
     std::string path;      // the file that commit replaces (symbolic links followed)
     Handle directory = kNoHandle;  // path's directory, open until commit (POSIX)
-    std::string tempname;  // the new file's hidden name (on POSIX in that directory), empty while it has none
+    std::string tempname;  // the new file's hidden name (on POSIX, in that directory); empty while none
 };
 
 // Opens the target of name; "-" is not special here. Refused (false), with nothing made

@@ -142,11 +142,25 @@ bool followable(const struct stat& link, const std::string& dir) {
     return !shared || link.st_uid == ::geteuid() || link.st_uid == d.st_uid;
 }
 
+// Whether every directory of path that is a link may be followed.
+bool directoriesfollowable(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        struct stat st {};
+        if (::lstat(prefix.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !followable(st, directoryof(prefix))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The file a name stands for, symbolic links followed (as far as they lead), into path:
-// the name itself when it is no link. False for a link that is not to be followed.
+// the name itself when it is no link. False for a link that is not to be followed, at the
+// end of a name or as one of its directories.
 bool followlinks(const char* name, std::string& path) {
     path = name;
     for (int hops = 0; hops < 40; ++hops) {
+        if (!directoriesfollowable(path)) return false;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
         if (!followable(st, directoryof(path))) return false;
