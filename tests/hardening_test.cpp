@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The space check measures the output's directory: none there, the output cannot be
         // written.
         BadCase{"output_in_a_missing_directory", {}, {kFill, kNofill, "nodir/out.ps"}, 1,
-                "Cannot write >nodir/out.ps< !\n" + because("No such file or directory", 3) + kStop, Output::untouched},
+                "Cannot write >nodir/out.ps< !\n" + because("No such file or directory", 2) + kStop, Output::untouched},
         BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
                 {"dir.ps", kNofill, kOut}, 1,
                 kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},
