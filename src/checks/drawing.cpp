@@ -2,6 +2,7 @@
 // input (nor a terminal, for standard output).
 #include "checks/checks.h"
 #include "console/messages.h"
+#include "os/threads.h"
 
 #include <thread>
 
@@ -34,10 +35,10 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
     }
     const os::Opened opened2 = in2.open(inputfile2);
     // An EPS plot is read to its end to tell its kind: a second one larger than a read is
-    // read in a thread of its own meanwhile.
+    // read in a thread of its own meanwhile, where threads may be started.
     const StopMessage* second = nullptr;
     std::thread apart;
-    if (opened2 == os::Opened::ok && in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) {
+    if (os::kThreads && opened2 == os::Opened::ok && in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) {
         apart = std::thread([&] { second = nodrawing(in2, two); });
     }
     const StopMessage* first = nodrawing(in1, one);

@@ -11,6 +11,7 @@
 #include "console/conio.h"
 #include "console/messages.h"
 #include "os/file.h"
+#include "os/threads.h"
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/options.h"
@@ -78,8 +79,9 @@ bool checkall(Inputs& inputs, const char* outputfile) {
 }
 
 // Plots that fit in one read each are sorted on one thread: starting threads for them
-// costs more than it saves.
+// costs more than it saves. Without threads, every plot is.
 bool small(const Inputs& inputs) {
+    if (!os::kThreads) return true;
     for (const Input& input : inputs) {
         if (input.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) return false;
     }

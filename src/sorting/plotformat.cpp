@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "os/threads.h"
+
 namespace varnok {
 
 namespace {
@@ -146,11 +148,12 @@ Scan scanfrom(const std::string& path, std::int64_t mid, std::int64_t& after, bo
 }
 
 // The rest of a plot from a line start: whether a line ends a prolog, and where. A large
-// rest is read in two halves at once, the second by a thread of its own.
+// rest is read in two halves at once, the second by a thread of its own, where threads
+// may be started.
 bool findprologend(TextReader& in, std::int64_t& after) {
     constexpr std::int64_t kHalves = std::int64_t{8} << 20;  // the least rest read in halves
     const std::int64_t mid = in.tell() + (in.size() - in.tell()) / 2;
-    if (in.size() - in.tell() < kHalves) return scanlines(in, INT64_MAX, after) == Scan::found;
+    if (!os::kThreads || in.size() - in.tell() < kHalves) return scanlines(in, INT64_MAX, after) == Scan::found;
     std::int64_t later = 0;
     bool failed = false;
     Scan second = Scan::ended;
