@@ -1,7 +1,8 @@
 // The platform's file calls on POSIX (Linux first): open/read/write on descriptors,
 // O_TMPFILE and linkat for new files that have no name until they are whole, and a
 // hidden name beside the output where the file system lacks them; the standard
-// descriptors kept from being taken by the program's own files.
+// descriptors kept from being taken by the program's own files. The browser's build
+// (emscripten, its files in memory) uses them too, with the two pieces it lacks.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,9 +124,9 @@ mode_t currentumask() {
 }
 
 // An unnamed file in dir (O_TMPFILE), -1 where the file system has none. It gets a name
-// later through /proc/self/fd, so that is required too.
+// later through /proc/self/fd, so that is required too. The browser's file system has none.
 int unnamedin(const std::string& dir, mode_t mode) {
-#ifdef O_TMPFILE
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     if (::access("/proc/self/fd", X_OK) != 0) return -1;
     for (;;) {
         const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
@@ -271,6 +272,11 @@ Handle standarderror() { return STDERR_FILENO; }
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
 
 void openstandard() {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system starts with a umask of 0777, which would leave every new
+    // output without permission bits: it gets the usual one.
+    ::umask(022);
+#endif
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
         // The lowest free descriptor: this one, as the lower ones are open by now.
