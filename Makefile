@@ -109,7 +109,7 @@ bench: build
 		--hardened $(HARDENED_BUILD)/VARNOK
 
 clean:
-	rm -rf $(BUILD) $(DEB_BUILD) $(HARDENED_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(DEB_BUILD) $(HARDENED_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(WEB_BUILD) $(ONE_THREAD_BUILD)
 
 # Windows: `make windows` cross-builds a static 64-bit VARNOK.exe with MinGW-w64 (its
 # resources with the MinGW resource compiler) and packs it with its manual, a README for
@@ -162,3 +162,37 @@ arm64-test:
 	$(ARM64_CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+
+# The browser: `make web` builds VARNOK with Debian's emscripten into one page,
+# $(WEB_BUILD)/index.html, and packs it with its README, the licence and the examples into
+# $(WEB_BUILD)/varnok-4.11-web.zip; `make web-test` opens the page from the disk in headless
+# Chromium, driven by puppeteer-core (the npm registry, pinned in tests/web/package-lock.json),
+# and holds what it does to the Linux build in $(BUILD). emcc runs its tools with the
+# node that is on the PATH; they load Debian's acorn from /usr/share/nodejs.
+WEB_BUILD ?= build-web
+WEB_PACKAGES = cmake:cmake emscripten:emcc
+WEB_TEST_PACKAGES = $(BUILD_PACKAGES) $(WEB_PACKAGES) chromium:chromium npm:npm
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_MODULES = $(WEB_BUILD)/test/node_modules
+
+.PHONY: web web-test web-modules
+
+web:
+	@$(NEED) $(WEB_PACKAGES)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-modules:
+	@$(NEED) $(WEB_TEST_PACKAGES)
+	mkdir -p $(WEB_BUILD)/test
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/test/
+	cd $(WEB_BUILD)/test && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+
+web-test: web web-modules
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS) --target VARNOK
+	NODE_PATH=$(abspath $(WEB_MODULES)) VARNOK_PAGE=$(abspath $(WEB_BUILD)/index.html) \
+		VARNOK_BINARY=$(abspath $(BUILD)/VARNOK) VARNOK_SOURCE_DIR=$(abspath .) \
+		VARNOK_SHOTS=$(abspath $(WEB_BUILD)/test/shots) \
+		node --test --test-reporter=spec tests/web/page_test.js
