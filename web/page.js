@@ -25,11 +25,17 @@
     fs.chdir(kDir);
     for (const file of files) {
       if (file.dir) fs.mkdirTree(file.dir);
-      fs.writeFile(file.path, file.bytes);
+      // The file system takes the bytes as they are, without a copy: the run only reads them.
+      fs.writeFile(file.path, file.bytes, { canOwn: true });
     }
     const status = module.callMain(args);
+    // The written file's bytes as the file system holds them, without a copy: the
+    // instance ends with the run.
     let bytes = null;
-    if (wanted !== null && fs.analyzePath(wanted).exists) bytes = fs.readFile(wanted);
+    if (wanted !== null && fs.analyzePath(wanted).exists) {
+      const node = fs.lookupPath(wanted).node;
+      bytes = node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
+    }
     return { status, rows, text: text.join("\n"), bytes };
   }
 
@@ -133,16 +139,16 @@
         return;
       }
       // A PDF is pictured from the same plot sorted as PostScript.
-      let drawing = run.bytes;
+      let drawn = run.bytes;
       if (pdf) {
         const ps = outputname(plots.fill.name, false);
         const again = await varnok(commandline(names.concat([ps])).filter((a) => a !== "--pdf"), files, ps);
-        drawing = again.bytes;
+        drawn = again.bytes;
       }
       offer(run.bytes, output, pdf);
       $("result").hidden = false;
-      if (drawing) picture(drawing);
       $("state").textContent = "Sorted in " + ms + " ms.";
+      if (drawn) picture(drawn);
     } catch (error) {
       $("state").textContent = "VARNOK could not run here: " + error;
     } finally {
@@ -172,11 +178,12 @@
     while (start < text.length) {
       let end = text.indexOf("\n", start);
       if (end < 0) end = text.length;
-      const line = text.slice(start, end).replace(/\r$/, "");
+      const line = text.slice(start, text.charCodeAt(end - 1) === 13 ? end - 1 : end);
       start = end + 1;
+      if (line.charCodeAt(0) === 37) continue;  // a comment
       if (line.startsWith("/EU {")) unit = eu(line);
       // The prolog's own definitions; the aids' later ones take the same arguments.
-      const definition = /^\/([labcsoph]) \{/.exec(line);
+      const definition = line.charCodeAt(0) === 47 ? /^\/([labcsoph]) \{/.exec(line) : null;
       if (definition && !defined.has(definition[1])) {
         defined.add(definition[1]);
         defining = { op: definition[1], count: 0 };
@@ -192,7 +199,7 @@
       const shape = readshape(line, counts);
       if (shape) shapes.push(shape);
     }
-    draw($("picture"), shapes, unit);
+    return draw($("picture"), shapes, unit);
   }
 
   // The value of /EU { ... } applied to 1: numbers, mul and div.
@@ -216,11 +223,23 @@
   // A line of numbers and an operator; the operator takes the last of them, as PostScript's
   // stack gives them.
   function readshape(line, counts) {
-    const words = line.trim().split(/\s+/);
-    const op = words.pop();
-    const count = counts[op];
-    if (!count || words.length < count || !words.every((w) => kNumber.test(w))) return null;
-    return { op, v: words.slice(words.length - count).map(Number) };
+    const blank = (i) => line.charCodeAt(i) === 32 || line.charCodeAt(i) === 9;
+    let end = line.length;
+    while (end > 0 && blank(end - 1)) --end;
+    const count = end >= 2 && blank(end - 2) ? counts[line[end - 1]] : undefined;
+    if (!count) return null;
+    const numbers = [];
+    for (let i = 0; i < end - 1;) {
+      if (blank(i)) { ++i; continue; }
+      let j = i;
+      while (!blank(j)) ++j;
+      const word = line.slice(i, j);
+      if (!kNumber.test(word)) return null;
+      numbers.push(+word);
+      i = j;
+    }
+    if (numbers.length < count) return null;
+    return { op: line[end - 1], v: numbers.slice(numbers.length - count) };
   }
 
   // The box of everything drawn, each object with its width.
@@ -240,7 +259,11 @@
     return box;
   }
 
-  function draw(canvas, shapes, unit) {
+  let drawing = 0;  // the picture being drawn; a newer run's stops an older one
+
+  async function draw(canvas, shapes, unit) {
+    const mine = ++drawing;
+    delete canvas.dataset.drawn;
     const ctx = canvas.getContext("2d");
     const scale = window.devicePixelRatio || 1;
     const width = Math.max(200, canvas.parentElement.clientWidth);
@@ -261,7 +284,56 @@
     ctx.setTransform(mirror ? -k : k, 0, 0, -k, mirror ? box[2] * k : -box[0] * k, box[3] * k);
     if (negative) { ctx.fillStyle = "#000"; ctx.fillRect(box[0], box[1], box[2] - box[0], box[3] - box[1]); }
     const drill = $("drill").checked ? drillunits(unit) : Infinity;
-    for (const shape of shapes) drawshape(ctx, shape, ink, paper, drill);
+    // A large plot is drawn a batch at a time, so that the page goes on answering.
+    // Tracks of one width in a row, and discs of one colour in a row, go into one path:
+    // stroked or filled once, they show as each drawn by itself.
+    let batch = null;
+    const flush = () => {
+      if (batch === "l") ctx.stroke();
+      else if (batch !== null) ctx.fill();
+      batch = null;
+    };
+    for (let i = 0; i < shapes.length; ++i) {
+      if (i % 50_000 === 49_999) {
+        flush();
+        await new Promise((done) => setTimeout(done, 0));
+        if (mine !== drawing) return;
+      }
+      const { op, v } = shapes[i];
+      if (op === "l") {
+        if (batch !== "l" || ctx.lineWidth !== v[4]) {
+          flush();
+          setpen(ctx, ink);
+          ctx.lineWidth = v[4];
+          ctx.beginPath();
+          batch = "l";
+        }
+        ctx.moveTo(v[0], v[1]);
+        ctx.lineTo(v[2], v[3]);
+      } else if (op === "p" || (op === "h" && v[2] > 0)) {
+        if (batch !== op) {
+          flush();
+          ctx.fillStyle = op === "p" ? ink : paper;
+          ctx.beginPath();
+          batch = op;
+        }
+        const r = (op === "h" ? Math.min(v[2], drill) : v[2]) / 2;
+        ctx.moveTo(v[0] + r, v[1]);
+        ctx.arc(v[0], v[1], r, 0, 2 * Math.PI);
+      } else {
+        flush();
+        drawshape(ctx, shapes[i], ink, paper, drill);
+      }
+    }
+    flush();
+    canvas.dataset.drawn = "yes";
+  }
+
+  function setpen(ctx, ink) {
+    ctx.fillStyle = ink;
+    ctx.strokeStyle = ink;
+    ctx.lineCap = "round";
+    ctx.lineJoin = "round";
   }
 
   // The drill aid's size in plot units (0.3mm when the field is empty or not understood).
@@ -292,10 +364,7 @@
   // angle, o dx by dy) and the shorter one of the examples (a without a cap, b upright,
   // o of one size).
   function drawshape(ctx, { op, v }, ink, paper, drill) {
-    ctx.fillStyle = ink;
-    ctx.strokeStyle = ink;
-    ctx.lineCap = "round";
-    ctx.lineJoin = "round";
+    setpen(ctx, ink);
     const rad = Math.PI / 180;
     switch (op) {
       case "l":
