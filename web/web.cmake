@@ -28,16 +28,26 @@ set(zipfiles ${zipdir}/index.html ${zipdir}/README.TXT ${zipdir}/LICENSE.TXT)
 foreach(layout .ps .eps -3pages.ps)
   list(APPEND zipfiles ${zipdir}/examples/board-fill${layout} ${zipdir}/examples/board-nofill${layout})
 endforeach()
+# The texts with CR LF line ends, as every editor on Windows shows them.
+foreach(text web/README.txt:README.TXT LICENSE:LICENSE.TXT)
+  string(REPLACE ":" ";" pair ${text})
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${CMAKE_BINARY_DIR}/web/${name} "${content}")
+endforeach()
 add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zipdir}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zipdir}/examples
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/index.html ${zipdir}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/README.txt ${zipdir}/README.TXT
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${zipdir}/LICENSE.TXT
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/web/README.TXT ${CMAKE_BINARY_DIR}/web/LICENSE.TXT ${zipdir}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${zipdir}/examples
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${zipfiles}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS ${CMAKE_BINARY_DIR}/index.html ${PROJECT_SOURCE_DIR}/web/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/web/README.TXT ${CMAKE_BINARY_DIR}/web/LICENSE.TXT
   COMMENT "Packing ${zipdir}.zip")
 add_custom_target(web ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html ${zip})

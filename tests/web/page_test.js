@@ -157,10 +157,8 @@ async function onpage(first, second, aids, pdf, how = {}) {
   await tick("mirror", !!aids.mirror);
   await tick("negative", !!aids.negative);
   await tick("scale", !!aids.scale);
-  if (aids.scale) {
-    await fill("scale-x", aids.scale[0]);
-    await fill("scale-y", aids.scale[1] || "");
-  }
+  await fill("scale-x", aids.scale ? aids.scale[0] : "1");
+  await fill("scale-y", aids.scale ? aids.scale[1] || "" : "1");
   if (knows.ruler) await tick("ruler", !!aids.ruler);
   if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
   await page.$eval("#state", (e) => { e.textContent = ""; });
@@ -301,6 +299,23 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     const page_url = pathToFileURL(PAGE).href;
     assert.deepEqual(requests.filter((u) => u !== page_url && !/^(data|blob):/.test(u)), []);
     assert.ok(fs.statSync(PAGE).size <= 1 << 20, "the page is larger than 1 MiB");
+  });
+
+  await t.test("the zip holds the page, its README, the licence and the examples, as its README says", () => {
+    const zip = path.join(path.dirname(PAGE), "varnok-4.11-web.zip");
+    const list = spawnSync("python3", ["-c", `import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print("\\n".join(n for n in z.namelist() if not n.endswith("/")))
+sys.stdout.buffer.write(b"\\0" + z.read("varnok-4.11-web/index.html"))`, zip]);
+    assert.equal(list.status, 0, list.stderr.toString());
+    const [names, page] = [list.stdout.subarray(0, list.stdout.indexOf(0)).toString(), list.stdout.subarray(list.stdout.indexOf(0) + 1)];
+    const text = fs.readFileSync(path.join(process.env.VARNOK_SOURCE_DIR, "web", "README.txt"), "utf8");
+    const readme = text.slice(text.indexOf("WHAT IS IN THIS FOLDER"), text.indexOf("\nA RUN"));
+    const named = [...readme.matchAll(/^ {4}(\S+\.(?:html|TXT))/gm)].map((m) => m[1])
+      .concat([...readme.matchAll(/\b(board-\S+?\.e?ps)\b/g)].map((m) => "examples/" + m[1]));
+    const want = [...new Set(named)].map((n) => "varnok-4.11-web/" + n).sort();
+    assert.deepEqual(names.trim().split("\n").sort(), want);
+    assert.ok(page.equals(fs.readFileSync(PAGE)), "the zip's index.html is not the page");
   });
   } finally {
     await close();
