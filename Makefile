@@ -95,10 +95,14 @@ uninstall:
 
 # Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py),
 # and beside it VARNOK built with the Debian package's hardening flags (dpkg-buildflags
-# with hardening=+all, as debian/rules has them), in $(HARDENED_BUILD).
+# with hardening=+all, as debian/rules has them), in $(HARDENED_BUILD). Then the page in
+# headless Chromium against VARNOK built for one thread in $(ONE_THREAD_BUILD), as the
+# page is (bench/web.js).
 HARDENED_BUILD ?= $(BUILD)-hardened
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-bench: build
+ONE_THREAD_BUILD ?= $(BUILD)-onethread
+WEB_BENCH_DATA = $(BUILD)/bench-data/web
+bench: build web web-modules
 	@$(NEED) dpkg-dev
 	cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 		-DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
@@ -107,6 +111,13 @@ bench: build
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
 		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \
 		--hardened $(HARDENED_BUILD)/VARNOK
+	cmake -S . -B $(ONE_THREAD_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARNOK_ONE_THREAD=ON
+	cmake --build $(ONE_THREAD_BUILD) -j $(JOBS) --target VARNOK
+	mkdir -p $(WEB_BENCH_DATA)
+	$(BUILD)/bench/genplot examples/board-fill.ps 1000000 $(WEB_BENCH_DATA)/board-fill.ps \
+		$(WEB_BENCH_DATA)/board-nofill.ps
+	NODE_PATH=$(abspath $(WEB_MODULES)) node bench/web.js $(WEB_BUILD)/index.html \
+		$(ONE_THREAD_BUILD)/VARNOK $(BUILD)/VARNOK examples $(WEB_BENCH_DATA)
 
 clean:
 	rm -rf $(BUILD) $(DEB_BUILD) $(HARDENED_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(WEB_BUILD) $(ONE_THREAD_BUILD)
