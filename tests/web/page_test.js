@@ -292,6 +292,21 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     await page.setViewport({ width: 1280, height: 800 });
   });
 
+  await t.test("the sorted file gets the usual permission bits, and no hidden file is left", async () => {
+    const plot = (name) => fs.readFileSync(example(name)).toString("base64");
+    const modes = await page.evaluate(async (one, two) => {
+      const bytes = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const module = await VarnokModule({ print() {}, printErr() {}, onscreen() {} });
+      const fs = module.FS;
+      fs.writeFile("/a.ps", bytes(one));
+      fs.writeFile("/b.ps", bytes(two));
+      fs.chdir("/");
+      const status = module.callMain(["a.ps", "b.ps", "new.ps"]);
+      return { status, made: fs.stat("/new.ps").mode & 0o777, left: fs.readdir("/").filter((n) => n.startsWith(".VARNOK")) };
+    }, plot("board-fill.ps"), plot("board-nofill.ps"));
+    assert.deepEqual(modes, { status: 0, made: 0o644, left: [] });
+  });
+
   await t.test("every field has a label, and the page fetched nothing", async () => {
     const unlabelled = await page.evaluate(() =>
       [...document.querySelectorAll("input, button")].filter((e) => e.tagName === "INPUT" ? e.labels.length === 0 : !e.textContent.trim()).map((e) => e.id));
