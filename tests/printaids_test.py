@@ -17,9 +17,11 @@ if shutil.which("gs") is None:
     print("SKIP: Ghostscript (gs) is not installed; make deps installs it")
     sys.exit(77)
 
-EU = 0.0072  # points per plot unit in the examples
-AREA = (0, 0, 20000, 15000)  # the drawing's extents, in plot units
-DRILL = 0.3 / 25.4 / 0.0001  # the drill aid's 0.3 mm, in plot units
+# The examples draw one board, given here in ten-thousandths of an inch (its units): at
+# three times its size on one page, at six times across three pages, as it is in the EPS.
+EU = 0.0072  # points per unit of the board at its size
+AREA = (0, 0, 20000, 15000)  # the drawing's extents in the prolog, in the board's units
+DRILL = 0.3 / 25.4 / 0.0001  # the drill aid's 0.3 mm, in the board's units
 
 
 class Layout:
@@ -39,12 +41,16 @@ class Layout:
 
 
 class ThreePages(Layout):
+    def area(self):
+        # The prolog's extents reach 9 points left of the board and 27 below it.
+        return (-9 / (6 * EU), -27 / (6 * EU), 20000, 15000)
+
     def place(self, x, y):
-        # Each page's tile: 300 points wide from x = 36, the board at 6 times its size.
+        # Each page's part: 306 points wide from x = 36.
         for column in range(3):
-            xpt = 46 - 300 * column + 6 * EU * x
-            if 36 <= xpt <= 336:
-                return column + 1, xpt, 60 + 6 * EU * y
+            xpt = 45 - 306 * column + 6 * EU * x
+            if 36 <= xpt <= 342:
+                return column + 1, xpt, 63 + 6 * EU * y
         raise ValueError("off every page")
 
 
@@ -217,7 +223,7 @@ with tempfile.TemporaryDirectory() as work:
     # %%BoundingBox (0 0 612 792), whatever the page's setup does to the coordinates.
     for name in ("board-fill", "board-nofill"):
         lines = open(os.path.join(work, name + ".ps"), "rb").read().split(b"\r\n")
-        kept = [l for l in lines if b"MinDraw" not in l and b"MaxDraw" not in l]
+        kept = [l for l in lines if not l.startswith((b"/MinDraw", b"/MaxDraw", b"   MinDrawX neg"))]
         open(os.path.join(work, name + "-noextents.ps"), "wb").write(b"\r\n".join(kept))
     plain = Layout("one page without extents", "-noextents.ps", 144)
     run = Run(work, plain, ["--mirror"])

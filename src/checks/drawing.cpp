@@ -2,9 +2,7 @@
 // input (nor a terminal, for standard output).
 #include "checks/checks.h"
 #include "console/messages.h"
-#include "os/threads.h"
-
-#include <thread>
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -35,21 +33,22 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
     }
     const os::Opened opened2 = in2.open(inputfile2);
     // An EPS plot is read to its end to tell its kind: a second one larger than a read is
-    // read in a thread of its own meanwhile, where threads may be started.
+    // read at once beside the first.
+    const StopMessage* first = nullptr;
     const StopMessage* second = nullptr;
-    std::thread apart;
-    if (os::kThreads && opened2 == os::Opened::ok && in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) {
-        apart = std::thread([&] { second = nodrawing(in2, two); });
+    const bool both = kThreads && opened2 == os::Opened::ok &&
+                      in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize);
+    if (both) {
+        bothatonce([&] { first = nodrawing(in1, one); }, [&] { second = nodrawing(in2, two); });
+    } else {
+        first = nodrawing(in1, one);
     }
-    const StopMessage* first = nodrawing(in1, one);
-    const bool wasapart = apart.joinable();
-    if (wasapart) apart.join();
     if (first != nullptr) {
         sayfailure(*first, inputfile1);
         return 0;
     }
     if (opened2 != os::Opened::ok) second = &openfailure(opened2);
-    else if (!wasapart) second = nodrawing(in2, two);
+    else if (!both) second = nodrawing(in2, two);
     if (second == nullptr) return 1;
     sayfailure(*second, inputfile2);
     return 0;

@@ -73,6 +73,9 @@ bool terminalopen(int& width, int& height) {
 
 void terminaldraw(Screen& s) { g_screen = &s; }
 
+// The page is never resized under a run nor stopped.
+bool terminalowed() { return false; }
+
 void terminalclose() {
     if (g_screen != nullptr) handscreen(screenjson(*g_screen).c_str());
     g_screen = nullptr;

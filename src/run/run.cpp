@@ -5,19 +5,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/messages.h"
 #include "os/file.h"
-#include "os/threads.h"
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/options.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
 #include "sorting/printaids.h"
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -79,9 +78,8 @@ bool checkall(Inputs& inputs, const char* outputfile) {
 }
 
 // Plots that fit in one read each are sorted on one thread: starting threads for them
-// costs more than it saves. Without threads, every plot is.
+// costs more than it saves. Larger ones are read and written by threads beside.
 bool small(const Inputs& inputs) {
-    if (!os::kThreads) return true;
     for (const Input& input : inputs) {
         if (input.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) return false;
     }
@@ -117,7 +115,8 @@ int checkaids(Aids& aids, Input& first) {
 // Opens the output and copies the first plot's prolog into it, and the aids' setup
 // behind it.
 bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
-    if (!out.open(outputfile, !small(inputs))) {
+    // While the run waits for a slow output, the screen still follows the terminal.
+    if (!out.open(outputfile, kThreads && !small(inputs), liverowstick)) {
         sayfailure(kCannotWrite, outputfile);
         return false;
     }
@@ -141,20 +140,23 @@ bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char*
 bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& ends) {
     std::array<Fault, kInputs> faults{};
     for (Input& input : inputs) showrows(input);
-    // The second input is walked in a thread of its own beside the first, whose walk
-    // keeps the live counts going; small plots one after the other.
-    const bool apart = !small(inputs);
-    const auto walksecond = [&] {
-        faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, apart ? nullptr : liverowstick, ends[1]);
+    // The first input's held sections are appended as soon as the sections before them are
+    // whole; the second input's after both walks.
+    const auto walkfirst = [&] {
+        faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
+        if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
     };
-    std::thread second;
-    if (apart) second = std::thread(walksecond);
-    faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
-    // Each input's held sections are appended as soon as the sections before them are
-    // whole: the first input's while the second is still walked.
-    if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
-    if (apart) second.join();
-    else walksecond();
+    const auto walksecond = [&](const Tick& tick) {
+        faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, tick, ends[1]);
+    };
+    // Large plots: the second input is walked beside the first, whose walk keeps the live
+    // counts going.
+    if (kThreads && !small(inputs)) {
+        bothatonce(walkfirst, [&] { walksecond(nullptr); });
+    } else {
+        walkfirst();
+        walksecond(liverowstick);
+    }
     if (faults[0] == Fault::none && faults[1] == Fault::none && !out.appendheld(1)) faults[1] = Fault::write;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (faults[i] != Fault::none) {

@@ -1,7 +1,10 @@
-// The sorted plot's new file and its held-back sections.
+// The sorted plot's new file and its held-back sections in their buffers.
 #include "sorting/output.h"
 
 #include <string_view>
+#include <utility>
+
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -11,19 +14,17 @@ SortedOutput::~SortedOutput() {
     if (open_) os::discardtarget(target_);
 }
 
-bool SortedOutput::open(const char* name, bool threaded) {
+bool SortedOutput::open(const char* name, bool threaded, std::function<void()> waiting) {
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
     if (!opened) return false;
     open_ = true;
-    if (threaded) {
-        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
+    if (kThreads && threaded) {
+        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack, std::move(waiting));
         out_.queueto(queue_.get());
     } else {
         out_.attach(target_.handle);
     }
-    for (Held& h : held_) {
-        h.writer.attachlater([this, &h] { return h.handle = os::opentemp(target_); });
-    }
+    holdinfiles();
     return true;
 }
 
@@ -48,18 +49,7 @@ bool SortedOutput::appendheld(int input) {
             h.writer.clear();
             continue;
         }
-        if (!h.writer.flush() || !out_.flush()) return false;
-        // The queue appends the file and closes it; the section starts a new one.
-        if (queue_) {
-            queue_->append(h.handle);
-        } else {
-            std::int64_t size = 0;
-            const bool ok = os::appendfile(target_.handle, h.handle, size);
-            os::close(h.handle);
-            if (!ok) return false;
-        }
-        h.handle = os::kNoHandle;
-        h.writer.attach(os::kNoHandle);
+        if (!appendfile(h)) return false;
     }
     return !out_.failed();
 }

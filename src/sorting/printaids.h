@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/page.h"
 #include "sorting/plotformat.h"
 #include "sorting/textfile.h"
 
@@ -31,15 +32,16 @@ struct HoleOperator {
     std::string unit;
 };
 
-struct Box {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+using drawing::Box;
+using drawing::PageSetup;
 
-// What the aids need of the first plot's prolog.
+// What the aids (and a page's picture) need of the first plot's prolog.
 struct PlotFrame {
     std::optional<HoleOperator> hole;
     bool extents = false;          // it defines MinDrawX, MinDrawY, MaxDrawX and MaxDrawY
     std::optional<Box> boundingbox;  // its %%BoundingBox, in points of the page
+    std::optional<Box> hiresbox;     // its %%HiResBoundingBox
+    PageSetup page;                  // what it defines of the page set-up, in points
 };
 
 // Reads the prolog (everything before the body) for the frame; false on a read error.
