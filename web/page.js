@@ -8,6 +8,10 @@
   const plots = { fill: null, nofill: null };  // {name, bytes} of each chooser
   const knows = { pdf: false, ruler: false };  // options this build of VARNOK takes
   let url = null;  // the download's object URL
+  // A time for the files that the runs write (a PDF's creation date), given in the page's
+  // address as ?SOURCE_DATE_EPOCH=SECONDS, as on the command line: two runs then give the
+  // same bytes.
+  const epoch = new URLSearchParams(location.search).get("SOURCE_DATE_EPOCH");
 
   // One run of VARNOK in an instance of its own: the files put in its working directory,
   // the arguments as on a command line. Its status, its screen (rows of [attr, text]),
@@ -19,6 +23,7 @@
       print: (line) => text.push(line),
       printErr: (line) => text.push(line),
       onscreen: (shown) => { rows = shown; },
+      preRun: [(m) => { if (epoch !== null) m.ENV.SOURCE_DATE_EPOCH = epoch; }],
     });
     const fs = module.FS;
     fs.mkdir(kDir);

@@ -28,6 +28,8 @@ let browser, page, work, downloads;
 const requests = [];
 let knows = { pdf: false, ruler: false };
 let runs = 0;
+// The creation time of every file the runs write, on the page and on the command line.
+const kEpoch = "1767225600";
 
 const example = (name) => path.join(EXAMPLES, name);
 
@@ -48,7 +50,7 @@ async function open() {
   const cdp = await browser.target().createCDPSession();
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
   await page.setViewport({ width: 1280, height: 800 });
-  await page.goto(pathToFileURL(PAGE).href);
+  await page.goto(pathToFileURL(PAGE).href + "?SOURCE_DATE_EPOCH=" + kEpoch);
   await page.waitForFunction(() => document.getElementById("state").dataset.loaded === "yes");
   knows = await page.evaluate(() => ({
     pdf: !document.getElementById("format").hidden,
@@ -89,6 +91,7 @@ function native(fill, nofill, aids, pdf) {
   const output = outputname(names[0], pdf);
   const run = spawnSync(NATIVE, [...aidargs(aids, pdf), "--", ...names, output], {
     cwd: dir,
+    env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
     stdio: ["ignore", "pipe", "pipe"],
     timeout: LIMIT,
   });
@@ -311,7 +314,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     const unlabelled = await page.evaluate(() =>
       [...document.querySelectorAll("input, button")].filter((e) => e.tagName === "INPUT" ? e.labels.length === 0 : !e.textContent.trim()).map((e) => e.id));
     assert.deepEqual(unlabelled, []);
-    const page_url = pathToFileURL(PAGE).href;
+    const page_url = pathToFileURL(PAGE).href + "?SOURCE_DATE_EPOCH=" + kEpoch;
     assert.deepEqual(requests.filter((u) => u !== page_url && !/^(data|blob):/.test(u)), []);
     assert.ok(fs.statSync(PAGE).size <= 1 << 20, "the page is larger than 1 MiB");
   });
