@@ -167,6 +167,7 @@
     link.href = url;
     link.download = name;
     link.textContent = "Download " + name;
+    $("picture").setAttribute("aria-label", name + " as it prints");
     $("size").textContent = "(" + bytes.length.toLocaleString("en") + " bytes)";
   }
 
@@ -436,9 +437,15 @@
       box.classList.remove("given");
       $(which + "-chosen").textContent = "or drop the file here";
     } else {
-      plots[which] = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
-      box.classList.add("given");
-      $(which + "-chosen").textContent = file.name + " (" + file.size.toLocaleString("en") + " bytes)";
+      try {
+        plots[which] = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+        box.classList.add("given");
+        $(which + "-chosen").textContent = file.name + " (" + file.size.toLocaleString("en") + " bytes)";
+      } catch (error) {
+        plots[which] = null;
+        box.classList.remove("given");
+        $(which + "-chosen").textContent = "Cannot read " + file.name + ": " + error.message;
+      }
     }
     ready();
   }
