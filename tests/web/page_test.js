@@ -295,6 +295,32 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     await page.setViewport({ width: 1280, height: 800 });
   });
 
+  await t.test("the page from a web server works as from the disk", async () => {
+    const http = require("node:http");
+    const server = http.createServer((request, response) => {
+      const wanted = new URL(request.url, "http://localhost").pathname;
+      if (wanted !== "/index.html") {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(fs.readFileSync(PAGE));
+    });
+    await new Promise((done) => server.listen(0, "127.0.0.1", done));
+    const fromdisk = page;
+    try {
+      page = await browser.newPage();
+      page.setDefaultTimeout(LIMIT);
+      await page.goto(`http://127.0.0.1:${server.address().port}/index.html?SOURCE_DATE_EPOCH=${kEpoch}`);
+      await page.waitForFunction(() => document.getElementById("state").dataset.loaded === "yes");
+      const want = await same(example("board-fill-3pages.ps"), example("board-nofill-3pages.ps"), { mirror: true });
+      assert.equal(want.status, 0);
+      await page.close();
+    } finally {
+      page = fromdisk;
+      server.close();
+    }
+  });
+
   await t.test("the sorted file gets the usual permission bits, and no hidden file is left", async () => {
     const plot = (name) => fs.readFileSync(example(name)).toString("base64");
     const modes = await page.evaluate(async (one, two) => {
