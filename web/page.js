@@ -172,24 +172,36 @@
   }
 
   // The picture: the drawing objects of the sorted plot drawn in their order, as the
-  // plot's operators draw them, so that the holes show as they will print.
+  // plot's operators draw them, so that the holes show as they will print. The plot is read
+  // as bytes and its objects kept in typed arrays, so that a large one makes no garbage.
   function picture(bytes) {
-    const text = new TextDecoder("latin1").decode(bytes);
-    const shapes = [];
-    const counts = { ...kEagleArguments };  // how many arguments each operator takes
+    const shapes = newshapes();
+    const counts = new Uint8Array(128);  // how many arguments each operator takes
+    for (const [op, count] of Object.entries(kEagleArguments)) counts[op.charCodeAt(0)] = count;
+    const latin1 = new TextDecoder("latin1");
     let unit = 1;  // points per plot unit, from the prolog's /EU
     let defining = null;  // the operator whose definition is being read, and its count
     const defined = new Set();
-    let start = 0;
-    while (start < text.length) {
-      let end = text.indexOf("\n", start);
-      if (end < 0) end = text.length;
-      const line = text.slice(start, text.charCodeAt(end - 1) === 13 ? end - 1 : end);
-      start = end + 1;
-      if (line.charCodeAt(0) === 37) continue;  // a comment
+    for (let start = 0; start < bytes.length;) {
+      let end = bytes.indexOf(10, start);
+      if (end < 0) end = bytes.length;
+      const next = end + 1;
+      if (end > start && bytes[end - 1] === 13) --end;
+      const first = bytes[start];
+      if (first === 37) {  // a comment
+        start = next;
+        continue;
+      }
+      if (first !== 47 && !defining) {
+        readshape(bytes, start, end, counts, shapes);
+        start = next;
+        continue;
+      }
+      const line = latin1.decode(bytes.subarray(start, end));
+      start = next;
       if (line.startsWith("/EU {")) unit = eu(line);
       // The prolog's own definitions; the aids' later ones take the same arguments.
-      const definition = line.charCodeAt(0) === 47 ? /^\/([labcsoph]) \{/.exec(line) : null;
+      const definition = /^\/([labcsoph]) \{/.exec(line);
       if (definition && !defined.has(definition[1])) {
         defined.add(definition[1]);
         defining = { op: definition[1], count: 0 };
@@ -197,15 +209,32 @@
       if (defining) {
         defining.count += (line.match(/\bexch def\b/g) || []).length;
         if (/\}\s*def\s*(%.*)?$/.test(line) || (!definition && /^\/\w+ \{/.test(line))) {
-          counts[defining.op] = defining.count;
+          counts[defining.op.charCodeAt(0)] = Math.min(defining.count, kSlot);
           defining = null;
         }
-        continue;
       }
-      const shape = readshape(line, counts);
-      if (shape) shapes.push(shape);
     }
     return draw($("picture"), shapes, unit);
+  }
+
+  const kSlot = 7;  // the most arguments an operator takes
+
+  // The objects of a plot: each an operator, its count of arguments and its arguments.
+  function newshapes() {
+    return { n: 0, ops: new Uint8Array(1024), counts: new Uint8Array(1024), values: new Float64Array(1024 * kSlot) };
+  }
+
+  function pushshape(shapes, op, count, ring, n) {
+    if (shapes.n === shapes.ops.length) {
+      const grown = (array) => { const more = new array.constructor(array.length * 2); more.set(array); return more; };
+      shapes.ops = grown(shapes.ops);
+      shapes.counts = grown(shapes.counts);
+      shapes.values = grown(shapes.values);
+    }
+    const at = shapes.n++;
+    shapes.ops[at] = op;
+    shapes.counts[at] = count;
+    for (let k = 0; k < count; ++k) shapes.values[at * kSlot + k] = ring[(n - count + k) & 7];
   }
 
   // The value of /EU { ... } applied to 1: numbers, mul and div.
@@ -222,30 +251,39 @@
     return stack.length === 1 && stack[0] > 0 ? stack[0] : 1;
   }
 
-  const kNumber = /^-?(\d+\.?\d*|\.\d+)$/;
   // The arguments of EAGLE's operators; a prolog that binds other names says its own.
   const kEagleArguments = { l: 5, a: 7, b: 5, c: 4, s: 3, o: 5, p: 3, h: 3 };
+  const ring = new Float64Array(8);  // the last numbers of the line being read
+  const isblank = (c) => c === 32 || c === 9;
+  const isdigit = (c) => c >= 48 && c <= 57;
 
-  // A line of numbers and an operator; the operator takes the last of them, as PostScript's
-  // stack gives them.
-  function readshape(line, counts) {
-    const blank = (i) => line.charCodeAt(i) === 32 || line.charCodeAt(i) === 9;
-    let end = line.length;
-    while (end > 0 && blank(end - 1)) --end;
-    const count = end >= 2 && blank(end - 2) ? counts[line[end - 1]] : undefined;
-    if (!count) return null;
-    const numbers = [];
-    for (let i = 0; i < end - 1;) {
-      if (blank(i)) { ++i; continue; }
-      let j = i;
-      while (!blank(j)) ++j;
-      const word = line.slice(i, j);
-      if (!kNumber.test(word)) return null;
-      numbers.push(+word);
+  // A line of numbers (an optional minus, digits, a point with or without digits after it)
+  // and an operator, from start to end of bytes; the operator takes the last of them, as
+  // PostScript's stack gives them.
+  function readshape(bytes, start, end, counts, shapes) {
+    while (end > start && isblank(bytes[end - 1])) --end;
+    if (end - start < 2 || !isblank(bytes[end - 2])) return;
+    const op = bytes[end - 1];
+    const count = op < 128 ? counts[op] : 0;
+    if (!count) return;
+    let n = 0;
+    for (let i = start; i < end - 1;) {
+      if (isblank(bytes[i])) {
+        ++i;
+        continue;
+      }
+      const minus = bytes[i] === 45;
+      let j = minus ? i + 1 : i, value = 0, digits = 0;
+      for (; isdigit(bytes[j]); ++j, ++digits) value = value * 10 + (bytes[j] - 48);
+      if (bytes[j] === 46) {
+        ++j;
+        for (let scale = 0.1; isdigit(bytes[j]); ++j, ++digits, scale /= 10) value += (bytes[j] - 48) * scale;
+      }
+      if (digits === 0 || !isblank(bytes[j])) return;
+      ring[n++ & 7] = minus ? -value : value;
       i = j;
     }
-    if (numbers.length < count) return null;
-    return { op: line[end - 1], v: numbers.slice(numbers.length - count) };
+    if (n >= count) pushshape(shapes, op, count, ring, n);
   }
 
   // The box of everything drawn, each object with its width.
@@ -255,11 +293,13 @@
       box[0] = Math.min(box[0], x - r); box[1] = Math.min(box[1], y - r);
       box[2] = Math.max(box[2], x + r); box[3] = Math.max(box[3], y + r);
     };
-    for (const { op, v } of shapes) {
+    for (let i = 0; i < shapes.n; ++i) {
+      const op = String.fromCharCode(shapes.ops[i]);
+      const v = shapes.values.subarray(i * kSlot, i * kSlot + shapes.counts[i]);
       if (op === "l") { add(v[0], v[1], v[4] / 2); add(v[2], v[3], v[4] / 2); }
       else if (op === "b") { const r = Math.hypot(v[2] - v[0], v[3] - v[1]) / 2; add((v[0] + v[2]) / 2, (v[1] + v[3]) / 2, r); }
       else if (op === "a" || op === "c") add(v[0], v[1], v[2] + v[3] / 2);
-      else if (op === "o" && v.length === 5) add(v[0], v[1], Math.max(v[2], v[3]) * 0.55);
+      else if (op === "o" && v.length >= 5) add(v[0], v[1], Math.max(v[2], v[3]) * 0.55);
       else add(v[0], v[1], v[2] * 0.55);
     }
     return box;
@@ -299,13 +339,16 @@
       else if (batch !== null) ctx.fill();
       batch = null;
     };
-    for (let i = 0; i < shapes.length; ++i) {
+    const v = new Array(kSlot);
+    for (let i = 0; i < shapes.n; ++i) {
       if (i % 50_000 === 49_999) {
         flush();
         await new Promise((done) => setTimeout(done, 0));
         if (mine !== drawing) return;
       }
-      const { op, v } = shapes[i];
+      const op = String.fromCharCode(shapes.ops[i]);
+      const count = shapes.counts[i];
+      for (let k = 0; k < count; ++k) v[k] = shapes.values[i * kSlot + k];
       if (op === "l") {
         if (batch !== "l" || ctx.lineWidth !== v[4]) {
           flush();
@@ -328,7 +371,7 @@
         ctx.arc(v[0], v[1], r, 0, 2 * Math.PI);
       } else {
         flush();
-        drawshape(ctx, shapes[i], ink, paper, drill);
+        drawshape(ctx, op, v, count, ink, paper, drill);
       }
     }
     flush();
@@ -369,7 +412,7 @@
   // One object, in the plot's two forms: EAGLE's (a with a cap, b and o turned by an
   // angle, o dx by dy) and the shorter one of the examples (a without a cap, b upright,
   // o of one size).
-  function drawshape(ctx, { op, v }, ink, paper, drill) {
+  function drawshape(ctx, op, v, count, ink, paper, drill) {
     setpen(ctx, ink);
     const rad = Math.PI / 180;
     switch (op) {
@@ -379,7 +422,7 @@
         break;
       case "a": {
         let [x, y, r, w] = v;
-        if (v.length >= 7) {
+        if (count >= 7) {
           if (w > 2 * r) { r = (r + w / 2) / 2; w = 2 * r; }
           ctx.lineCap = v[6] === 0 ? "butt" : "round";
           ctx.lineJoin = "miter";
@@ -394,7 +437,7 @@
         break;
       case "b": {
         const w2 = (v[2] - v[0]) / 2, h2 = (v[3] - v[1]) / 2;
-        polygon(ctx, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2, v.length >= 5 ? v[4] : 0,
+        polygon(ctx, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2, count >= 5 ? v[4] : 0,
           [[w2, h2], [-w2, h2], [-w2, -h2], [w2, -h2]]);
         break;
       }
@@ -404,7 +447,7 @@
         break;
       }
       case "o":
-        if (v.length >= 5) {
+        if (count >= 5) {
           let [x, y, dx, dy, angle] = v;
           if (dx < dy) { angle += 90; [dx, dy] = [dy, dx]; }
           const e = dy * 0.20710678119, s = (dx - dy) / 2;
