@@ -126,6 +126,7 @@
     if (!plots.fill || !plots.nofill) return;
     $("sort").disabled = true;
     $("result").hidden = true;
+    ++drawing;  // an older picture still being drawn stops
     $("state").textContent = "Sorting …";
     if (url) URL.revokeObjectURL(url);
     url = null;
@@ -153,7 +154,9 @@
       offer(run.bytes, output, pdf);
       $("result").hidden = false;
       $("state").textContent = "Sorted in " + ms + " ms.";
-      if (drawn) picture(drawn);
+      if (drawn) {
+        picture(drawn).catch((error) => { $("state").textContent += " No picture: " + error.message; });
+      }
     } catch (error) {
       $("state").textContent = "VARNOK could not run here: " + error;
     } finally {
