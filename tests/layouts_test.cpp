@@ -53,20 +53,20 @@ TEST_P(Examples, WriteTheExpectedFileAndScreen) {
     TempDir dir;
     copyexample(dir, c.one);
     copyexample(dir, c.two);
-    writefile(dir / c.out, "an older file, replaced");
+    writefile(dir / c.out, "%!PS an older file, replaced");
     const auto run = runvarnok(dir.path(), {c.one, c.two, c.out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile(c.screen)));
-    EXPECT_EQ(contents(dir / c.out), readfile(expectedfile(c.sorted)));
-    EXPECT_EQ(readfile(dir / c.one), readfile(examplefile(c.one)));
-    EXPECT_EQ(readfile(dir / c.two), readfile(examplefile(c.two)));
+    EXPECT_TRUE(test::samebytes(contents(dir / c.out), readfile(expectedfile(c.sorted))));
+    EXPECT_TRUE(test::samebytes(readfile(dir / c.one), readfile(examplefile(c.one))));
+    EXPECT_TRUE(test::samebytes(readfile(dir / c.two), readfile(examplefile(c.two))));
 }
 
 // The model writes the same files, and its counts are the screen's.
 TEST_P(Examples, AreWhatThePlainModelWrites) {
     const ExampleCase& c = GetParam();
     const model::Sorted s = model::sort(readfile(examplefile(c.one)), readfile(examplefile(c.two)));
-    EXPECT_EQ(s.output, readfile(expectedfile(c.sorted)));
+    EXPECT_TRUE(test::samebytes(s.output, readfile(expectedfile(c.sorted))));
     const std::string screen = readfile(expectedfile(c.screen));
     EXPECT_TRUE(screen.ends_with("Total lines transformed: " + std::to_string(s.total) + "\n"));
     EXPECT_NE(screen.find("'Lines'    transformed: " + std::to_string(s.counts[0]) + "\n"),
@@ -111,7 +111,7 @@ TEST(Examples, EachInputUsesItsOwnOffsets) {
         writefile(dir / c.two, two);
         const auto run = runvarnok(dir.path(), {c.one, c.two, "out"});
         EXPECT_EQ(run.status, 0) << c.at << c.insert << "\n" << run.screen;
-        EXPECT_EQ(contents(dir / "out"), readfile(expectedfile(c.sorted))) << c.at << c.insert;
+        EXPECT_TRUE(test::samebytes(contents(dir / "out"), readfile(expectedfile(c.sorted)))) << c.at << c.insert;
     }
 }
 
@@ -130,14 +130,14 @@ class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(Layouts, OutputAndTotal) {
     const LayoutCase& c = GetParam();
     const model::Sorted s = model::sort(dos(c.one), dos(c.two));
-    EXPECT_EQ(s.output, dos(c.sorted)) << "the model";
+    EXPECT_TRUE(test::samebytes(s.output, dos(c.sorted))) << "the model";
     EXPECT_EQ(s.total, c.total) << "the model";
     TempDir dir;
     writefile(dir / "one", dos(c.one));
     writefile(dir / "two", dos(c.two));
     const auto run = runvarnok(dir.path(), {"one", "two", "out"});
     ASSERT_EQ(run.status, 0) << run.screen;
-    EXPECT_EQ(contents(dir / "out"), dos(c.sorted));
+    EXPECT_TRUE(test::samebytes(contents(dir / "out"), dos(c.sorted)));
     const std::string total = "Total lines transformed: " + std::to_string(c.total) + "\n";
     EXPECT_TRUE(run.screen.ends_with(total)) << run.screen;
 }
@@ -204,7 +204,7 @@ TEST(Layouts, NearPageLinesAreRest) {
         writefile(dir / "two", dos(two));
         const auto run = runvarnok(dir.path(), {"one", "two", "out"});
         EXPECT_EQ(run.status, 0) << near << "\n" << run.screen;
-        EXPECT_EQ(contents(dir / "out"), dos(kPs + "1 l\n3 h\n" + kEnd)) << near;
+        EXPECT_TRUE(test::samebytes(contents(dir / "out"), dos(kPs + "1 l\n3 h\n" + kEnd))) << near;
     }
 }
 
@@ -234,7 +234,7 @@ TEST(Layouts, PrologEndAfterTheFirstDrawingLine) {
         const auto run = runvarnok(dir.path(), {"one", "two", "out"});
         const std::string shown = rest.substr(0, 100);
         ASSERT_EQ(run.status, 0) << shown << "\n" << run.screen;
-        EXPECT_EQ(contents(dir / "out"), s.output) << shown;
+        EXPECT_TRUE(test::samebytes(contents(dir / "out"), s.output)) << shown;
         EXPECT_TRUE(run.screen.ends_with(std::to_string(s.total) + "\n")) << shown << "\n" << run.screen;
     }
 }
@@ -259,7 +259,7 @@ TEST_P(Mismatches, StopAndLeaveTheOutputAsItWas) {
             if (text.empty()) copyexample(dir, name);
             else writefile(dir / name, dos(text));
         }
-        const std::string before = "an older file, kept";
+        const std::string before = "%!PS an older file, kept";
         if (existing) writefile(dir / "out", before);
         const auto files = filesin(dir);
         const auto run = runvarnok(dir.path(), {c.one, c.two, "out"});
@@ -272,7 +272,7 @@ TEST_P(Mismatches, StopAndLeaveTheOutputAsItWas) {
         EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
         EXPECT_EQ(filesin(dir), files) << "a file was left or taken";
         if (existing) {
-            EXPECT_EQ(contents(dir / "out"), before);
+            EXPECT_TRUE(test::samebytes(contents(dir / "out"), before));
         }
     }
 }
@@ -282,6 +282,10 @@ std::string kinds(const std::string& one, const std::string& two) {
 }
 std::string pages(const std::string& one, const std::string& two) {
     return "Files >" + one + "< and >" + two + "< differ in pages !";
+}
+
+std::string swapped(const std::string& one, const std::string& two) {
+    return "Files >" + one + "< and >" + two + "< seem swapped !";
 }
 
 const std::string kPages012 = kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage\n2 l\n" + kEnd +
@@ -304,8 +308,33 @@ INSTANTIATE_TEST_SUITE_P(
                      pages("a.ps", "b.ps")},
         MismatchCase{"row_and_column_swapped", "a.ps", "b.ps",
                      kPs + kEnd + "gsave 0 1 SelectPage\n1 l\n" + kEnd,
-                     kPs + kEnd + "gsave 1 0 SelectPage\n2 h\n" + kEnd, pages("a.ps", "b.ps")}),
+                     kPs + kEnd + "gsave 1 0 SelectPage\n2 h\n" + kEnd, pages("a.ps", "b.ps")},
+        // The plot with the drills given first: no hole from the second, on any page.
+        MismatchCase{"swapped", test::kNofill, test::kFill, "", "", swapped(test::kNofill, test::kFill)},
+        MismatchCase{"swapped_eps", kNofillEps, kFillEps, "", "", swapped(kNofillEps, kFillEps)},
+        MismatchCase{"swapped_holes_on_the_last_page_only", "a.ps", "b.ps",
+                     kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n1 2 3 h\n" + kEnd,
+                     kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n6 7 8 p\n" + kEnd,
+                     swapped("a.ps", "b.ps")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varnok
+
+namespace varnok {
+namespace {
+
+// Not swapped: a board without any hole, and the plot with the drills given as both inputs.
+TEST(Swapped, NoHoleAnywhereOrTheSamePlotTwiceIsNone) {
+    for (const auto& [one, two] : {std::pair{kPs + "1 2 3 4 5 l\n" + kEnd, kPs + "6 7 8 p\n" + kEnd},
+                                   std::pair{kPs + "1 2 3 h\n" + kEnd, kPs + "1 2 3 h\n" + kEnd}}) {
+        TempDir dir;
+        writefile(dir / "a.ps", dos(one));
+        writefile(dir / "b.ps", dos(two));
+        const auto run = runvarnok(dir.path(), {"a.ps", "b.ps", "out"});
+        EXPECT_EQ(run.status, 0) << run.screen;
+    }
+}
 
 }  // namespace
 }  // namespace varnok

@@ -1,5 +1,5 @@
 // An input must hold a drawing, both must be of one kind, and the output must not be an
-// input (nor a terminal, for standard output).
+// input, standard error or a terminal, nor an existing file of another kind.
 #include "checks/checks.h"
 #include "console/messages.h"
 #include "sorting/threads.h"
@@ -65,17 +65,47 @@ static bool isinput(const os::FileId& out, const char* inputfile) {
     return os::fileid(inputfile, in) && in == out;
 }
 
+// An existing output that is not empty and whose first bytes are neither a PostScript
+// file's ("%!") nor a PDF file's ("%PDF-"): some other file, named by mistake.
+static bool otherfile(const char* outputfile) {
+    os::Handle h = os::kNoHandle;
+    if (os::openread(outputfile, h) != os::Opened::ok) return false;
+    char head[5] = {};
+    std::int64_t n = 0;
+    while (n < 5) {
+        const std::int64_t got = os::readsome(h, head + n, static_cast<std::size_t>(5 - n));
+        if (got <= 0) break;
+        n += got;
+    }
+    os::close(h);
+    const std::string_view first(head, static_cast<std::size_t>(n));
+    return n > 0 && !first.starts_with("%!") && first != "%PDF-";
+}
+
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {
-    os::FileId out;
     const bool standard = std::string_view(outputfile) == "-";
-    if (standard && os::isterminal(os::standardoutput())) {
-        sayfailure(kStdoutTerminal);
+    // The screen goes to standard error, and a terminal would show the plot's bytes as
+    // escape sequences; standard input is an input like any other.
+    switch (standard ? os::standardoutputclash() : os::outputclash(outputfile)) {
+        case os::Clash::terminal: sayfailure(standard ? kStdoutTerminal : kIsTerminal, outputfile); return 0;
+        case os::Clash::standarderror: sayfailure(kIsStandardError, outputfile); return 0;
+        case os::Clash::standardinput: sayfailure(kIsInput, outputfile); return 0;
+        case os::Clash::none: break;
+    }
+    os::FileId out;
+    const bool exists = standard ? os::fileid(os::standardoutput(), out) : os::fileid(outputfile, out);
+    if (exists && (isinput(out, inputfile1) || isinput(out, inputfile2))) {
+        sayfailure(kIsInput, outputfile);
         return 0;
     }
-    const bool exists = standard ? os::fileid(os::standardoutput(), out) : os::fileid(outputfile, out);
-    if (!exists || (!isinput(out, inputfile1) && !isinput(out, inputfile2))) return 1;
-    sayfailure(kIsInput, outputfile);
-    return 0;
+    // The file standard output writes to is added to, as standard output is, not replaced.
+    os::FileId stdoutid;
+    const bool isstdout = os::fileid(os::standardoutput(), stdoutid) && exists && out == stdoutid;
+    if (!standard && exists && !isstdout && otherfile(outputfile)) {
+        sayfailure(kNotPlotOutput, outputfile);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace varnok

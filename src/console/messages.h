@@ -21,9 +21,13 @@ inline constexpr StopMessage kCannotWrite{"Cannot write >%s< !"};
 inline constexpr StopMessage kNoDrawing{"No drawing found in >%s< !"};
 inline constexpr StopMessage kChanged{"File >%s< changed while it was read !"};
 inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
+inline constexpr StopMessage kNotPlotOutput{"Outputfile >%s< is no PostScript or PDF file !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
+inline constexpr StopMessage kIsTerminal{"Outputfile >%s< is a terminal !"};
+inline constexpr StopMessage kIsStandardError{"Outputfile >%s< is standard error !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
+inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 
 // A bad command line: the help follows them, not "Operation terminated !".
 inline constexpr StopMessage kUnknownOption{"Unknown option >%s< !", false};
@@ -35,6 +39,8 @@ inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.
 inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};
 inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
 inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
+inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
+                                            false};
 
 // Shows a stop message in red, its "%s" taking the names in turn.
 void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {});

@@ -13,6 +13,7 @@
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/options.h"
+#include "sorting/drawnwalk.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
 #include "sorting/printaids.h"
@@ -67,7 +68,7 @@ using Ends = std::array<BodyEnd, kInputs>;
 bool checkall(Inputs& inputs, const char* outputfile) {
     const char* inputfile1 = inputs[0].name;
     const char* inputfile2 = inputs[1].name;
-    if (!checkspace(inputfile1, inputfile2)) return false;
+    if (!checkspace(inputfile1, inputfile2, outputfile)) return false;
     if (!checkeagle(inputfile1)) return false;
     if (!checkeagle(inputfile2)) return false;
     if (!checkdrawings(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
@@ -94,18 +95,44 @@ struct Aids {
 };
 
 // Whether the first plot can take every aid asked for: kExitOk, or the status after its
-// message (and the usage, for an aid that the plot cannot take).
-int checkaids(Aids& aids, Input& first) {
+// message (and the usage, for an aid that the plot cannot take). The aids placed on the
+// board read what both plots draw, every page.
+int checkaids(Aids& aids, Inputs& inputs) {
     if (!aids.any()) return kExitOk;
+    Input& first = inputs[0];
     if (!readframe(first.in, first.layout, aids.frame)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
     }
+    if (needsdrawn(aids.command.aids)) {
+        // Both bodies at once, the second in a thread of its own unless both are small.
+        std::array<Drawn, kInputs> drawn{};
+        std::array<bool, kInputs> read{};
+        const auto walk = [&](std::size_t i) { read[i] = readdrawn(inputs[i].in, inputs[i].layout, drawn[i]); };
+        if (kThreads && !small(inputs)) {
+            bothatonce([&] { walk(0); }, [&] { walk(1); });
+        } else {
+            walk(0);
+            walk(1);
+        }
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (!read[i]) {
+                sayfailure(kCannotRead, inputs[i].name);
+                return kExitFailed;
+            }
+            adddrawn(aids.frame.drawn, drawn[i]);
+        }
+    }
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
-        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, first.layout.kind);
+        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame);
         if (lack == Lack::none) continue;
         sayfailure(lack == Lack::hole ? kNoHoleOperator : kNoDrawingArea, given, first.name);
+        hilfetext();
+        return kExitUsage;
+    }
+    if (!scalefits(aids.command.aids, aids.frame, first.layout.kind)) {
+        sayfailure(kScalePastPage, aids.command.given[static_cast<std::size_t>(Aid::scale)], first.name);
         hilfetext();
         return kExitUsage;
     }
@@ -122,7 +149,9 @@ bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char*
     }
     const Kind kind = inputs[0].layout.kind;
     const std::string boxline = aids.any() ? boundingboxline(aids.command.aids, aids.frame, kind) : "";
-    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline); fault != Fault::none) {
+    const std::string hiresline = aids.any() ? hiresboxline(aids.command.aids, aids.frame, kind) : "";
+    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline, hiresline);
+        fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
@@ -234,6 +263,16 @@ void endfiltering(const Inputs& inputs, std::int64_t& znr) {
     gotoxy(1, wherey() + kRowsToFiltering - 1);
 }
 
+// The plots given in the wrong order: the second gives no hole while the first holds
+// hole lines (the plot with the drills given first). Its holes are looked for only then.
+bool swapped(Inputs& inputs) {
+    const Input& second = inputs[1];
+    for (std::size_t k = 0; k < second.sections.letters.size(); ++k) {
+        if (second.sections.letters[k] == 'h' && second.sections.counts[k] > 0) return false;
+    }
+    return holdsholes(inputs[0].in, inputs[0].layout);
+}
+
 // The closing line, once neither input changed while it was read; the output then takes
 // the old one's place.
 bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
@@ -259,7 +298,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     const char* outputfile = command.names[2];
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}};
-    if (const int status = checkaids(aids, inputs[0]); status != kExitOk) return status;
+    if (const int status = checkaids(aids, inputs); status != kExitOk) return status;
     const std::string pagelines =
         aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) : std::string();
     SortedOutput out;
@@ -267,6 +306,10 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (!startfiltering(inputs)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
     endfiltering(inputs, znr);
+    if (swapped(inputs)) {
+        sayfailure(kSwapped, inputs[0].name, inputs[1].name);
+        return kExitFailed;
+    }
     if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);

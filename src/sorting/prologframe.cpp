@@ -126,11 +126,6 @@ private:
     }
 
     void token(const std::string& t) {
-        constexpr std::array<std::string_view, 4> kExtents = {"/MinDrawX", "/MinDrawY", "/MaxDrawX", "/MaxDrawY"};
-        for (std::size_t k = 0; k < kExtents.size(); ++k) {
-            if (t == kExtents[k]) extents_ |= 1u << k;
-        }
-        frame_.extents = extents_ == 0xF;
         if (depth_ > 0) {
             depth_ += t == "{" ? 1 : t == "}" ? -1 : 0;
             if (depth_ == 0) {
@@ -197,7 +192,6 @@ private:
     bool hex_ = false;   // in a hex string
     bool boxseen_ = false;
     bool hiresseen_ = false;
-    unsigned extents_ = 0;
     int level_ = 0;                       // of braces outside h's definition
     std::array<std::string, 5> last_;     // the last tokens outside braces
     std::array<double, 4> drawn_{};       // the extents' values, in points
