@@ -206,7 +206,7 @@ const kAids = [
   {},
   { drill: "12mil", mirror: true },
   { negative: true, scale: ["0.98", ""] },
-  { drill: "", mirror: true, negative: true, scale: ["1.05", "0.95"], ruler: true },
+  { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true },
 ];
 
 test("the page in headless Chromium, held to the command line", { timeout: 30 * 60_000 }, async (t) => {
@@ -248,9 +248,11 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     const cases = [
       ["not a plot", notes, example("board-nofill.ps"), {}],
       ["kinds differ", example("board-fill.ps"), example("board-nofill.eps"), {}],
+      ["swapped plots", example("board-nofill.ps"), example("board-fill.ps"), {}],
       ["pages differ", example("board-fill.ps"), example("board-nofill-3pages.ps"), {}],
       ["a bad drill size", example("board-fill.ps"), example("board-nofill.ps"), { drill: "big" }],
       ["a scale out of range", example("board-fill.ps"), example("board-nofill.ps"), { scale: ["0.5", ""] }],
+      ["a scale the pages cannot take", example("board-fill-3pages.ps"), example("board-nofill-3pages.ps"), { scale: ["1.1", ""] }],
     ];
     for (const [what, first, second, aids] of cases) {
       for (const pdf of knows.pdf ? [false, true] : [false]) {
@@ -258,8 +260,6 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
         assert.notEqual(want.status, 0, what);
       }
     }
-    // Swapped plots: whatever the command line makes of them, the page makes too.
-    await same(example("board-nofill.ps"), example("board-fill.ps"));
   });
 
   // The share of a PNG's pixels that are dark, decoded by the page's browser.
