@@ -282,9 +282,9 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     fs.mkdirSync(SHOTS, { recursive: true });
     for (const [width, height] of [[1280, 800], [360, 740]]) {
       await page.setViewport({ width, height });
-      await same(example("board-fill.ps"), example("board-nofill.ps"), { drill: "0.5mm" });
+      await same(example("board-fill.ps"), example("board-nofill.ps"));
       await page.waitForFunction(() => document.getElementById("picture").dataset.drawn === "yes");
-    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
       assert.ok(overflow <= 0, `the page is ${overflow} px wider than ${width}`);
       await page.evaluate(() => window.scrollTo(0, 0));
       await page.screenshot({ path: path.join(SHOTS, `page-${width}x${height}.png`), fullPage: true });
