@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Print aids: scale 1.000000000000000 x 1.000000000000000", 0, 1, 1},
         GoodValue{"drill_aid_16_digits", {"--drill-aid=0.300000000000000mm"},
                   "Print aids: drill aid 0.300000000000000mm", 0.3},
+        GoodValue{"drill_aid_more_digits_than_a_double_keeps", {"--drill-aid=0.300000000000000000000000000001mm"},
+                  "Print aids: drill aid 0.300000000000000000000000000001mm", 0.3},
         GoodValue{"drill_aid_leading_zeros", {"--drill-aid=00000000000000000000.5"},
                   "Print aids: drill aid 00000000000000000000.5mm", 0.5},
         GoodValue{"drill_aid_default_then_a_name", {"--drill-aid"}, "Print aids: drill aid 0.3mm", 0.3}),
