@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoodValue{"scale_value_apart", {"--scale", "1.02"}, "Print aids: scale 1.02 x 1.02", 0, 1.02, 1.02},
         GoodValue{"scale_two_factors", {"--scale=1,1.05"}, "Print aids: scale 1 x 1.05", 0, 1, 1.05},
-        GoodValue{"scale_15_digits", {"--scale=1.00000000000000"}, "Print aids: scale 1.00000000000000 x 1.00000000000000",
-                  0, 1, 1},
+        GoodValue{"scale_15_digits", {"--scale=1.00000000000000"},
+                  "Print aids: scale 1.00000000000000 x 1.00000000000000", 0, 1, 1},
         GoodValue{"scale_16_digits", {"--scale=1.000000000000000"},
                   "Print aids: scale 1.000000000000000 x 1.000000000000000", 0, 1, 1},
         GoodValue{"drill_aid_16_digits", {"--drill-aid=0.300000000000000mm"},

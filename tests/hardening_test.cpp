@@ -352,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                     if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
                 },
                 {kFill, kNofill, "/dev/full"}, 1,
-                kChecks + "Cannot write >/dev/full< !\n" + because("No space left on device", 112) + kStop, Output::untouched},
+                kChecks + "Cannot write >/dev/full< !\n" + because("No space left on device", 112) + kStop,
+                Output::untouched},
         // The space check measures the output's directory: none there, the output cannot be
         // written.
         BadCase{"output_in_a_missing_directory", {}, {kFill, kNofill, "nodir/out.ps"}, 1,
@@ -400,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                 Output::untouched},
         BadCase{"output_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "outdir"); },
                 {kFill, kNofill, "outdir"}, 1,
-                kSpace + kFound1 + kFound2 + "Cannot write >outdir< !\n" + because("Is a directory", 5) + kStop, Output::untouched},
+                kSpace + kFound1 + kFound2 + "Cannot write >outdir< !\n" + because("Is a directory", 5) + kStop,
+                Output::untouched},
         BadCase{"output_in_a_read_only_directory",
                 [](const TempDir& d) {
                     fs::create_directory(d / "ro");
@@ -468,7 +470,9 @@ INSTANTIATE_TEST_SUITE_P(
                         GTEST_SKIP() << "this system makes no symbolic links";
                     }
                 },
-                {kFill, kNofill, "a.lnk"}, 1, kChecks + "Cannot write >a.lnk< !\n" + because("Too many levels of symbolic links", 1921) + kStop, Output::untouched,
+                {kFill, kNofill, "a.lnk"}, 1,
+                kChecks + "Cannot write >a.lnk< !\n" + because("Too many levels of symbolic links", 1921) + kStop,
+                Output::untouched,
                 false, {},
                 [](const TempDir& d, const test::RunResult&) {
                     EXPECT_TRUE(fs::is_symlink(test::pathof(d / "a.lnk")) && fs::is_symlink(test::pathof(d / "b.lnk")));
@@ -498,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::permissions(test::pathof(d / "tmp"), fs::perms::owner_read | fs::perms::owner_exec |
                                                                  fs::perms::others_read | fs::perms::others_exec);
                 },
-                {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + because("Permission denied", 5) + kStop, Output::elsewhere, true,
+                {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + because("Permission denied", 5) + kStop,
+                Output::elsewhere, true,
                 {.env = {{"TMPDIR", "tmp"}}}},
         // An output in place of an old one that is longer: nothing of the old one left.
         BadCase{"existing_longer_output_in_a_read_only_directory_is_written_in_place",
@@ -553,10 +558,12 @@ INSTANTIATE_TEST_SUITE_P(
                 Output::elsewhere, false, {.closed = {2}}},
         // An output the user may not replace is refused before anything is sorted.
         BadCase{"read_only_output", readonlyoutput, {kFill, kNofill, "mine/out.ps"}, 1,
-                kChecks + "Cannot write >mine/out.ps< !\n" + because("Permission denied", 5) + kStop, Output::elsewhere, kAsUser, {},
+                kChecks + "Cannot write >mine/out.ps< !\n" + because("Permission denied", 5) + kStop,
+                Output::elsewhere, kAsUser, {},
                 [](const TempDir& d, const test::RunResult&) { keptin(d, "mine"); }},
         BadCase{"another_users_output_in_a_sticky_directory", othersoutput, {kFill, kNofill, "shared/out.ps"}, 1,
-                kChecks + "Cannot write >shared/out.ps< !\n" + because("Operation not permitted", 5) + kStop, Output::elsewhere, true, {},
+                kChecks + "Cannot write >shared/out.ps< !\n" + because("Operation not permitted", 5) + kStop,
+                Output::elsewhere, true, {},
                 [](const TempDir& d, const test::RunResult&) { keptin(d, "shared"); }},
         // A link that another user planted in a sticky directory is not followed.
         BadCase{"link_planted_in_a_sticky_directory", plantedlinks, {kFill, kNofill, "shared/planted.ps"}, 1,
