@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sorting/printaids.h"
+#include "sorting/prologframe.h"
 #include "support.h"
 
 namespace varnok {

@@ -13,11 +13,12 @@
 #include "os/file.h"
 #include "run/commandline.h"
 #include "run/greeting.h"
-#include "run/options.h"
+#include "run/helpversion.h"
 #include "sorting/drawnwalk.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
 #include "sorting/printaids.h"
+#include "sorting/prologframe.h"
 #include "sorting/threads.h"
 
 namespace varnok {

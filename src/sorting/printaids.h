@@ -1,16 +1,14 @@
-// The print aids (drill aid, mirror, negative, scale correction): what the first plot's
-// prolog tells of its hole operator and drawing area, and the PostScript lines that put
-// the aids into the sorted plot.
+// The print aids (drill aid, mirror, negative, scale correction): what each needs of the
+// first plot's frame, and the PostScript lines that put the aids into the sorted plot.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "drawing/page.h"
-#include "sorting/drawnwalk.h"
 #include "sorting/plotformat.h"
+#include "sorting/prologframe.h"
 #include "sorting/textfile.h"
 
 namespace varnok {
@@ -23,30 +21,6 @@ struct PrintAids {
     double scalex = 1, scaley = 1;
     bool any() const { return drill > 0 || mirror || negative || scale; }
 };
-
-// The hole operator h as the prolog defines it: how many arguments it takes, which of
-// them (0 the first) are the centre and the diameter, and the name that turns plot units
-// into points ("EU").
-struct HoleOperator {
-    int args = 0;
-    int x = -1, y = -1, d = -1;
-    std::string unit;
-};
-
-using drawing::Box;
-using drawing::PageSetup;
-
-// What the aids (and a page's picture) need of the first plot's prolog.
-struct PlotFrame {
-    std::optional<HoleOperator> hole;
-    std::optional<Box> boundingbox;  // its %%BoundingBox, in points of the page
-    std::optional<Box> hiresbox;     // its %%HiResBoundingBox
-    PageSetup page;                  // what it defines of the page set-up, in points
-    Drawn drawn;                     // what both plots' bodies draw, where an aid needs it
-};
-
-// Reads the prolog (everything before the body) for the frame; false on a read error.
-bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame);
 
 // What a plot lacks that an aid needs: the hole operator (drill aid, negative) or a
 // drawing area, anything drawn (mirror, negative, scale).

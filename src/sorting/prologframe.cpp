@@ -2,12 +2,12 @@
 // (comments, strings and hex strings skipped), the definition of h, the drawing's extents
 // and the page set-up as defined outside any procedure, and the header's %%BoundingBox
 // and %%HiResBoundingBox.
+#include "sorting/prologframe.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
-
-#include "sorting/printaids.h"
 
 namespace varnok {
 

@@ -1,5 +1,5 @@
-// The options -h, --help and --version: answered as plain text on standard output,
-// before any console is set up, so that their text can go through a pipe.
+// The help and the version as plain text on standard output (-h, --help, --version),
+// written before any console is set up, so that their text can go through a pipe.
 #pragma once
 
 #include <string>

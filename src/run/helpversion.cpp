@@ -1,6 +1,6 @@
 // The Unix options as plain text: the help is drawn on a screen model of its own and
 // written as the text it shows, without escape sequences.
-#include "run/options.h"
+#include "run/helpversion.h"
 
 #include <cstdio>
 #include <string_view>

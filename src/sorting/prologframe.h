@@ -1,0 +1,39 @@
+// What the print aids (and a page's picture) need of the first plot's prolog: the
+// definition of its hole operator, its bounding boxes and its page set-up, read from it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "drawing/page.h"
+#include "sorting/drawnwalk.h"
+#include "sorting/plotformat.h"
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+// The hole operator h as the prolog defines it: how many arguments it takes, which of
+// them (0 the first) are the centre and the diameter, and the name that turns plot units
+// into points ("EU").
+struct HoleOperator {
+    int args = 0;
+    int x = -1, y = -1, d = -1;
+    std::string unit;
+};
+
+using drawing::Box;
+using drawing::PageSetup;
+
+// What the aids (and a page's picture) need of the first plot's prolog.
+struct PlotFrame {
+    std::optional<HoleOperator> hole;
+    std::optional<Box> boundingbox;  // its %%BoundingBox, in points of the page
+    std::optional<Box> hiresbox;     // its %%HiResBoundingBox
+    PageSetup page;                  // what it defines of the page set-up, in points
+    Drawn drawn;                     // what both plots' bodies draw, where an aid needs it
+};
+
+// Reads the prolog (everything before the body) for the frame; false on a read error.
+bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame);
+
+}  // namespace varnok
