@@ -3,9 +3,7 @@
 // error as plain text when the program ends.
 #pragma once
 
-#include <atomic>
 #include <concepts>
-#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,8 +19,10 @@ inline constexpr int kBlinkingGreen = 130;
 
 // Sets up the console for the program's run and puts it back on every way out: the
 // terminal gets its default colours and a visible cursor, the plain screen is written
-// to standard error. A terminal is used when /dev/tty opens, standard error is that
-// terminal, and TERM is set and not "dumb"; NO_COLOR (non-empty) turns colours off.
+// to standard error. Which terminal is used is the platform's (terminal.h): on POSIX
+// /dev/tty when standard error is that terminal and TERM is set and not "dumb" (NO_COLOR,
+// non-empty, turns colours off), on Windows the console when standard error is it, in the
+// browser the page.
 class ConsoleSession {
 public:
     ConsoleSession();
@@ -72,19 +72,6 @@ void cprintf(std::string_view format, const Args&... args) {
     const FormatArg list[] = {formatarg(args)..., FormatArg{}};
     vcprintf(format, list, sizeof...(Args));
 }
-
-// Count rows that run live: each a label and a count, one below the other from where
-// the cursor stood at liverowsstart. On a terminal the rows are shown at once and their
-// counts rewritten in place at most 25 times a second (where a row fits its line);
-// liverowsend leaves the screen as if each row had been written once with its final
-// count as "%s%d\r" and "\n\r", and the cursor below them.
-void liverowsstart();
-// A row from now on; count is read at every refresh until liverowsend.
-void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count);
-// Shows the counts when a refresh is due, and the screen anew when the terminal is owed
-// it (resized, gone on after a stop), also before and after the rows; cheap otherwise.
-void liverowstick();
-void liverowsend();
 
 // What the screen shows now, as plain text (the rows that scrolled off included).
 std::string screennow();

@@ -1,6 +1,7 @@
 // The platform's side of the console: the terminal the screen model is drawn on, standard
 // error for the plain screen when there is none, and the signals that end the program.
-// terminal_posix.cpp draws on an ANSI terminal; terminal_win32.cpp on the Windows console.
+// terminal_posix.cpp draws on an ANSI terminal, terminal_win32.cpp on the Windows console,
+// terminal_web.cpp hands the screen to the browser's page.
 #pragma once
 
 #include <string_view>

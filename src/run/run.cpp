@@ -8,6 +8,7 @@
 
 #include "checks/checks.h"
 #include "console/conio.h"
+#include "console/liverows.h"
 #include "console/messages.h"
 #include "os/error.h"
 #include "os/file.h"
