@@ -1,4 +1,4 @@
-// The platform's file calls held to what osfile.h promises, the same test on every
+// The platform's file calls held to what os/file.h promises, the same test on every
 // platform: bytes as they are on disk, 64-bit offsets, identity through other names, and
 // a target that leaves the old file as it was until it is committed.
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 namespace varnok {
 
 namespace {
-constexpr std::string_view kExpectzeile = "%!PS-Adobe";
+constexpr std::string_view kSignature = "%!PS-Adobe";
 constexpr std::size_t kCompared = 9;       // only "%!PS-Adob" is compared
 constexpr std::size_t kFirstLineLimit = 43;
 }  // namespace
@@ -20,14 +20,14 @@ int checkeagle(const char* inputfile) {
         sayfailure(openfailure(opened), inputfile);
         return 0;
     }
-    std::string_view firstzeile;
-    if (!in.next(kFirstLineLimit, firstzeile)) firstzeile = {};
+    std::string_view firstline;
+    if (!in.next(kFirstLineLimit, firstline)) firstline = {};
     // A file that cannot be read is not taken for one without the signature.
     if (in.failed()) {
         sayfailure(kCannotRead, inputfile);
         return 0;
     }
-    if (!firstzeile.starts_with(kExpectzeile.substr(0, kCompared))) {
+    if (!firstline.starts_with(kSignature.substr(0, kCompared))) {
         textcolor(kGreen);
         cprintf("File >%s< found \n\r", inputfile);
         sayfailure(kNoEagle);

@@ -1,6 +1,13 @@
 // How many columns of a terminal a character takes: 0 for a combining mark (it goes on
 // the character before it), 2 for the wide characters of East Asian scripts and most
 // emoji, 1 for the rest; as terminals count them (wcwidth).
+//
+// The tables follow Unicode 13.0: kZeroWidth the ranges of general category Mn and Me in
+// UnicodeData.txt (beyond the Basic Multilingual Plane those of the scripts listed), with
+// the Hangul vowels and finals U+1160..U+11FF and U+D7B0..U+D7FF; kWide the ranges of
+// East Asian Width W and F in EastAsianWidth.txt. Made again from those two files of a
+// later version by the same selection, with ranges that touch or are parted only by
+// unassigned code points merged, and sorted by first code point, as within() needs.
 #include <algorithm>
 #include <iterator>
 

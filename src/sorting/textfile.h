@@ -1,6 +1,8 @@
-// Plot files read and written under DOS text conventions on binary file access: every
-// CR byte is dropped on reading, the first Ctrl-Z ends the file, each "\n" is written as
-// CR LF, and offsets are positions on disk. Each open file has one fixed buffer.
+// Plot files read and written under DOS text conventions on binary file access: the first
+// Ctrl-Z ends the data, the pieces read drop every CR byte and each "\n" of a piece
+// written goes out as CR LF, while the reader's window and the writer's put give bytes
+// as they stand on disk; offsets are positions on disk. Each reader and each writer has
+// one fixed buffer (a writer on a write queue trades a full one for an empty one).
 #pragma once
 
 #include <cstddef>
