@@ -1,5 +1,6 @@
 // Difference drawing of the screen model on an ANSI terminal, and the allocation-free
-// drawing that signal handlers do from what the terminal shows.
+// drawing that signal handlers do from what the terminal shows: both draw their cells
+// with drawcell, into a string or into RawOut's fixed buffer.
 #include "console/tty.h"
 
 #include <algorithm>
@@ -51,6 +52,46 @@ static std::size_t movebytes(char* out, int col, int row) {
     return static_cast<std::size_t>(p - out);
 }
 
+// Where a frame's bytes go: a string, or RawOut's fixed buffer.
+struct StringOut {
+    std::string& s;
+    void put(const char* data, std::size_t n) { s.append(data, n); }
+};
+
+// Where the terminal's cursor stands (col 0 when unknown) and what it writes in.
+struct Pen {
+    int col = 1, row = 1;
+    Attr attr = kDefaultAttr;
+};
+
+// The characters of a cell, in UTF-8.
+template <class Out>
+static void putchars(Out& out, const Cell& cell) {
+    cellchars(cell, [&out](char32_t ch) {
+        char bytes[4];
+        out.put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes)));
+    });
+}
+
+// Draws a cell at col, row of an area width columns wide: the cursor moved there first
+// where it is not, the attribute set where it differs (with colour), the characters of
+// the cell; pen follows.
+template <class Out>
+static void drawcell(Out& out, Pen& pen, const Cell& cell, int col, int row, int width, bool colour) {
+    if (pen.row != row || pen.col != col) {
+        char bytes[32];
+        out.put(bytes, movebytes(bytes, col, row));
+    }
+    if (colour && cell.attr != pen.attr) {
+        char bytes[16];
+        out.put(bytes, sgrbytes(bytes, pen.attr = cell.attr));
+    }
+    putchars(out, cell);
+    pen.row = row;
+    const int columns = columnsof(cell.ch);
+    pen.col = col + columns <= width ? col + columns : 0;
+}
+
 void appendsgr(std::string& out, Attr a) {
     char bytes[16];
     out.append(bytes, sgrbytes(bytes, a));
@@ -67,12 +108,6 @@ static void moveto(std::string& out, int col, int row) {
 static bool looksame(const Cell& a, const Cell& b) {
     return a.ch == b.ch && std::equal(std::begin(a.marks), std::end(a.marks), std::begin(b.marks)) &&
            (isblank(a) || a.attr == b.attr);
-}
-
-static void setattr(Tty& t, Attr a) {
-    if (!t.colour || a == t.shownattr) return;
-    appendsgr(t.frame, a);
-    t.shownattr = a;
 }
 
 static void clearshown(Tty& t, const Screen& s) {
@@ -101,7 +136,8 @@ void ttyframe(Tty& t, Screen& s) {
     s.scrollpending = 0;
     t.width = s.width;
 
-    int termcol = t.cursorx, termrow = t.cursory;  // where the terminal's cursor is, 0 when unknown
+    StringOut out{t.frame};
+    Pen pen{t.cursorx, t.cursory, t.shownattr};
     for (int row = 1; row <= s.height; ++row) {
         for (int col = 1; col <= s.width; ++col) {
             const Cell& want = s.at(col, row);
@@ -109,19 +145,15 @@ void ttyframe(Tty& t, Screen& s) {
             Cell& have = t.shown[at];
             // A right half is drawn with its left one.
             if (looksame(want, have) || want.ch == kRightHalf) continue;
-            if (termrow != row || termcol != col) moveto(t.frame, col, row);
-            setattr(t, want.attr);
-            cellchars(want, [&t](char32_t ch) { os::appendutf8(t.frame, ch); });
+            drawcell(out, pen, want, col, row, s.width, t.colour);
             have = want;
-            const int columns = columnsof(want.ch);
-            if (columns == 2 && col < s.width) t.shown[at + 1] = s.at(col + 1, row);
-            termrow = row;
-            termcol = col + columns <= s.width ? col + columns : 0;
+            if (columnsof(want.ch) == 2 && col < s.width) t.shown[at + 1] = s.at(col + 1, row);
         }
     }
+    t.shownattr = pen.attr;
     // The cursor, hidden or not, stands where the model has it after every frame: what
     // is written to the terminal next (a signal's last line end) starts there.
-    if (termrow != s.y || termcol != s.x) moveto(t.frame, s.x, s.y);
+    if (pen.row != s.y || pen.col != s.x) moveto(t.frame, s.x, s.y);
     t.cursorx = s.x;
     t.cursory = s.y;
     if (s.cursortype != t.showncursor) {
@@ -155,13 +187,6 @@ static void rawmove(RawOut& out, int col, int row) {
 static void rawsgr(RawOut& out, Attr a) {
     char bytes[16];
     out.put(bytes, sgrbytes(bytes, a));
-}
-
-static void rawchar(RawOut& out, const Cell& cell) {
-    cellchars(cell, [&out](char32_t ch) {
-        char bytes[4];
-        out.put(bytes, static_cast<std::size_t>(os::encodeutf8(ch, bytes)));
-    });
 }
 
 // Whether a cell of the view is drawn: not blank, not a right half, and not a wide
@@ -198,7 +223,7 @@ void rawsettle(const Tty& t, const TtyView& v, RawOut& out) {
             if (!(cell.attr & kBlinkBit) || !drawable(cell, v, col)) continue;
             rawmove(out, col, row);
             rawsgr(out, static_cast<Attr>(cell.attr & ~kBlinkBit));
-            rawchar(out, cell);
+            putchars(out, cell);
         }
     }
     rawcursor(t, v, out);
@@ -208,21 +233,14 @@ void rawsettle(const Tty& t, const TtyView& v, RawOut& out) {
 
 void rawredraw(const Tty& t, const TtyView& v, RawOut& out) {
     out.put("\x18\x1b[0m\x1b[H\x1b[2J");
-    Attr attr = kDefaultAttr;
-    int termcol = 1, termrow = 1;  // where the terminal's cursor is, 0 when unknown
+    Pen pen;
     for (int row = 1; row <= v.height; ++row) {
         for (int col = 1; col <= v.width; ++col) {
             const Cell& cell = viewcell(t, v, col, row);
-            if (!drawable(cell, v, col)) continue;
-            if (col != termcol || row != termrow) rawmove(out, col, row);
-            if (t.colour && cell.attr != attr) rawsgr(out, attr = cell.attr);
-            rawchar(out, cell);
-            termrow = row;
-            const int columns = columnsof(cell.ch);
-            termcol = col + columns <= v.width ? col + columns : 0;
+            if (drawable(cell, v, col)) drawcell(out, pen, cell, col, row, v.width, t.colour);
         }
     }
-    if (t.colour && attr != t.shownattr) rawsgr(out, t.shownattr);
+    if (t.colour && pen.attr != t.shownattr) rawsgr(out, t.shownattr);
     rawcursor(t, v, out);
     out.put(t.showncursor == 0 ? "\x1b[?25l" : "\x1b[?25h");
 }
