@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"c0_and_delete", "\x1b[2J\x07\x7f", U"?[2J??"},
         ShownCase{"c1_controls", "\xc2\x9b" "2J", U"?2J"},
         ShownCase{"invalid_utf8", "\xc0\xaf\xed\xa0\x80\xff\xe2\x82", U"??????"},
+        // A byte past 0xF4 leads no sequence: the bytes after it are not taken for one.
+        ShownCase{"lead_bytes_past_f4", "\xf5\x80\x80\xf8\x88\x80\x80", U"???????"},
+        ShownCase{"cut_short_reads_the_next_byte_anew", "\xe2\x82" "a\xf0\x9f\x98", U"??a???"},
         // U+202E right-to-left override, U+2066 and U+2069 an isolate, U+200B and U+200F
         // at the ends of their range, U+FEFF the zero-width no-break space.
         ShownCase{"bidi_and_invisible_format",

@@ -158,17 +158,11 @@ char32_t nextshown(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i++]);
     if (b < 0x20 || b == 0x7F) return U'?';
     if (b < 0x80) return b;
-    int more = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
-    if (more < 0 || i + static_cast<std::size_t>(more) > s.size()) return U'?';
-    char32_t cp = b & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((c & 0xC0) != 0x80) return U'?';
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += static_cast<std::size_t>(more);
-    const char32_t least[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return U'?';
+    // A sequence cut short takes its lead byte alone: the bytes after it are read anew.
+    const os::Utf8Sequence q = os::decodeutf8(s, i - 1);
+    i += q.cut ? 0 : q.len - 1;
+    const char32_t cp = q.cp;
+    if (!q.valid || (cp >= 0xD800 && cp <= 0xDFFF)) return U'?';
     if (cp >= 0x80 && cp < 0xA0) return U'?';  // C1 controls
     if (invisibleformat(cp)) return U'?';
     return cp;

@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "os/cleanup.h"
+#include "os/widename_win32.h"
 
 namespace varnok {
 
@@ -55,19 +56,6 @@ bool looksame(const Console& c, const Cell& a, const Cell& b) {
            (isblank(a) || consoleattr(c, a.attr) == consoleattr(c, b.attr));
 }
 
-// Appends a character in UTF-16. One beyond U+FFFF (an emoji) goes in as its surrogate
-// pair, in the two cells the screen gives it as a wide character: a console that knows
-// such characters (Windows Terminal, the console of Windows 10 and later) shows it as the
-// one character it is; others, wine's among them, show two replacement marks there.
-void appendutf16(std::wstring& text, char32_t ch) {
-    if (ch < 0x10000) {
-        text.push_back(static_cast<wchar_t>(ch));
-    } else {
-        text.push_back(static_cast<wchar_t>(0xD800 + ((ch - 0x10000) >> 10)));
-        text.push_back(static_cast<wchar_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-    }
-}
-
 COORD at(const Console& c, int col, int row) {
     return {static_cast<SHORT>(c.origin.X + col - 1), static_cast<SHORT>(c.origin.Y + row - 1)};
 }
@@ -99,7 +87,12 @@ void drawcells(Console& c, const Screen& s) {
         for (int col = first; col <= last; ++col) {
             const auto i = static_cast<std::size_t>((row - 1) * s.width + (col - 1));
             // The console gives a wide character both its cells, and a mark its own.
-            cellchars(s.cells[i], [&text](char32_t ch) { appendutf16(text, ch); });
+            // A character beyond U+FFFF (an emoji) goes as its surrogate pair, in the two
+            // cells the screen gives it as a wide character: a console that knows such
+            // characters (Windows Terminal, the console of Windows 10 and later) shows it as
+            // the one character it is; others, wine's among them, show two replacement
+            // marks there.
+            cellchars(s.cells[i], [&text](char32_t ch) { os::appendutf16(text, ch); });
             attrs.push_back(consoleattr(c, s.cells[i].attr));
             c.shown[i] = s.cells[i];
         }

@@ -12,6 +12,10 @@ namespace varnok::os {
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
+// Appends a code point in UTF-16: one beyond U+FFFF as its surrogate pair, any other
+// (a surrogate too) as the one unit it is.
+void appendutf16(std::wstring& out, char32_t ch);
+
 // A name for the file calls. One whose full name reaches the old limit of MAX_PATH
 // characters becomes that full name in the \\?\ form, which every Windows version takes
 // beyond the limit, also without the long-path setting; any other name stays as it is.
