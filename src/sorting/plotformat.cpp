@@ -61,25 +61,30 @@ bool isdrawingline(std::string_view piece) {
 
 namespace {
 
-// Whether a whole line, as it stands on disk up to and including its "\n", is read in
-// prolog pieces whose last one is kPrologEnd: every piece but the last is kPrologLimit
-// characters long, CRs not counted.
-bool endsprolog(std::string_view line) {
+// Whether a piece read in the prolog is the one that ends it.
+bool endsprolog(std::string_view piece) { return piece == kPrologEnd; }
+
+// Whether a whole line, as it stands on disk up to and including its "\n", ends a prolog:
+// read in prolog pieces (every piece but the last kPrologLimit characters long, CRs not
+// counted), its last piece ends it.
+bool lineendsprolog(std::string_view line) {
     const auto crs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\r'));
-    if ((line.size() - crs) % kPrologLimit != kPrologEnd.size()) return false;
-    std::size_t i = line.size();
-    for (std::size_t k = kPrologEnd.size(); k > 0;) {
+    const std::size_t last = (line.size() - crs) % kPrologLimit;  // characters of the last piece
+    if (last != kPrologEnd.size()) return false;
+    char piece[kPrologLimit];
+    std::size_t k = last, i = line.size();
+    while (k > 0) {
         const char c = line[--i];
-        if (c != '\r' && c != kPrologEnd[--k]) return false;
+        if (c != '\r') piece[--k] = c;
     }
-    return true;
+    return endsprolog({piece, last});
 }
 
 // A line that does not end in the reader's window: read in prolog pieces, up to its end.
 bool piecesendprolog(TextReader& in, std::int64_t& after) {
     std::string_view piece;
     while (in.next(kPrologLimit, piece)) {
-        if (piece == kPrologEnd) {
+        if (endsprolog(piece)) {
             after = in.tell();
             return true;
         }
@@ -112,7 +117,7 @@ Scan scanlines(TextReader& in, std::int64_t limit, std::int64_t& after) {
             const auto nl = lines.rfind('\n', at);
             const std::size_t start = nl == std::string_view::npos ? 0 : nl + 1;
             const std::size_t end = lines.find('\n', at) + 1;
-            if (endsprolog(lines.substr(start, end - start))) {
+            if (lineendsprolog(lines.substr(start, end - start))) {
                 after = in.tell() + static_cast<std::int64_t>(end);
                 return Scan::found;
             }
@@ -139,7 +144,7 @@ bool findlayout(TextReader& in, Layout& layout) {
     if (!in.seek(0)) return false;
     std::string_view piece;
     for (std::int64_t before = in.tell(); in.next(kPrologLimit, piece); before = in.tell()) {
-        if (piece == kPrologEnd) {
+        if (endsprolog(piece)) {
             layout = {Kind::ps, in.tell()};
             return true;
         }
