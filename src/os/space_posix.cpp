@@ -1,11 +1,13 @@
-// Free space of a directory's file system (statvfs), the directory an output goes to, and
-// the length of a file (fstat), on POSIX.
+// Free space of a directory's file system (std::filesystem::space, statvfs's f_bavail),
+// the directory an output goes to, and the length of a file (fstat), on POSIX.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "os/file.h"
 #include "os/space.h"
@@ -13,13 +15,11 @@
 namespace varnok::os {
 
 std::optional<std::int64_t> freespace(const std::string& directory) {
-    struct statvfs fs {};
-    if (::statvfs(directory.empty() ? "." : directory.c_str(), &fs) != 0) return std::nullopt;
-    constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    const unsigned long long unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
-    const unsigned long long avail = fs.f_bavail;
-    if (unit != 0 && avail > kMax / unit) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(avail * unit);
+    std::error_code error;
+    const auto space = std::filesystem::space(directory.empty() ? "." : directory, error);
+    if (error) return std::nullopt;
+    constexpr auto kMax = static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max());
+    return static_cast<std::int64_t>(std::min(space.available, kMax));
 }
 
 std::string outputdirectory(const char* outputfile) {

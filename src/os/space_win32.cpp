@@ -1,5 +1,7 @@
 // Free space of a directory's drive (GetDiskFreeSpaceExW, as much as this user may fill),
 // the directory an output goes to, and the length of a file (GetFileSizeEx), on Windows.
+// Not std::filesystem::space: MinGW's asks for the space of the name's parent directory
+// (a name that does not exist passes) and refuses names in the \\?\ form.
 #include <windows.h>
 
 #include <limits>
