@@ -1,6 +1,8 @@
 // Reading a body line as a drawing object.
 #include "drawing/shape.h"
 
+#include "drawing/number.h"
+
 namespace varnok::drawing {
 
 int arguments(char op) {
@@ -16,23 +18,14 @@ int arguments(char op) {
 namespace {
 
 bool isblank(char c) { return c == ' ' || c == '\t'; }
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
-// A number at s[i], its value to v and i past it; false when none stands there.
-bool readnumber(std::string_view s, std::size_t& i, double& v) {
-    const bool minus = i < s.size() && s[i] == '-';
-    std::size_t j = i + (minus ? 1 : 0);
-    double whole = 0, scale = 1;
-    bool digits = false;
-    for (; j < s.size() && isdigit(s[j]); ++j, digits = true) whole = whole * 10 + (s[j] - '0');
-    if (j < s.size() && s[j] == '.') {
-        for (++j; j < s.size() && isdigit(s[j]); ++j, digits = true) {
-            scale /= 10;
-            whole += (s[j] - '0') * scale;
-        }
-    }
-    if (!digits || (j < s.size() && !isblank(s[j]))) return false;
-    v = minus ? -whole : whole;
+// A number at s[i] (an optional minus sign, digits, a decimal point with or without
+// digits after it) that a blank or the end follows: its value to v and i past it.
+bool readargument(std::string_view s, std::size_t& i, double& v) {
+    std::size_t j = i;
+    double read = 0;
+    if (!readnumber(s, j, read, {.minus = true}) || (j < s.size() && !isblank(s[j]))) return false;
+    v = read;
     i = j;
     return true;
 }
@@ -50,7 +43,7 @@ bool readshape(std::string_view line, Shape& shape) {
     std::size_t i = 0;
     for (int k = 0; k < count; ++k) {
         while (i < line.size() && isblank(line[i])) ++i;
-        if (!readnumber(line, i, read.v[k])) return false;
+        if (!readargument(line, i, read.v[k])) return false;
     }
     while (i < line.size() && isblank(line[i])) ++i;
     if (i != line.size() - 1) return false;

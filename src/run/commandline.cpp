@@ -2,10 +2,10 @@
 // version) or is bad decides; otherwise the names and the aids make the run.
 #include "run/commandline.h"
 
-#include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
+
+#include "drawing/number.h"
 
 namespace varnok {
 
@@ -15,42 +15,13 @@ constexpr double kPointsPerMm = 72 / 25.4;
 constexpr std::string_view kDefaultDrill = "0.3mm";
 
 // A decimal number of digits, any number of them, with an optional point ("0.3", ".3",
-// "1."), from the start of s; the rest goes to rest. Read without the locale. The first 17
-// significant digits are kept, more than a double holds; the value is their integer times
-// a power of ten, which past a double's range is infinite or 0.
+// "1."), from the start of s, without a sign; the rest goes to rest.
 std::optional<double> decimal(std::string_view s, std::string_view& rest) {
-    std::uint64_t kept = 0;  // the significant digits kept, as an integer
-    int keptcount = 0;
-    int exponent = 0;  // the value is kept times ten to this
-    bool point = false, any = false;
     std::size_t i = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9') break;
-        any = true;
-        if (kept == 0 && c == '0') {
-            if (point) --exponent;  // a leading zero after the point
-        } else if (keptcount < 17) {
-            kept = kept * 10 + static_cast<std::uint64_t>(c - '0');
-            ++keptcount;
-            if (point) --exponent;
-        } else if (!point) {
-            ++exponent;  // a digit past the kept ones, before the point
-        }
-    }
+    double v = 0;
+    if (!drawing::readnumber(s, i, v, {})) return std::nullopt;
     rest = s.substr(i);
-    if (!any) return std::nullopt;
-    // Ten to the exponent by steps, exact up to 10^22.
-    double scale = 1;
-    const int steps = exponent < 0 ? -exponent : exponent;
-    for (int k = 0; k < steps && scale < 1e300; ++k) scale *= 10;
-    const bool beyond = scale >= 1e300;
-    if (exponent >= 0) return beyond ? std::numeric_limits<double>::infinity() : static_cast<double>(kept) * scale;
-    return beyond ? 0.0 : static_cast<double>(kept) / scale;
+    return v;
 }
 
 // SIZE: a number with mm, mil or in after it, or none for millimetres; in millimetres.

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <vector>
+
+#include "drawing/number.h"
 
 namespace varnok {
 
@@ -20,31 +21,31 @@ bool isdelimiter(char c) {
     return std::string_view(" \t\r\n\f\v()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
 }
 
-bool isnumber(std::string_view t) {
-    if (t.empty()) return false;
-    char* end = nullptr;
-    const std::string s(t);
-    std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+// PostScript's decimal numbers: a sign, digits with a decimal point or none, an exponent.
+constexpr drawing::NumberForm kPostScript{.minus = true, .plus = true, .exponent = true};
+
+// A token that is a number as a whole.
+std::optional<double> numberof(std::string_view t) {
+    std::size_t i = 0;
+    double v = 0;
+    if (!drawing::readnumber(t, i, v, kPostScript) || i != t.size()) return std::nullopt;
+    return v;
 }
 
-std::optional<double> numberof(std::string_view t) {
-    if (!isnumber(t)) return std::nullopt;
-    return std::strtod(std::string(t).c_str(), nullptr);
-}
+bool isnumber(std::string_view t) { return numberof(t).has_value(); }
+
+bool isspace(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
 
 // "%%BoundingBox: llx lly urx ury" (or another head), numbers; none for "(atend)" or
 // anything else.
 std::optional<Box> boundingbox(std::string_view line, std::string_view head) {
     if (!line.starts_with(head)) return std::nullopt;
-    const std::string rest(line.substr(head.size()));
+    const std::string_view rest = line.substr(head.size());
     std::array<double, 4> v{};
-    const char* p = rest.c_str();
+    std::size_t i = 0;
     for (double& n : v) {
-        char* end = nullptr;
-        n = std::strtod(p, &end);
-        if (end == p) return std::nullopt;
-        p = end;
+        while (i < rest.size() && isspace(rest[i])) ++i;
+        if (!drawing::readnumber(rest, i, n, kPostScript)) return std::nullopt;
     }
     if (v[2] <= v[0] || v[3] <= v[1]) return std::nullopt;
     return Box{v[0], v[1], v[2], v[3]};
