@@ -52,7 +52,7 @@ static std::size_t movebytes(char* out, int col, int row) {
     return static_cast<std::size_t>(p - out);
 }
 
-// Where a frame's bytes go: a string, or RawOut's fixed buffer.
+// A string that drawcell puts bytes into, as it puts them into RawOut.
 struct StringOut {
     std::string& s;
     void put(const char* data, std::size_t n) { s.append(data, n); }
