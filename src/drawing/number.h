@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace varnok::drawing {
@@ -20,5 +21,26 @@ struct NumberForm {
 // holds; the value is their integer times a power of ten, which past a double's range is
 // infinite or 0.
 bool readnumber(std::string_view s, std::size_t& i, double& v, NumberForm form);
+
+// The reading of any number, readnumber's plain road.
+bool readdecimal(std::string_view s, std::size_t& i, double& v, NumberForm form);
+
+inline bool isdecimaldigit(char c) { return c >= '0' && c <= '9'; }
+
+// Inline, with a fast lane for what a body line's every number is: a whole number of at
+// most 15 digits, exact in a double as it is summed up, that no point or exponent follows.
+inline bool readnumber(std::string_view s, std::size_t& i, double& v, NumberForm form) {
+    std::size_t j = i;
+    const bool negative = j < s.size() && form.minus && s[j] == '-';
+    j += negative ? 1 : 0;
+    const std::size_t from = j;
+    double whole = 0;
+    for (; j < s.size() && isdecimaldigit(s[j]) && j - from < 15; ++j) whole = whole * 10 + (s[j] - '0');
+    const bool more = j < s.size() && (isdecimaldigit(s[j]) || s[j] == '.' || s[j] == 'e' || s[j] == 'E');
+    if (j == from || more) return readdecimal(s, i, v, form);
+    v = negative ? -whole : whole;
+    i = j;
+    return true;
+}
 
 }  // namespace varnok::drawing
