@@ -1,0 +1,33 @@
+// Outlines as the operators of a PDF content stream, in plot units: the path, then the
+// width, cap, join and gray it is painted with, each written only where it changes.
+#pragma once
+
+#include <string>
+
+#include "drawing/outline.h"
+
+namespace varnok::drawing {
+
+class ContentWriter {
+public:
+    // The state a page's drawing starts in, as the plot's page set-up leaves it: round
+    // caps and joins, the gray given (0 black).
+    void startpage(double gray = 0);
+    // The gray the objects after are drawn in (PostScript's setgray).
+    void setgray(double gray) { gray_ = gray; }
+    // Appends the outline's operators to out.
+    void draw(const Outline& o, std::string& out);
+
+private:
+    void fillgray(double g, std::string& out);
+
+    double gray_ = 0;
+    double fill_ = 0, stroke_ = 0;  // the grays written for filling and stroking
+    double width_ = -1;             // none written yet
+    int cap_ = 1, join_ = 1;
+};
+
+// A number as PDF reads it, to a tenth of a plot unit ("-12.5", "300"), appended to out.
+void appendnumber(std::string& out, double v);
+
+}  // namespace varnok::drawing
