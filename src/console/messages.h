@@ -24,6 +24,7 @@ inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
+inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
 
 // A bad command line: the help follows them, not "Operation terminated !".
 inline constexpr StopMessage kUnknownOption{"Unknown option >%s< !", false};
@@ -35,6 +36,7 @@ inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.
 inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};
 inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
 inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
+inline constexpr StopMessage kNotEagleForm{"File >%s< defines >%s< otherwise than EAGLE: no PDF of it !", false};
 
 // Shows a stop message in red, its "%s" taking the names in turn.
 void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {});

@@ -122,6 +122,26 @@ const StopMessage* aidoption(CommandLine& c, std::string_view arg) {
     return &kUnknownOption;
 }
 
+// --pdf, which takes no value; anything else that begins so is no option.
+const StopMessage* pdfoption(CommandLine& c, std::string_view arg) {
+    if (arg.starts_with("--pdf=")) return &kTakesNoValue;
+    if (arg != "--pdf") return &kUnknownOption;
+    if (c.pdf) return &kGivenTwice;
+    c.pdf = true;
+    return nullptr;
+}
+
+// An output name ending in ".pdf", in any case.
+bool pdfname(std::string_view name) {
+    if (name.size() < 4) return false;
+    const std::string_view end = name.substr(name.size() - 4);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const char c = end[k] >= 'A' && end[k] <= 'Z' ? static_cast<char>(end[k] - 'A' + 'a') : end[k];
+        if (c != ".pdf"[k]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLine readcommandline(int argc, const char* const* argv) {
@@ -145,7 +165,9 @@ CommandLine readcommandline(int argc, const char* const* argv) {
             c.ask = arg == "--version" ? CommandLine::Ask::version : CommandLine::Ask::plainhelp;
             return c;
         }
-        const StopMessage* bad = arg.starts_with("--") ? aidoption(c, arg) : &kUnknownOption;
+        const StopMessage* bad = arg.starts_with("--pdf") ? pdfoption(c, arg)
+                                 : arg.starts_with("--")  ? aidoption(c, arg)
+                                                          : &kUnknownOption;
         if (bad != nullptr) {
             c.ask = CommandLine::Ask::bad;
             c.bad = bad;
@@ -154,6 +176,7 @@ CommandLine readcommandline(int argc, const char* const* argv) {
         }
     }
     if (c.names.size() != 3) c.ask = CommandLine::Ask::usage;
+    if (c.ask == CommandLine::Ask::run && pdfname(c.names[2])) c.pdf = true;
     return c;
 }
 

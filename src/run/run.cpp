@@ -1,8 +1,11 @@
 // The order of the whole run, from the command line to the total, and all it says.
 #include "run/run.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,6 +19,7 @@
 #include "run/options.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
+#include "sorting/pdfplot.h"
 #include "sorting/printaids.h"
 
 namespace varnok {
@@ -93,6 +97,40 @@ struct Aids {
     bool any() const { return command.aids.any(); }
 };
 
+// The aids' lines go into the PostScript; a PDF draws them itself, and only counts them.
+void writeaidlines(SortedOutput& out, bool pdf, std::string_view lines, std::int64_t& znr) {
+    if (pdf) {
+        znr += std::count(lines.begin(), lines.end(), '\n');
+    } else {
+        writelines(out.out(), lines, znr);
+    }
+}
+
+// The creation date of a PDF made now.
+std::string nowdate() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return pdfdate(std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+}
+
+// For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
+// message (and the usage, for a prolog whose definitions are not EAGLE's).
+int checkpdf(const CommandLine& command, Input& first, PdfPlan& plan) {
+    if (!readpdfsetup(first.in, first.layout, plan.setup)) {
+        sayfailure(kCannotRead, first.name);
+        return kExitFailed;
+    }
+    if (const std::string form = undrawableform(plan.setup); !form.empty()) {
+        sayfailure(kNotEagleForm, first.name, form);
+        hilfetext();
+        return kExitUsage;
+    }
+    plan.aids = command.aids;
+    plan.document.title = plan.setup.title;
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    plan.document.creationdate = epoch != nullptr ? pdfdate(epoch) : nowdate();
+    return kExitOk;
+}
+
 // Whether the first plot can take every aid asked for: kExitOk, or the status after its
 // message (and the usage, for an aid that the plot cannot take).
 int checkaids(Aids& aids, Input& first) {
@@ -114,8 +152,10 @@ int checkaids(Aids& aids, Input& first) {
 
 // Opens the output and copies the first plot's prolog into it, and the aids' setup
 // behind it.
-bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
-    if (!out.open(outputfile, !small(inputs))) {
+bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
+                std::int64_t& znr) {
+    const bool opened = pdf != nullptr ? out.openpdf(outputfile, !small(inputs), *pdf) : out.open(outputfile, !small(inputs));
+    if (!opened) {
         sayfailure(kCannotWrite, outputfile);
         return false;
     }
@@ -125,10 +165,12 @@ bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char*
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
+    if (pdf != nullptr) pdf->drawingstart = out.out().written();
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
+    if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
     if (aids.any()) {
-        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind), znr);
+        writeaidlines(out, pdf != nullptr, aidsetup(aids.command.aids, aids.frame, kind), znr);
         cprintf("%s\n\r", aidsline(aids.command));
     }
     return true;
@@ -168,7 +210,8 @@ enum class Next { done, page, differ };
 
 // After a page of both plots: whether both go on with the same further page, whose first
 // line is then written, and the aids' lines for the page.
-Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_view pagelines, std::int64_t& znr) {
+Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_view pagelines, bool pdf,
+               std::int64_t& znr) {
     std::array<std::string, kInputs> headers;
     std::array<bool, kInputs> more{};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -179,19 +222,19 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_
     out.out().write(kBodyEnd);
     out.out().write(headers[0]);
     znr += 2;
-    writelines(out.out(), pagelines, znr);
+    writeaidlines(out, pdf, pagelines, znr);
     return Next::page;
 }
 
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
-bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::string_view pagelines,
+bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::string_view pagelines, bool pdf,
                std::int64_t& znr) {
     for (;;) {
         Ends ends{};
         if (!sortpage(inputs, out, outputfile, ends)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
-        const Next next = nextpages(inputs, ends, out, pagelines, znr);
+        const Next next = nextpages(inputs, ends, out, pagelines, pdf, znr);
         if (next == Next::done) return true;
         if (next == Next::differ) {
             liverowsend();
@@ -240,7 +283,11 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        sayfailure(kCannotWrite, out.failedplace(outputfile));
+        if (out.pdfresult() == PdfResult::undrawable) {
+            sayfailure(kCannotDraw, out.undrawn());
+        } else {
+            sayfailure(kCannotWrite, out.failedplace(outputfile));
+        }
         return false;
     }
     textcolor(kGreen);
@@ -256,12 +303,16 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}};
     if (const int status = checkaids(aids, inputs[0]); status != kExitOk) return status;
+    PdfPlan plan;
+    if (command.pdf) {
+        if (const int status = checkpdf(command, inputs[0], plan); status != kExitOk) return status;
+    }
     const std::string pagelines =
         aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) : std::string();
     SortedOutput out;
-    if (!copyprolog(inputs, aids, out, outputfile, znr)) return kExitFailed;
+    if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
     if (!startfiltering(inputs)) return kExitFailed;
-    if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
+    if (!sortpages(inputs, out, outputfile, pagelines, command.pdf, znr)) return kExitFailed;
     endfiltering(inputs, znr);
     if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);

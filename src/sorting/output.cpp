@@ -8,6 +8,7 @@ namespace varnok {
 SortedOutput::~SortedOutput() {
     queue_.reset();  // no more writes to the target
     for (Held& h : held_) os::close(h.handle);
+    os::close(sorted_);
     if (open_) os::discardtarget(target_);
 }
 
@@ -15,16 +16,26 @@ bool SortedOutput::open(const char* name, bool threaded) {
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
     if (!opened) return false;
     open_ = true;
+    os::Handle sorted = target_.handle;
+    if (pdf_ != nullptr) {
+        sorted = sorted_ = os::opentemp(target_);
+        if (sorted_ == os::kNoHandle) return false;
+    }
     if (threaded) {
-        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack);
+        queue_ = std::make_unique<WriteQueue>(sorted, TextWriter::kBufferSize, kScanSlack);
         out_.queueto(queue_.get());
     } else {
-        out_.attach(target_.handle);
+        out_.attach(sorted);
     }
     for (Held& h : held_) {
         h.writer.attachlater([this, &h] { return h.handle = os::opentemp(target_); });
     }
     return true;
+}
+
+bool SortedOutput::openpdf(const char* name, bool threaded, const PdfPlan& plan) {
+    pdf_ = &plan;
+    return open(name, threaded);
 }
 
 // Pass k's writer: the output itself for the first pass, else the held section k - 1.
@@ -80,6 +91,12 @@ void SortedOutput::forgetold() {
 bool SortedOutput::commit() {
     if (!drain()) return false;
     queue_.reset();
+    if (pdf_ != nullptr) {
+        pdfresult_ = writepdf(sorted_, *pdf_, target_.handle, undrawn_);
+        os::close(sorted_);
+        sorted_ = os::kNoHandle;
+        if (pdfresult_ != PdfResult::ok) return false;
+    }
     open_ = false;
     return os::committarget(target_);
 }

@@ -84,6 +84,7 @@ bool TextReader::unchanged() const {
 TextWriter::TextWriter(std::size_t size) : size_(size), buf_(new char[size + kScanSlack]) {}
 
 bool TextWriter::flush() {
+    flushed_ += static_cast<std::int64_t>(used_);
     if (queue_ != nullptr) {
         if (used_ > 0) buf_ = queue_->write(std::move(buf_), used_);
         used_ = 0;

@@ -1,0 +1,222 @@
+// The PDF file's objects, streams and cross-reference table.
+#include "sorting/pdffile.h"
+
+#include <charconv>
+#include <cstdio>
+
+#ifdef VARNOK_ZLIB
+#include <zlib.h>
+#endif
+
+namespace varnok {
+
+namespace {
+
+constexpr std::int64_t kCatalog = 1, kPages = 2, kInfo = 3, kFirstPage = 4;
+
+std::string whole(std::int64_t v) { return std::to_string(v); }
+
+// Points to at most three decimals.
+std::string points(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+// The code points of valid UTF-8, or false.
+bool utf8(std::string_view s, std::vector<char32_t>& out) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + static_cast<std::size_t>(n) > s.size()) return false;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((t >> 6) != 2) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        out.push_back(c);
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string pdfstring(std::string_view s) {
+    bool ascii = true;
+    for (const char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    std::vector<char32_t> codes;
+    if (!ascii && utf8(s, codes)) {
+        // UTF-16BE behind its byte order mark, as a hex string.
+        std::string hex = "<FEFF";
+        char buf[8];
+        const auto unit = [&](unsigned u) {
+            std::snprintf(buf, sizeof buf, "%04X", u);
+            hex += buf;
+        };
+        for (char32_t c : codes) {
+            if (c < 0x10000) {
+                unit(static_cast<unsigned>(c));
+            } else {
+                unit(0xD800 + static_cast<unsigned>((c - 0x10000) >> 10));
+                unit(0xDC00 + static_cast<unsigned>((c - 0x10000) & 0x3FF));
+            }
+        }
+        return hex + ">";
+    }
+    std::string out = "(";
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20 || b >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", b);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + ")";
+}
+
+std::string pdfdate(std::string_view epoch) {
+    long long t = 0;
+    const auto [end, error] = std::from_chars(epoch.data(), epoch.data() + epoch.size(), t);
+    if (error != std::errc() || end != epoch.data() + epoch.size() || epoch.empty() || t < 0 ||
+        t > 253402300799LL) {
+        return {};
+    }
+    // The civil date of a day count since 1970-01-01.
+    const long long days = t / 86400, secs = t % 86400;
+    const long long z = days + 719468, era = z / 146097, doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+    const long long day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "D:%04lld%02lld%02lld%02lld%02lld%02lldZ", year, month, day, secs / 3600,
+                  secs / 60 % 60, secs % 60);
+    return buf;
+}
+
+#ifdef VARNOK_ZLIB
+struct PdfFile::Deflater {
+    z_stream z{};
+    bool ok = false;
+    Deflater() { ok = deflateInit(&z, Z_BEST_SPEED) == Z_OK; }
+    ~Deflater() {
+        if (ok) deflateEnd(&z);
+    }
+};
+#else
+struct PdfFile::Deflater {};
+#endif
+
+PdfFile::PdfFile(TextWriter& out) : out_(out), offsets_(kFirstPage, 0) {
+    put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+PdfFile::~PdfFile() = default;
+
+void PdfFile::put(std::string_view s) {
+    out_.put(s.data(), s.size());
+    offset_ += static_cast<std::int64_t>(s.size());
+}
+
+std::int64_t PdfFile::beginobject(std::int64_t number) {
+    if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(static_cast<std::size_t>(number) + 1, 0);
+    offsets_[static_cast<std::size_t>(number)] = offset_;
+    put(whole(number) + " 0 obj\n");
+    return number;
+}
+
+void PdfFile::beginpage(double width, double height) {
+    const std::int64_t page = static_cast<std::int64_t>(offsets_.size());
+    kids_.push_back(page);
+    beginobject(page);
+    put("<< /Type /Page /Parent " + whole(kPages) + " 0 R /MediaBox [0 0 " + points(width) + " " +
+        points(height) + "] /Resources << >> /Contents " + whole(page + 1) + " 0 R >>\nendobj\n");
+    beginobject(page + 1);
+    std::string dict = "<< /Length " + whole(page + 2) + " 0 R";
+#ifdef VARNOK_ZLIB
+    deflater_ = std::make_unique<Deflater>();
+    dict += " /Filter /FlateDecode";
+#endif
+    put(dict + " >>\nstream\n");
+    length_ = 0;
+}
+
+void PdfFile::compressed(std::string_view bytes, bool last) {
+#ifdef VARNOK_ZLIB
+    z_stream& z = deflater_->z;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    char buf[1 << 16];
+    int status = Z_OK;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+        const std::size_t n = sizeof buf - z.avail_out;
+        put(std::string_view(buf, n));
+        length_ += static_cast<std::int64_t>(n);
+    } while (z.avail_out == 0 || (last && status == Z_OK));
+#else
+    (void)last;
+    put(bytes);
+    length_ += static_cast<std::int64_t>(bytes.size());
+#endif
+}
+
+void PdfFile::content(std::string_view bytes) {
+    // zlib takes at most 4 GiB at once.
+    constexpr std::size_t kPart = 1 << 30;
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), kPart);
+        compressed(bytes.substr(0, n), false);
+        bytes.remove_prefix(n);
+    }
+}
+
+void PdfFile::endpage() {
+    compressed({}, true);
+    deflater_.reset();
+    put("\nendstream\nendobj\n");
+    beginobject(kids_.back() + 2);
+    put(whole(length_) + "\nendobj\n");
+}
+
+bool PdfFile::finish(const PdfDocument& doc) {
+    beginobject(kPages);
+    put("<< /Type /Pages /Count " + whole(pages()) + " /Kids [");
+    for (std::size_t k = 0; k < kids_.size(); ++k) {
+        put(k % 8 == 0 ? "\n" : " ");
+        put(whole(kids_[k]) + " 0 R");
+    }
+    put(" ] >>\nendobj\n");
+    beginobject(kCatalog);
+    put("<< /Type /Catalog /Pages " + whole(kPages) + " 0 R /ViewerPreferences << /PrintScaling /None >> >>\nendobj\n");
+    beginobject(kInfo);
+    std::string info = "<< /Title " + pdfstring(doc.title) + " /Producer (VARNOK 4.11)";
+    if (!doc.creationdate.empty()) info += " /CreationDate (" + doc.creationdate + ")";
+    put(info + " >>\nendobj\n");
+    const std::int64_t xref = offset_;
+    put("xref\n0 " + whole(static_cast<std::int64_t>(offsets_.size())) + "\n0000000000 65535 f \n");
+    char entry[32];
+    for (std::size_t k = 1; k < offsets_.size(); ++k) {
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offsets_[k]));
+        put(entry);
+    }
+    put("trailer\n<< /Size " + whole(static_cast<std::int64_t>(offsets_.size())) + " /Root " + whole(kCatalog) +
+        " 0 R /Info " + whole(kInfo) + " 0 R >>\nstartxref\n" + whole(xref) + "\n%%EOF\n");
+    return out_.flush();
+}
+
+}  // namespace varnok

@@ -1,0 +1,61 @@
+// A PDF file written front to back with bounded memory: numbered objects at 64-bit
+// offsets, page content streams compressed with Flate where zlib is built in (else
+// written as they are), and at the end the page tree, catalog, information dictionary,
+// cross-reference table and trailer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+struct PdfDocument {
+    std::string title;         // the information dictionary's /Title, as the plot names it
+    std::string creationdate;  // "D:YYYYMMDDHHmmSSZ", or empty for none
+};
+
+class PdfFile {
+public:
+    explicit PdfFile(TextWriter& out);
+    ~PdfFile();
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // A page of the given size in points: its dictionary, then its content stream,
+    // written with content() until endpage().
+    void beginpage(double width, double height);
+    void content(std::string_view bytes);
+    void endpage();
+    // The page tree, catalog (viewers print at 100%), information and cross-reference
+    // table; false when any write failed.
+    bool finish(const PdfDocument& doc);
+    std::int64_t pages() const { return static_cast<std::int64_t>(kids_.size()); }
+
+private:
+    std::int64_t beginobject(std::int64_t number);
+    void put(std::string_view s);
+    void compressed(std::string_view bytes, bool last);
+
+    struct Deflater;
+    TextWriter& out_;
+    std::int64_t offset_ = 0;
+    std::vector<std::int64_t> offsets_;  // of each object, by number (0 unused)
+    std::vector<std::int64_t> kids_;     // the pages' object numbers
+    std::int64_t length_ = 0;            // of the stream being written
+    std::unique_ptr<Deflater> deflater_;
+};
+
+// A string as a PDF literal string: parentheses and backslashes escaped, bytes outside
+// printable ASCII written in octal.
+std::string pdfstring(std::string_view s);
+
+// The creation date for a SOURCE_DATE_EPOCH value (seconds since 1970, UTC): empty when
+// it is no whole number.
+std::string pdfdate(std::string_view epoch);
+
+}  // namespace varnok

@@ -1,0 +1,196 @@
+// The PDF's pages: their size, and the drawing placed on them as the plot's SelectPage
+// places it under Ghostscript (clipped to the page's margins, moved to its tile, turned
+// when the prolog rotates the drawing), with the aids' scale, mirror and black area.
+#include "sorting/pdfpage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace varnok {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 4096;  // a longer prolog line is read up to here
+
+// A PostScript transformation [a b c d e f]: (x, y) goes to (a x + c y + e, b x + d y + f).
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    // t applied first, then this one, as PostScript's concat does.
+    Matrix concat(const Matrix& t) const {
+        return {t.a * a + t.b * c, t.a * b + t.b * d, t.c * a + t.d * c,
+                t.c * b + t.d * d, t.e * a + t.f * c + e, t.e * b + t.f * d + f};
+    }
+    bool inverse(double x, double y, double& ux, double& uy) const {
+        const double det = a * d - b * c;
+        if (det == 0) return false;
+        x -= e;
+        y -= f;
+        ux = (d * x - c * y) / det;
+        uy = (a * y - b * x) / det;
+        return true;
+    }
+};
+
+std::string number(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.12g", std::fabs(v) < 1e-12 ? 0.0 : v);
+    return buf;
+}
+
+// Writes the matrix as the PDF's cm and makes it part of ctm.
+void cm(std::string& out, Matrix& ctm, const Matrix& m) {
+    out += number(m.a) + " " + number(m.b) + " " + number(m.c) + " " + number(m.d) + " " + number(m.e) + " " +
+           number(m.f) + " cm\n";
+    ctm = ctm.concat(m);
+}
+
+Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+Matrix scale(double x, double y) { return {x, 0, 0, y, 0, 0}; }
+
+double value(const PdfSetup& s, std::string_view name) { return s.prolog.value(name).value_or(0); }
+
+std::string rectangle(double x0, double y0, double x1, double y1) {
+    return number(x0) + " " + number(y0) + " " + number(x1 - x0) + " " + number(y1 - y0) + " re";
+}
+
+// The sorted EPS's box: the scale grows it as the PostScript's %%BoundingBox line does.
+Box epsbox(const PdfSetup& setup, const PrintAids& aids) {
+    const Box b = *setup.boundingbox;
+    PlotFrame frame;
+    frame.boundingbox = b;
+    const std::string line = boundingboxline(aids, frame, Kind::eps);
+    Box grown = b;
+    if (!line.empty() &&
+        std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &grown.x0, &grown.y0, &grown.x1, &grown.y1) != 4) {
+        return b;
+    }
+    return grown;
+}
+
+// The drawing area in the coordinates the page's set-up left, as the aids take it.
+Box area(const PdfSetup& setup, const Matrix& ctm) {
+    if (setup.kind == Kind::eps) return *setup.boundingbox;
+    const auto& p = setup.prolog;
+    if (p.value("MinDrawX") && p.value("MinDrawY") && p.value("MaxDrawX") && p.value("MaxDrawY")) {
+        return {value(setup, "MinDrawX"), value(setup, "MinDrawY"), value(setup, "MaxDrawX"), value(setup, "MaxDrawY")};
+    }
+    Box b{};
+    if (!setup.boundingbox) return b;
+    const Box& page = *setup.boundingbox;
+    ctm.inverse(page.x0, page.y0, b.x0, b.y0);
+    ctm.inverse(page.x1, page.y1, b.x1, b.y1);
+    if (b.x0 > b.x1) std::swap(b.x0, b.x1);
+    if (b.y0 > b.y1) std::swap(b.y0, b.y1);
+    return b;
+}
+
+void aidsfor(const PdfSetup& setup, const PrintAids& aids, Matrix& ctm, PdfPage& page) {
+    if (!aids.mirror && !aids.negative && !aids.scale) return;
+    const Box b = area(setup, ctm);
+    if (aids.scale) {
+        cm(page.setup, ctm, translate(b.x0, b.y0));
+        cm(page.setup, ctm, scale(aids.scalex, aids.scaley));
+        cm(page.setup, ctm, translate(-b.x0, -b.y0));
+    }
+    if (aids.mirror) {
+        cm(page.setup, ctm, translate(b.x0 + b.x1, 0));
+        cm(page.setup, ctm, scale(-1, 1));
+    }
+    if (aids.negative) {
+        page.setup += "0 g\n" + rectangle(b.x0, b.y0, b.x1, b.y1) + " f\n";
+        page.gray = 1;
+    }
+}
+
+}  // namespace
+
+bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
+    setup = {};
+    setup.kind = layout.kind;
+    if (!in.seek(0)) return false;
+    std::string line;
+    bool titled = false, boxed = false;
+    const auto take = [&](std::string_view s) {
+        if (!titled && s.starts_with("%%Title:")) {
+            titled = true;
+            std::string_view t = s.substr(8);
+            while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+            setup.title = t;
+        }
+        if (!boxed && s.starts_with("%%BoundingBox:")) {
+            boxed = true;
+            Box b{};
+            const std::string text(s);
+            if (std::sscanf(text.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) == 4 &&
+                b.x1 > b.x0 && b.y1 > b.y0) {
+                setup.boundingbox = b;
+            }
+        }
+        setup.prolog.line(s);
+    };
+    std::string_view piece;
+    while (in.tell() < layout.bodyoffset && in.next(kPrologLimit, piece)) {
+        const bool ends = piece.ends_with('\n');
+        if (ends) piece.remove_suffix(1);
+        if (line.size() < kMaxLine) line.append(piece.substr(0, kMaxLine - line.size()));
+        if (ends) {
+            take(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) take(line);
+    return !in.failed();
+}
+
+std::string undrawableform(const PdfSetup& setup) {
+    using drawing::Form;
+    const auto& p = setup.prolog;
+    for (const std::string_view name : drawing::kFormNames) {
+        if (p.form(name) == Form::other) return std::string(name);
+    }
+    if (p.form("EU") != Form::eagle) return "EU";
+    if (p.form("o") == Form::eagle && p.form("edge") != Form::eagle) return "edge";
+    if (setup.kind == Kind::eps) return setup.boundingbox ? std::string() : "%%BoundingBox";
+    if (p.form("SelectPage") != Form::eagle) return "SelectPage";
+    for (const std::string_view name : drawing::kSetupNames) {
+        if (!p.value(name)) return std::string(name);
+    }
+    return {};
+}
+
+PdfPage pdfpage(const PdfSetup& setup, const PrintAids& aids, std::int64_t row, std::int64_t column) {
+    PdfPage page;
+    Matrix ctm;
+    if (setup.kind == Kind::eps) {
+        const Box b = epsbox(setup, aids);
+        page.width = b.x1 - b.x0;
+        page.height = b.y1 - b.y0;
+        cm(page.setup, ctm, translate(-b.x0, -b.y0));
+    } else {
+        const double left = value(setup, "LeftMargin"), bottom = value(setup, "BotMargin");
+        const double width = value(setup, "PageWidth"), height = value(setup, "PageHeight");
+        page.width = setup.boundingbox ? setup.boundingbox->x1 : 2 * left + width;
+        page.height = setup.boundingbox ? setup.boundingbox->y1 : 2 * bottom + height;
+        // SelectPage where the machine cannot tell its media size, as under Ghostscript.
+        page.setup += rectangle(left, bottom, left + width, bottom + height) + " W n\n";
+        cm(page.setup, ctm, translate(left, bottom));
+        const auto r = static_cast<double>(row), c = static_cast<double>(column);
+        if (value(setup, "RotateDrawing") != 0) {
+            cm(page.setup, ctm, translate(0, height));
+            cm(page.setup, ctm, {0, -1, 1, 0, 0, 0});
+            cm(page.setup, ctm, translate(-height * c, -width * r));
+        } else {
+            cm(page.setup, ctm, translate(-width * c, -height * r));
+        }
+        cm(page.setup, ctm,
+           translate(-value(setup, "MinDrawX"), -value(setup, "MinDrawY")));
+    }
+    page.setup += "1 J 1 j\n";
+    aidsfor(setup, aids, ctm, page);
+    cm(page.setup, ctm, scale(drawing::kPointsPerUnit, drawing::kPointsPerUnit));
+    return page;
+}
+
+}  // namespace varnok
