@@ -84,6 +84,28 @@ int curvesfor(double r, double sweep) {
     return n;
 }
 
+// A butt-capped arc as the ring sector its stroke covers: the outer arc, the inner one
+// back. Filled, its ends lie exactly across the arc, where a renderer that strokes the
+// curves as short chords would tilt them.
+void ringsector(std::vector<Segment>& path, Point c, double r, double w, double start, double end) {
+    appendarc(path, c, r + w / 2, start, end, true);
+    std::vector<Segment> inner;
+    appendarc(inner, c, r - w / 2, start, end, true);
+    // The inner arc from its end to its start: each curve's control points swapped.
+    const auto endof = [](const Segment& s) { return s.kind == Segment::curve ? s.p[2] : s.p[0]; };
+    path.push_back({Segment::line, {endof(inner.back())}});
+    for (std::size_t k = inner.size() - 1; k > 0; --k) {
+        const Segment& s = inner[k];
+        const Point to = endof(inner[k - 1]);
+        if (s.kind == Segment::curve) {
+            path.push_back({Segment::curve, {s.p[1], s.p[0], to}});
+        } else {
+            path.push_back({Segment::line, {to}});
+        }
+    }
+    path.push_back({Segment::close, {}});
+}
+
 }  // namespace
 
 void appendarc(std::vector<Segment>& path, Point c, double r, double start, double end, bool move) {
@@ -95,7 +117,11 @@ void appendarc(std::vector<Segment>& path, Point c, double r, double start, doub
     const auto [c0, s0] = cossin(start);
     const Point first{c.x + r * c0, c.y + r * s0};
     path.push_back({move ? Segment::move : Segment::line, {first}});
-    if (sweep <= 0 || r == 0) return;
+    if (sweep <= 0 || r == 0) {
+        // A point, which a round cap draws as a dot.
+        path.push_back({Segment::line, {first}});
+        return;
+    }
     const int n = curvesfor(r, sweep);
     const double t = sweep / n, k = 4.0 / 3.0 * std::tan(t / 4) * r;
     Point p = first;
@@ -135,6 +161,14 @@ Drawn outline(const Shape& s, Outline& out) {
                 w = r * 2;
             }
             if (v[6] != 0 && v[6] != 1 && v[6] != 2) return Drawn::bad;
+            double end = v[5];
+            while (end < v[4]) end += 360;
+            // Butt caps draw nothing of an arc without length.
+            if (v[6] == 0 && (end == v[4] || r == 0)) return Drawn::nothing;
+            if (v[6] == 0 && w >= r) {
+                ringsector(out.path, {v[0], v[1]}, r, w, v[4], v[5]);
+                return Drawn::yes;
+            }
             out.paint = Paint::stroke;
             out.width = w;
             out.cap = static_cast<int>(v[6]);

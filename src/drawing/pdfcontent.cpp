@@ -50,9 +50,10 @@ void point(std::string& out, const Point& p) {
 }  // namespace
 
 void ContentWriter::startpage(double gray) {
-    gray_ = fill_ = stroke_ = gray;
+    gray_ = gray;
+    fill_ = stroke_ = 0;  // a PDF page starts in black
     width_ = -1;
-    cap_ = join_ = 1;
+    cap_ = join_ = plotcap_ = plotjoin_ = 1;
 }
 
 void ContentWriter::fillgray(double g, std::string& out) {
@@ -74,7 +75,7 @@ void ContentWriter::draw(const Outline& o, std::string& out) {
             out += " w\n";
             width_ = o.width;
         }
-        const int cap = o.cap < 0 ? 1 : o.cap, join = o.join < 0 ? 1 : o.join;
+        const int cap = o.cap < 0 ? plotcap_ : o.cap, join = o.join < 0 ? plotjoin_ : o.join;
         if (cap != cap_) {
             out += static_cast<char>('0' + cap);
             out += " J\n";

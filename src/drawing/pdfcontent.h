@@ -11,10 +11,14 @@ namespace varnok::drawing {
 class ContentWriter {
 public:
     // The state a page's drawing starts in, as the plot's page set-up leaves it: round
-    // caps and joins, the gray given (0 black).
+    // caps and joins, the gray given (0 black), on a page whose set-up left black set.
     void startpage(double gray = 0);
     // The gray the objects after are drawn in (PostScript's setgray).
     void setgray(double gray) { gray_ = gray; }
+    // The cap and join that strokes take when they have none of their own
+    // (PostScript's setlinecap, setlinejoin).
+    void setcap(int cap) { plotcap_ = cap; }
+    void setjoin(int join) { plotjoin_ = join; }
     // Appends the outline's operators to out.
     void draw(const Outline& o, std::string& out);
 
@@ -24,7 +28,8 @@ private:
     double gray_ = 0;
     double fill_ = 0, stroke_ = 0;  // the grays written for filling and stroking
     double width_ = -1;             // none written yet
-    int cap_ = 1, join_ = 1;
+    int cap_ = 1, join_ = 1;          // written
+    int plotcap_ = 1, plotjoin_ = 1;  // as the plot set them
 };
 
 // A number as PDF reads it, to a tenth of a plot unit ("-12.5", "300"), appended to out.

@@ -1,6 +1,8 @@
 // Turning the sorted PostScript into PDF pages.
 #include "sorting/pdfplot.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -76,10 +78,11 @@ public:
         gray_ = page.gray;
     }
 
-    // Draws a line that is a drawing object of the prolog; false for any other line.
+    // Draws a line that is a drawing object of the prolog, or sets the gray, cap or join
+    // ("0.5 setgray", "1 setlinecap", "0 setlinejoin"); false for any other line.
     bool draw(const std::string& line) {
         drawing::Shape shape;
-        if (!drawing::readshape(line, shape)) return false;
+        if (!drawing::readshape(line, shape)) return state(line);
         if (plan_.setup.prolog.form(std::string_view(&shape.op, 1)) != drawing::Form::eagle) return false;
         if (shape.op == 'h' && drillcap_ > 0 && shape.v[2] > drillcap_) shape.v[2] = drillcap_;
         const drawing::Drawn drawn = drawing::outline(shape, outline_);
@@ -98,6 +101,26 @@ public:
             pdf_.content(content_);
             content_.clear();
         }
+        return true;
+    }
+
+    bool state(const std::string& line) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos || blank == 0) return false;
+        const std::string_view op = std::string_view(line).substr(blank + 1);
+        char* end = nullptr;
+        const std::string n = line.substr(0, blank);
+        const double v = std::strtod(n.c_str(), &end);
+        if (end != n.c_str() + n.size() || n.find_first_not_of("-.0123456789") != std::string::npos) return false;
+        if (op == "setgray") {
+            gray_ = std::clamp(v, 0.0, 1.0);
+            writer_.setgray(gray_);
+            return true;
+        }
+        const bool whole = v == 0 || v == 1 || v == 2;
+        if (op == "setlinecap" && whole) writer_.setcap(static_cast<int>(v));
+        else if (op == "setlinejoin" && whole) writer_.setjoin(static_cast<int>(v));
+        else return false;
         return true;
     }
 

@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""The sorted plot as PDF, held to the sorted PostScript: plots in EAGLE's form of every
+layout (one page, tiles, rotated, EPS), with each print aid and all at once, written as
+both; every PDF clean to qpdf --check, of the pages and page size pdfinfo says the sorted
+PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
+to Ghostscript's render of the sorted PostScript on the same page. Then the title and a
+fixed creation date, a PDF to standard output, the screen, a prolog not in EAGLE's form
+and a line the PDF cannot draw.
+
+    pdf_test.py VARNOK PIXELCOMPARE
+"""
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import eagleplot  # noqa: E402
+
+BIN, PIXELCOMPARE = sys.argv[1], sys.argv[2]
+for tool in ("gs", "qpdf", "pdfinfo", "pdftoppm"):
+    if shutil.which(tool) is None:
+        print("SKIP: %s is not installed; make deps installs it" % tool)
+        sys.exit(77)
+
+DPI = 600
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL: " + what)
+
+
+def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None):
+    e = dict(os.environ, **(env or {}))
+    e.pop("TERM", None)
+    return subprocess.run([BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                          timeout=300, cwd=cwd)
+
+
+def pdfinfo(path):
+    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    pages = int(re.search(r"^Pages:\s+(\d+)", out, re.M).group(1))
+    w, h = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", out, re.M).groups()
+    title = re.search(r"^Title:\s+(.*)$", out, re.M)
+    return pages, (float(w), float(h)), title.group(1) if title else None
+
+
+def qpdfcheck(path):
+    r = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+    if r.returncode != 0 or "WARNING" in r.stdout + r.stderr:
+        fail("qpdf --check %s: %s" % (path, (r.stdout + r.stderr).strip()[:400]))
+
+
+def box(ps):
+    with open(ps, "rb") as f:
+        m = re.search(rb"^%%BoundingBox: (\S+) (\S+) (\S+) (\S+)", f.read(), re.M)
+    return tuple(float(v) for v in m.groups())
+
+
+def compare(case, ps, pdf, eps, pages, size):
+    """Renders the sorted PostScript and the PDF, and holds each page of the PDF's renders
+    to the PostScript's."""
+    work = os.path.dirname(pdf)
+    gs = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r%d" % DPI]
+    page = ["-dEPSCrop"] if eps else ["-dDEVICEWIDTHPOINTS=%g" % size[0], "-dDEVICEHEIGHTPOINTS=%g" % size[1],
+                                      "-dFIXEDMEDIA"]
+    subprocess.run(gs + page + ["-sOutputFile=" + os.path.join(work, "ref-%d.pgm"), ps], check=True)
+    subprocess.run(gs + ["-sOutputFile=" + os.path.join(work, "gs-%d.pgm"), pdf], check=True)
+    subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-aa", "no", "-aaVector", "no", "-forcenum", pdf,
+                    os.path.join(work, "pp")], check=True)
+    digits = len(str(pages))
+    for n in range(1, pages + 1):
+        ref = os.path.join(work, "ref-%d.pgm" % n)
+        for render in (os.path.join(work, "gs-%d.pgm" % n), os.path.join(work, "pp-%0*d.pgm" % (digits, n))):
+            r = subprocess.run([PIXELCOMPARE, ref, render], capture_output=True, text=True)
+            if r.returncode != 0:
+                fail("%s, page %d, %s: %s" % (case, n, os.path.basename(render), r.stdout.strip() + r.stderr.strip()))
+    for name in os.listdir(work):
+        if name.endswith(".pgm"):
+            os.remove(os.path.join(work, name))
+
+
+LAYOUTS = {
+    # name: plot() arguments of the pair; the pages the sorted plot has
+    "ps": dict(box=(0, 0, 234, 198)),
+    "tiles": dict(box=(0, 0, 234, 198), extents=(0, 0, 1500000, 400000), pages=((0, 0), (0, 1), (0, 2))),
+    "rotated": dict(box=(0, 0, 162, 216), page=(0.25, 0.25, 2.0, 2.75), rotate=True),
+    "eps": dict(box=(0, 0, 234, 180), eps=True),
+}
+AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"],
+        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04"]]
+
+
+def layoutcase(top, name, aids):
+    layout = LAYOUTS[name]
+    work = tempfile.mkdtemp(dir=top)
+    suffix = ".eps" if layout.get("eps") else ".ps"
+    area = layout.get("extents", (0, 0, 600000, 400000))
+    one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
+    eagleplot.plot(one, eagleplot.shapes(1, area, count=30 * (area[2] // 600000), holes=False), **layout)
+    eagleplot.plot(two, eagleplot.shapes(2, area, count=30 * (area[2] // 600000)), **layout)
+    ps, pdf = os.path.join(work, "sorted" + suffix), os.path.join(work, "sorted.pdf")
+    case = "%s %s" % (name, " ".join(aids) or "without aids")
+    for out in (ps, pdf):
+        r = run(aids + [one, two, out])
+        if r.returncode != 0:
+            fail("%s: %s exit status %d" % (case, os.path.basename(out), r.returncode))
+            return
+    qpdfcheck(pdf)
+    pages, size, _ = pdfinfo(pdf)
+    want = len(layout.get("pages", ((0, 0),)))
+    b = box(ps)
+    wantsize = (b[2] - b[0], b[3] - b[1]) if layout.get("eps") else (b[2], b[3])
+    if pages != want or abs(size[0] - wantsize[0]) > 0.01 or abs(size[1] - wantsize[1]) > 0.01:
+        fail("%s: %d pages of %s, not %d of %s" % (case, pages, size, want, wantsize))
+        return
+    compare(case, ps, pdf, bool(layout.get("eps")), pages, size)
+
+
+def layouts(top):
+    cases = [(name, aids) for name in LAYOUTS for aids in AIDS]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for f in [pool.submit(layoutcase, top, name, aids) for name, aids in cases]:
+            f.result()
+
+
+def pair(work, override=None, extra=()):
+    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title="EAGLE Drawing (Ö) board.brd",
+                   override=override)
+    eagleplot.plot(two, eagleplot.shapes(4), override=override)
+    return one, two
+
+
+def document(top):
+    """Title, creation date from SOURCE_DATE_EPOCH, the same bytes twice, standard output."""
+    work = tempfile.mkdtemp(dir=top)
+    one, two = pair(work)
+    a, b, c = (os.path.join(work, n) for n in ("a.pdf", "b.PDF", "c"))
+    env = {"SOURCE_DATE_EPOCH": "1700000000"}
+    run([one, two, a], env)
+    run([one, two, b], env)
+    with open(c, "wb") as f:
+        r = run(["--pdf", one, two, "-"], env, stdout=f)
+    if r.returncode != 0:
+        fail("--pdf to standard output: exit status %d" % r.returncode)
+    data = [open(p, "rb").read() for p in (a, b, c)]
+    if not data[0].startswith(b"%PDF-") or data[0] != data[1] or data[0] != data[2]:
+        fail("the PDF differs between a.pdf, b.PDF and standard output, or is none")
+    qpdfcheck(a)
+    info = subprocess.run(["pdfinfo", "-isodates", a], capture_output=True, text=True).stdout
+    if "Title:           EAGLE Drawing (Ö) board.brd" not in info or "2023-11-14T22:13:20" not in info:
+        fail("title or creation date not as the plot and SOURCE_DATE_EPOCH say:\n" + info)
+    if b"/PrintScaling /None" not in data[0]:
+        fail("no /PrintScaling /None")
+
+
+def screens(top):
+    """The screen of a PDF run is that of the PostScript run, with a line more."""
+    work = tempfile.mkdtemp(dir=top)
+    one, two = pair(work)
+    ps = run([one, two, os.path.join(work, "x.ps")]).stderr.decode()
+    pdf = run([one, two, os.path.join(work, "x.pdf")]).stderr.decode()
+    line = "Output as PDF, to print at 100%"
+    if pdf.replace("x.pdf", "x.ps").replace(line + "\r\n", "").replace(line + "\n", "") != ps or line not in pdf:
+        fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
+
+
+def refusals(top):
+    """A prolog whose operator is not EAGLE's: refused, the help, status 2, nothing written;
+    its PostScript still made. A line the PDF cannot draw: status 1, the old PDF kept."""
+    work = tempfile.mkdtemp(dir=top)
+    other = {"b": "/b { % a bar drawn otherwise\n   /an exch def /y2 exch def /x2 exch def /y1 exch def /x1 exch def\n"
+                  "   x1 EU y1 EU moveto x2 EU y2 EU lineto stroke } def"}
+    one, two = pair(work, override=other)
+    out = os.path.join(work, "out.pdf")
+    r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
+    msg = "File >fill.ps< defines >b< otherwise than EAGLE: no PDF of it !"
+    if r.returncode != 2 or os.path.exists(out) or msg not in r.stderr.decode() or "Syntax:" not in r.stderr.decode():
+        fail("a bar defined otherwise: status %d, %s, screen:\n%s" % (r.returncode, os.path.exists(out),
+                                                                    r.stderr.decode()))
+    if run([one, two, os.path.join(work, "out.ps")]).returncode != 0:
+        fail("the PostScript of a plot with a bar defined otherwise failed")
+
+    one, two = pair(tempfile.mkdtemp(dir=top), extra=["1 2 3 4 5 6 l"])
+    with open(out, "wb") as f:
+        f.write(b"the old PDF")
+    r = run([one, two, out], cwd=work)
+    if r.returncode != 1 or open(out, "rb").read() != b"the old PDF" or \
+            "Line >1 2 3 4 5 6 l< cannot be drawn as PDF !" not in r.stderr.decode():
+        fail("a line the PDF cannot draw: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
+    if len(os.listdir(work)) != 4:
+        fail("files left beside the output: %s" % sorted(os.listdir(work)))
+
+
+def main():
+    with tempfile.TemporaryDirectory() as top:
+        layouts(top)
+        document(top)
+        screens(top)
+        refusals(top)
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("every PDF clean, of its pages and size, and its picture that of the sorted PostScript")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
