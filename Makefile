@@ -9,8 +9,10 @@ FUZZ_SECONDS ?= 60
 TEST_TIMEOUT ?= 300
 
 # Debian packages per purpose (scripts/need.sh installs those missing, as root or with sudo).
-BUILD_PACKAGES = cmake:cmake g++:g++
-TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3
+# zlib compresses the PDF's streams; qpdf and poppler's tools check and render the PDFs.
+BUILD_PACKAGES = cmake:cmake g++:g++ zlib1g-dev
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf \
+	poppler-utils:pdftoppm
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
 DEB_PACKAGES = $(BUILD_PACKAGES) build-essential dpkg-dev debhelper git:git
 PACKAGE_CHECK_PACKAGES = $(DEB_PACKAGES) lintian man-db:man
@@ -118,7 +120,8 @@ clean:
 # Windows, and runs them under wine (scripts/wine-ctest.sh). Each installs the Debian
 # packages it needs.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools
+WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools \
+	libz-mingw-w64-dev
 WINDOWS_TEST_PACKAGES = $(BUILD_PACKAGES) $(WINDOWS_PACKAGES) googletest wine:wine wine64 tmux:tmux \
 	python3:python3
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
