@@ -36,8 +36,8 @@ const std::string kChecks = "Enough diskspace\nEAGLE - Postcript - File >board-f
                             "EAGLE - Postcript - File >board-nofill.ps< found\n";
 
 // A small PS plot: its prolog's lines, a hole in its body.
-std::string psplot(const std::string& prolog) {
-    return dos("%!PS-Adobe-3.0\n" + prolog + "gsave 0 0 SelectPage\n1000 1000 400 h\nshowpage grestore\n");
+std::string psplot(const std::string& prolog, const std::string& body = "1000 1000 400 h\n") {
+    return dos("%!PS-Adobe-3.0\n" + prolog + "gsave 0 0 SelectPage\n" + body + "showpage grestore\n");
 }
 
 const std::string kHole = "/h { /d exch def /y exch def /x exch def\n"
@@ -103,13 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadAid{"drill_aid_without_a_hole_operator", {"--drill-aid", kFill, kNofill, kOut},
                kChecks + "Option >--drill-aid< needs a hole operator h, >board-fill.ps< has none !\n",
                psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n")},
-        BadAid{"negative_without_a_drawing_area", {"--negative", kFill, kNofill, kOut},
+        BadAid{"negative_on_a_plot_that_draws_nothing", {"--negative", kFill, kNofill, kOut},
                kChecks + "Option >--negative< needs a drawing area, >board-fill.ps< has none !\n",
-               psplot("/EU { 0.0072 mul } def\n" + kHole)},
-        BadAid{"mirror_on_an_eps_without_bounding_box", {kFill, kNofill, kOut, "--mirror"},
+               psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n" + kHole, "1000 1000 0 h\n")},
+        BadAid{"mirror_on_an_eps_that_draws_nothing", {kFill, kNofill, kOut, "--mirror"},
                kChecks + "Option >--mirror< needs a drawing area, >board-fill.ps< has none !\n",
-               dos("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n/EU { 0.0072 mul } def\n" + kHole +
-                   "/MinDrawX 0 def /MinDrawY 0 def /MaxDrawX 9 def /MaxDrawY 9 def\n1 2 3 4 5 l\n")}),
+               dos("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 9 9\n/EU { 0.0072 mul } def\n" + kHole +
+                   "/MinDrawX 0 def /MinDrawY 0 def /MaxDrawX 9 def /MaxDrawY 9 def\n1 2 0 h\n")},
+        // A scale that takes the drawing past its pages' printable area: the three pages'
+        // board reaches 2 points short of their right edge.
+        BadAid{"scale_past_the_last_page", {"--scale=1.05", kFill, kNofill, kOut},
+               kChecks + "Option >--scale=1.05< takes the drawing off the pages of >board-fill.ps< !\n",
+               readfile(examplefile("board-fill-3pages.ps"))},
+        BadAid{"scale_past_the_top_of_a_turned_page", {"--scale=1.02,1", kFill, kNofill, kOut},
+               kChecks + "Option >--scale=1.02,1< takes the drawing off the pages of >board-fill.ps< !\n",
+               psplot("/EU { 254 div 0.072 mul } def\n/inch { 72 mul } def\n/MinDrawX 0 EU def\n"
+                      "/MinDrawY 0 EU def\n/MaxDrawX 1 inch def\n/MaxDrawY 1 inch def\n/LeftMargin 0 def\n"
+                      "/BotMargin 0 def\n/PageWidth 100 def\n/PageHeight 200 def\n/RotateDrawing true def\n",
+                      "0 0 529167 0 0 l\n0 0 0 352778 0 l\n")}),  // 150 points along x, 100 along y: the paper's X
     [](const auto& info) { return std::string(info.param.name); });
 
 // How many times a line stands in a text.
@@ -168,23 +179,35 @@ TEST(Aids, OnEveryPageOfEveryLayoutAndCounted) {
         }
         std::string expected = readfile(expectedfile(e.sorted));
         if (e.one.ends_with(".eps")) {
-            EXPECT_NE(out.find("%%BoundingBox: -1 -1 148 107\r\n"), std::string::npos) << e.name;
-            expected.replace(expected.find("%%BoundingBox: -1 -1 145 109"), 28, "%%BoundingBox: -1 -1 148 107");
+            // Grown with the drawing from the board's corner, and around the negative's black.
+            EXPECT_NE(out.find("%%BoundingBox: -4 -4 151 110\r\n"), std::string::npos) << e.name;
+            expected.replace(expected.find("%%BoundingBox: -1 -1 145 109"), 28, "%%BoundingBox: -4 -4 151 110");
         }
         EXPECT_EQ(plain, expected) << e.name;
     }
 }
 
-// A PS plot whose prolog defines no extents: the drawing area is the page's
-// %%BoundingBox, taken into the page's coordinates where the page is drawn.
-TEST(Aids, APlotWithoutExtentsTakesThePagesBoundingBox) {
+// The drawing area is what both plots' bodies draw on every page, whatever the prolog
+// says of its extents: here a hole on the first page of one, a line on the second page of
+// the other. A scale that fits, X across a turned page, and the mirror up it.
+TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
     TempDir dir;
-    writefile(dir / "one.ps", psplot("%%BoundingBox: 0 0 612 792\n/EU { 0.0072 mul } def\n" + kHole));
-    const auto run = runvarnok(dir.path(), {"one.ps", "one.ps", kOut, "--mirror"});
+    const std::string prolog = "%%BoundingBox: 0 0 612 792\n/EU { 254 div 0.072 mul } def\n" + kHole +
+                               "/MinDrawX 0 def /MinDrawY 0 def /MaxDrawX 9 def /MaxDrawY 9 def\n"
+                               "/LeftMargin 0 def /BotMargin 0 def /PageWidth 100 def /PageHeight 200 def\n"
+                               "/RotateDrawing 1 0 ne def\n";
+    const std::string second = "showpage grestore\ngsave 0 1 SelectPage\n";
+    writefile(dir / "one.ps", psplot(prolog, "1000 1000 400 h\n" + second));
+    writefile(dir / "two.ps", psplot(prolog, second + "0 0 0 10000 800 l\n"));
+    const auto run = runvarnok(dir.path(), {"one.ps", "two.ps", kOut, "--mirror", "--scale=1.1,1"});
     ASSERT_EQ(run.status, 0) << run.screen;
     const std::string out = readfile(dir / kOut);
-    EXPECT_NE(out.find("0 0 VARNOK-corner /VARNOK-y0 exch def /VARNOK-x0 exch def\r\n"
-                       "612 792 VARNOK-corner /VARNOK-y1 exch def /VARNOK-x1 exch def\r\n"),
+    // x from -400 to 1200 plot units, y from -400 to 10400, in points.
+    EXPECT_NE(out.find("/VARNOK-x0 -0.113386 def /VARNOK-y0 -0.113386 def\r\n"
+                       "/VARNOK-x1 0.340157 def /VARNOK-y1 2.948031 def\r\n"
+                       "VARNOK-x0 VARNOK-y0 translate 1 1.1 scale\r\n"
+                       "VARNOK-x0 neg VARNOK-y0 neg translate\r\n"
+                       "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\r\n"),
               std::string::npos)
         << out;
 }

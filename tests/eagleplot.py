@@ -39,9 +39,8 @@ DEFINITIONS = {
    /d exch def /y exch def /x exch def newpath x EU y EU d 2 div EU 0 360 arc fill
 """,
     "s": """\
-   /d exch def /y exch def /x exch def /e d 2 div EU def gsave x EU y EU translate
-   newpath e neg e neg moveto e e neg lineto e e lineto e neg e lineto closepath fill
-   grestore
+   /d exch def /y exch def /x exch def
+   x d 2 div sub EU y d 2 div sub EU d EU d EU rectfill
 """,
     "edge": """\
    0.20710678119 mul
@@ -157,20 +156,20 @@ def shapes(seed, area=(0, 0, 600000, 400000), count=120, holes=True):
             v = min(max(y + rng.randint(-150000, 150000), y0), y1)
             body.append("%d %d %d %d %d l" % (x, y, u, v, rng.choice(WIDTHS)))
         elif kind == "a":
-            r = rng.randint(2000, 40000)
+            r = rng.randint(2000, 25000)
             w = rng.choice([500, 4064, r, 3 * r])
             body.append("%d %d %d %d %s %s %d a" % (x, y, r, w, angle, rng.choice([0, 90, 200, 360, -45]), rng.choice([0, 1])))
         elif kind == "b":
             u, v = x + rng.choice([-1, 1]) * rng.randint(3000, 30000), y + rng.choice([-1, 1]) * rng.randint(3000, 30000)
             body.append("%d %d %d %d %s b" % (x, y, u, v, angle))
         elif kind == "c":
-            body.append("%d %d %d %d c" % (x, y, rng.randint(1000, 50000), rng.choice(WIDTHS[:5])))
+            body.append("%d %d %d %d c" % (x, y, rng.randint(1000, 30000), rng.choice(WIDTHS[:5])))
         elif kind == "s":
-            body.append("%d %d %d s" % (x, y, rng.randint(5000, 40000)))
+            body.append("%d %d %d s" % (x, y, rng.randint(5000, 20000)))
         elif kind == "o":
-            body.append("%d %d %d %d %s o" % (x, y, rng.randint(5000, 40000), rng.randint(5000, 40000), angle))
+            body.append("%d %d %d %d %s o" % (x, y, rng.randint(5000, 20000), rng.randint(5000, 20000), angle))
         elif kind == "p":
-            body.append("%d %d %d p" % (x, y, rng.randint(5000, 40000)))
+            body.append("%d %d %d p" % (x, y, rng.randint(5000, 20000)))
         else:
             body.append("%d %d %d h" % (x, y, rng.choice([0, 3000, 8000, 20000])))
     return body

@@ -67,9 +67,9 @@ check "one page: the drill shows" white board-sorted.ps-1.pgm 136 633
 check "one page: covered in the second plot" black board-nofill.ps-1.pgm 136 633
 check "EPS: the drill shows" white board-sorted.eps-1.pgm 90 320
 check "EPS: covered in the second plot" black board-nofill.eps-1.pgm 90 320
-check "page 1 of 3: the drill shows" white board-sorted-3pages.ps-1.pgm 175 559
-check "page 1 of 3: covered in the second plot" black board-nofill-3pages.ps-1.pgm 175 559
-check "page 2 of 3: the drill shows" white board-sorted-3pages.ps-2.pgm 178 559
-check "page 2 of 3: covered in the second plot" black board-nofill-3pages.ps-2.pgm 178 559
-check "page 3 of 3: the SMD pad is drawn" black board-sorted-3pages.ps-3.pgm 94 472
+check "page 1 of 3: the drill shows" white board-sorted-3pages.ps-1.pgm 174 556
+check "page 1 of 3: covered in the second plot" black board-nofill-3pages.ps-1.pgm 174 556
+check "page 2 of 3: the drill shows" white board-sorted-3pages.ps-2.pgm 171 556
+check "page 2 of 3: covered in the second plot" black board-nofill-3pages.ps-2.pgm 171 556
+check "page 3 of 3: the SMD pad is drawn" black board-sorted-3pages.ps-3.pgm 81 469
 exit $fail

@@ -89,18 +89,18 @@ TEST(Examples, EachInputUsesItsOwnOffsets) {
         std::size_t cut = 0;  // drop this much before `at`
     };
     const std::string eps = readfile(examplefile(kNofillEps));
-    const std::string epsprolog = eps.substr(0, eps.find("3000 4000 1000 s\r\n"));
+    const std::string epsprolog = eps.substr(0, eps.find("76200 101600 25400 s\r\n"));
     const std::string ps = readfile(examplefile(kNofill3));
     const std::string psprolog = ps.substr(0, ps.find("gsave 0 0 SelectPage\r\n"));
     const std::string bars = "% pads of the SMD parts, none here\r\n% nor in the next page\r\n";
     for (const Change& c : {
-             Change{kFillEps, kNofillEps, "example-sorted.eps", "3000 4000 1000 s", "% longer\r\n"},
-             Change{kFillEps, kNofillEps, "example-sorted.eps", "3000 4000 1000 s", "",
+             Change{kFillEps, kNofillEps, "example-sorted.eps", "76200 101600 25400 s", "% longer\r\n"},
+             Change{kFillEps, kNofillEps, "example-sorted.eps", "76200 101600 25400 s", "",
                     epsprolog.size() - 25},  // only the signature line left
              Change{kFill3, kNofill3, "example-sorted-3pages.ps", "gsave 0 0 SelectPage", "% more\r\n"},
              Change{kFill3, kNofill3, "example-sorted-3pages.ps", "gsave 0 0 SelectPage", "",
                     psprolog.size() - 16},
-             Change{kFill3, kNofill3, "example-sorted-3pages.ps", "10000 4000 350 h", bars},
+             Change{kFill3, kNofill3, "example-sorted-3pages.ps", "1524000 609600 53340 h", bars},
              Change{kFill3, kNofill3, "example-sorted-3pages.ps", "% SMD pads", bars}}) {
         TempDir dir;
         copyexample(dir, c.one);

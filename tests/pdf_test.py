@@ -74,10 +74,15 @@ def compare(case, ps, pdf, eps, pages, size):
     subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-aa", "no", "-aaVector", "no", "-forcenum", pdf,
                     os.path.join(work, "pp")], check=True)
     digits = len(str(pages))
+    # A page that is no whole number of pixels is laid on the pixels by each renderer its
+    # own way, so that pdftoppm's edges all lie a fraction of a pixel from Ghostscript's:
+    # there the share of equal pixels is held to 99.5%, every difference still at an edge.
+    whole = all(abs(v * DPI / 72 - round(v * DPI / 72)) < 1e-6 for v in size)
     for n in range(1, pages + 1):
         ref = os.path.join(work, "ref-%d.pgm" % n)
         for render in (os.path.join(work, "gs-%d.pgm" % n), os.path.join(work, "pp-%0*d.pgm" % (digits, n))):
-            r = subprocess.run([PIXELCOMPARE, ref, render], capture_output=True, text=True)
+            minimum = "0.999" if whole or "/gs-" in render else "0.995"
+            r = subprocess.run([PIXELCOMPARE, ref, render, minimum], capture_output=True, text=True)
             if r.returncode != 0:
                 fail("%s, page %d, %s: %s" % (case, n, os.path.basename(render), r.stdout.strip() + r.stderr.strip()))
     for name in os.listdir(work):
@@ -85,12 +90,15 @@ def compare(case, ps, pdf, eps, pages, size):
             os.remove(os.path.join(work, name))
 
 
+# Boards of 18 cm by 12 cm (45 cm for the tiles) on letter-sized pages, as EAGLE plots them.
+BOARD = (0, 0, 1800000, 1200000)
+PAGE = dict(box=(0, 0, 576, 810), page=(0.25, 0.25, 7.75, 11.0), extents=BOARD)
 LAYOUTS = {
-    # name: plot() arguments of the pair; the pages the sorted plot has
-    "ps": dict(box=(0, 0, 234, 198)),
-    "tiles": dict(box=(0, 0, 234, 198), extents=(0, 0, 1500000, 400000), pages=((0, 0), (0, 1), (0, 2))),
-    "rotated": dict(box=(0, 0, 162, 216), page=(0.25, 0.25, 2.0, 2.75), rotate=True),
-    "eps": dict(box=(0, 0, 234, 180), eps=True),
+    # name: plot() arguments of the pair
+    "ps": PAGE,
+    "tiles": dict(PAGE, extents=(0, 0, 4500000, 1200000), pages=((0, 0), (0, 1), (0, 2))),
+    "rotated": dict(PAGE, rotate=True),
+    "eps": dict(box=(0, 0, 530, 360), extents=BOARD, eps=True),
 }
 AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"],
         ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04"]]
@@ -100,10 +108,11 @@ def layoutcase(top, name, aids):
     layout = LAYOUTS[name]
     work = tempfile.mkdtemp(dir=top)
     suffix = ".eps" if layout.get("eps") else ".ps"
-    area = layout.get("extents", (0, 0, 600000, 400000))
+    area = layout["extents"]
+    count = 30 * area[2] * area[3] // (600000 * 400000)  # 30 objects on each 6 cm by 4 cm
     one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
-    eagleplot.plot(one, eagleplot.shapes(1, area, count=30 * (area[2] // 600000), holes=False), **layout)
-    eagleplot.plot(two, eagleplot.shapes(2, area, count=30 * (area[2] // 600000)), **layout)
+    eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False), **layout)
+    eagleplot.plot(two, eagleplot.shapes(2, area, count=count), **layout)
     ps, pdf = os.path.join(work, "sorted" + suffix), os.path.join(work, "sorted.pdf")
     case = "%s %s" % (name, " ".join(aids) or "without aids")
     for out in (ps, pdf):

@@ -43,11 +43,11 @@ bool readpgm(const char* path, Image& image) {
     return static_cast<std::size_t>(in.gcount()) == image.pixels.size();
 }
 
-// Keeps the top left width x height pixels.
+// Keeps the bottom left width x height pixels: a page's origin is its lower left corner.
 void crop(Image& m, long long width, long long height) {
     std::vector<unsigned char> kept;
     kept.reserve(static_cast<std::size_t>(width * height));
-    for (long long y = 0; y < height; ++y) {
+    for (long long y = m.height - height; y < m.height; ++y) {
         const auto row = m.pixels.begin() + static_cast<std::ptrdiff_t>(y * m.width);
         kept.insert(kept.end(), row, row + static_cast<std::ptrdiff_t>(width));
     }
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pixelcompare: cannot read %s or %s as binary PGM\n", argv[1], argv[2]);
         return 2;
     }
-    // A page of a fraction of a pixel more is rounded up by one renderer, down by another.
+    // A page of a fraction of a pixel more is rounded up by one renderer, down by another;
+    // both are compared from the page's lower left corner.
     if (std::llabs(ref.width - got.width) > 1 || std::llabs(ref.height - got.height) > 1) {
         std::printf("sizes differ: %lld x %lld against %lld x %lld\n", got.width, got.height, ref.width, ref.height);
         return 1;

@@ -263,6 +263,6 @@ waitfor X
 shown=$(tmux -L "$sock" capture-pane -p -t run | tr -d '\n')
 check "small terminal: exit status 0" [ "$(cat status)" = 0 ]
 check "small terminal: same sorted file" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
-check "small terminal: total shown" grep -q "Total lines transformed: 112" <<<"$shown"
+check "small terminal: total shown" grep -q "Total lines transformed: 145" <<<"$shown"
 [ "$fail" = 0 ] || cat -v attributes.txt
 exit $fail

@@ -37,6 +37,8 @@ inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor 
 inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
 inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
 inline constexpr StopMessage kNotEagleForm{"File >%s< defines >%s< otherwise than EAGLE: no PDF of it !", false};
+inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
+                                            false};
 
 // Shows a stop message in red, its "%s" taking the names in turn.
 void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {});

@@ -11,70 +11,36 @@ namespace {
 // Beyond this many tokens a definition is not one of EAGLE's.
 constexpr std::size_t kMaxTokens = 4096;
 
+// A definition's fingerprint: the names it binds from the stack (the last argument
+// first, "/lw exch def ..."), and the drawing operators its body uses, sorted, rectfill
+// taken as the path and fill it stands for. Two definitions of one fingerprint take the
+// same arguments and draw the same kind of object.
 struct Known {
     std::string_view name;
-    std::string_view body;  // the tokens between the braces, single blanks between them
+    std::string_view binds;
+    std::string_view draws;
 };
 
-// EAGLE's definitions, and the square of the project's examples (EAGLE's plots draw none).
+// EAGLE's operators, and the square in the form of the project's examples (EAGLE's
+// plots draw none).
 constexpr Known kEagle[] = {
-    {"EU",
-     "254 div 0.072 mul"},
-    {"l",
-     "/lw exch def /y2 exch def /x2 exch def /y1 exch def /x1 exch def newpath x1 EU y1 EU "
-     "moveto x2 EU y2 EU lineto lw EU setlinewidth stroke"},
-    {"h",
-     "/d exch def /y exch def /x exch def d 0 gt { newpath x EU y EU d 2 div EU 0 360 arc "
-     "currentgray dup 1 exch sub setgray fill setgray } if"},
-    {"b",
-     "/an exch def /y2 exch def /x2 exch def /y1 exch def /x1 exch def /w2 x2 x1 sub 2 div EU "
-     "def /h2 y2 y1 sub 2 div EU def gsave x1 x2 add 2 div EU y1 y2 add 2 div EU translate an "
-     "rotate newpath w2 h2 moveto w2 neg h2 lineto w2 neg h2 neg lineto w2 h2 neg lineto "
-     "closepath fill grestore"},
-    {"c",
-     "/lw exch def /rd exch def /y exch def /x exch def newpath lw EU setlinewidth x EU y EU "
-     "rd EU 0 360 arc stroke"},
-    {"a",
-     "/lc exch def /ae exch def /as exch def /lw exch def /rd exch def /y exch def /x exch def "
-     "lw rd 2 mul gt { /rd rd lw 2 div add 2 div def /lw rd 2 mul def } if currentlinecap "
-     "currentlinejoin lc setlinecap 0 setlinejoin newpath lw EU setlinewidth x EU y EU rd EU "
-     "as ae arc stroke setlinejoin setlinecap"},
-    {"p",
-     "/d exch def /y exch def /x exch def newpath x EU y EU d 2 div EU 0 360 arc fill"},
-    {"edge",
-     "0.20710678119 mul"},
-    {"o",
-     "/an exch def /dy exch def /dx exch def /y exch def /x exch def gsave x EU y EU translate "
-     "an dx dy lt { 90 add /dx dy /dy dx def def } if rotate newpath 0 dx 2 div sub EU 0 dy "
-     "edge add EU moveto 0 dx dy sub 2 div sub dy edge sub EU 0 dy 2 div add EU lineto 0 dx dy "
-     "sub 2 div add dy edge add EU 0 dy 2 div add EU lineto 0 dx 2 div add EU 0 dy edge add EU "
-     "lineto 0 dx 2 div add EU 0 dy edge sub EU lineto 0 dx dy sub 2 div add dy edge add EU 0 "
-     "dy 2 div sub EU lineto 0 dx dy sub 2 div sub dy edge sub EU 0 dy 2 div sub EU lineto 0 "
-     "dx 2 div sub EU 0 dy edge sub EU lineto closepath fill grestore"},
-    {"SelectPage",
-     "/Column exch def /Row exch def /DrawX MaxDrawX MinDrawX sub def /DrawY MaxDrawY MinDrawY "
-     "sub def statusdict /setpage known statusdict /mediawidth known and statusdict "
-     "/medialength known and statusdict /pagemargin known and { statusdict begin /MediaW "
-     "mediawidth pagemargin sub def DrawX DrawY ge { DrawX MediaW le DrawY medialength le and "
-     "{ MediaW DrawY 1 setpage MediaW DrawX sub 2 div 0 translate } { DrawY MediaW le DrawX "
-     "medialength le and { MediaW DrawX 0 setpage 0 MediaW DrawY sub 2 div translate } { "
-     "AbortMessage } ifelse } ifelse } { DrawY MediaW le DrawX medialength le and { MediaW "
-     "DrawX 0 setpage 0 MediaW DrawY sub 2 div translate } { DrawX MediaW le DrawY medialength "
-     "le and { MediaW DrawY 1 setpage MediaW DrawX sub 2 div 0 translate } { AbortMessage } "
-     "ifelse } ifelse } ifelse end } { /Product product length string def /i 0 def product { "
-     "dup 97 lt { 32 add } if Product exch i exch put /i i 1 add def } forall Product "
-     "() search dup /IsGhostscript exch def { pop pop } if pop IsGhostscript not { "
-     "statusdict /setpage known { statusdict begin RotateDrawing { LeftMargin PageHeight add "
-     "BotMargin DrawY add } { BotMargin DrawY add LeftMargin DrawX add } ifelse 0 setpage end "
-     "} if } if newpath LeftMargin BotMargin moveto 0 PageHeight rlineto PageWidth 0 rlineto 0 "
-     "PageHeight neg rlineto closepath clip LeftMargin BotMargin translate RotateDrawing { 0 "
-     "PageHeight translate -90 rotate PageHeight Column mul neg PageWidth Row mul neg "
-     "translate } { PageWidth Column mul neg PageHeight Row mul neg translate } ifelse } "
-     "ifelse MinDrawX neg MinDrawY neg translate 1 setlinecap 1 setlinejoin"},
-    {"s",
-     "/d exch def /y exch def /x exch def /e d 2 div EU def gsave x EU y EU translate newpath "
-     "e neg e neg moveto e e neg lineto e e lineto e neg e lineto closepath fill grestore"},
+    {"l", "lw y2 x2 y1 x1", "lineto moveto setlinewidth stroke"},
+    {"a", "lc ae as lw rd y x", "arc setlinecap setlinejoin setlinewidth stroke"},
+    {"b", "an y2 x2 y1 x1", "closepath fill lineto moveto rotate translate"},
+    {"c", "lw rd y x", "arc setlinewidth stroke"},
+    {"s", "d y x", "closepath fill lineto moveto"},
+    {"o", "an dy dx y x", "closepath fill lineto moveto rotate translate"},
+    {"p", "d y x", "arc fill"},
+    {"h", "d y x", "arc currentgray fill setgray"},
 };
+
+// EAGLE's unit, token for token.
+constexpr std::string_view kUnit = "254 div 0.072 mul";
+
+constexpr std::string_view kDrawing[] = {"moveto",     "lineto",      "rlineto",      "curveto", "arc",
+                                         "arcn",       "closepath",   "fill",         "eofill",  "stroke",
+                                         "translate",  "rotate",      "scale",        "clip",    "currentgray",
+                                         "setgray",    "setlinecap",  "setlinejoin",  "setlinewidth"};
 
 bool isdelimiter(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0' ||
@@ -179,14 +145,48 @@ void PrologReader::token(std::string_view t) {
 void PrologReader::defined(const std::string& name) {
     const int k = indexof(kFormNames, name);
     if (k < 0) return;
-    std::string body;
-    for (const std::string& t : body_) {
-        if (!body.empty()) body += ' ';
-        body += t;
-    }
     Form form = Form::other;
-    for (const Known& known : kEagle) {
-        if (known.name == name && known.body == body && body_.size() <= kMaxTokens) form = Form::eagle;
+    if (body_.size() > kMaxTokens) {
+        forms_[static_cast<std::size_t>(k)] = form;
+        return;
+    }
+    std::string binds, all;
+    std::size_t i = 0;
+    for (; i + 2 < body_.size() && body_[i].size() > 1 && body_[i][0] == '/' && body_[i + 1] == "exch" &&
+           body_[i + 2] == "def";
+         i += 3) {
+        binds += (binds.empty() ? "" : " ") + body_[i].substr(1);
+    }
+    std::vector<std::string_view> draws;
+    for (std::size_t j = 0; j < body_.size(); ++j) {
+        const std::string& t = body_[j];
+        if (!all.empty()) all += ' ';
+        all += t;
+        if (j < i) continue;
+        if (t == "rectfill") {
+            for (const std::string_view d : {"moveto", "lineto", "closepath", "fill"}) draws.push_back(d);
+        } else if (std::find(std::begin(kDrawing), std::end(kDrawing), t) != std::end(kDrawing)) {
+            draws.push_back(t);
+        }
+    }
+    std::sort(draws.begin(), draws.end());
+    draws.erase(std::unique(draws.begin(), draws.end()), draws.end());
+    std::string drawn;
+    for (const std::string_view d : draws) {
+        if (!drawn.empty()) drawn += ' ';
+        drawn += d;
+    }
+    if (name == "EU") {
+        form = all == kUnit ? Form::eagle : Form::other;
+    } else if (name == "SelectPage") {
+        // Clipped to the printable area and moved to the page's part of the drawing.
+        const bool page = binds == "Column Row" && drawn.find("clip") != std::string::npos &&
+                          drawn.find("translate") != std::string::npos;
+        form = page ? Form::eagle : Form::other;
+    } else {
+        for (const Known& known : kEagle) {
+            if (known.name == name && known.binds == binds && known.draws == drawn) form = Form::eagle;
+        }
     }
     forms_[static_cast<std::size_t>(k)] = form;
 }

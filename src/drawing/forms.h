@@ -1,6 +1,6 @@
 // The prolog's definitions that the drawing is read by, told apart from others: EAGLE's
-// eight drawing operators, its unit and its page set-up, each known by its tokens (the
-// names it binds and what its body draws), and the numbers of the page set-up.
+// eight drawing operators and its page set-up, each known by its fingerprint (the names it
+// binds and what its body draws), its unit by its tokens, and the page set-up's numbers.
 #pragma once
 
 #include <array>
@@ -14,10 +14,10 @@ namespace varnok::drawing {
 
 enum class Form { absent, eagle, other };
 
-// The definitions compared: the operators, then EU (plot units to points), edge (the
-// octagon's corners) and SelectPage (a page's place).
-inline constexpr std::array<std::string_view, 11> kFormNames = {"l", "a", "b", "c", "s", "o",
-                                                                "p", "h", "EU", "edge", "SelectPage"};
+// The definitions compared: the operators, then EU (plot units to points) and
+// SelectPage (a page's place).
+inline constexpr std::array<std::string_view, 10> kFormNames = {"l", "a", "b", "c", "s",
+                                                                "o", "p", "h", "EU", "SelectPage"};
 
 // Plot units (0.1 µm) to points, as EAGLE's EU turns them.
 inline constexpr double kPointsPerUnit = 0.072 / 254;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace varnok::drawing {
 
@@ -61,6 +62,13 @@ void ContentWriter::fillgray(double g, std::string& out) {
     appendgray(out, g);
     out += " g\n";
     fill_ = g;
+}
+
+void ContentWriter::fillrect(double x, double y, double w, double h, std::string& out) {
+    fillgray(gray_, out);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%.6f %.6f %.6f %.6f re f\n", x, y, w, h);
+    out += buf;
 }
 
 void ContentWriter::draw(const Outline& o, std::string& out) {

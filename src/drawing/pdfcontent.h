@@ -21,6 +21,8 @@ public:
     void setjoin(int join) { plotjoin_ = join; }
     // Appends the outline's operators to out.
     void draw(const Outline& o, std::string& out);
+    // Appends a rectangle filled in the gray, in the content's coordinates as they stand.
+    void fillrect(double x, double y, double w, double h, std::string& out);
 
 private:
     void fillgray(double g, std::string& out);

@@ -1,7 +1,6 @@
 // The order of the whole run, from the command line to the total, and all it says.
 #include "run/run.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -97,15 +96,6 @@ struct Aids {
     bool any() const { return command.aids.any(); }
 };
 
-// The aids' lines go into the PostScript; a PDF draws them itself, and only counts them.
-void writeaidlines(SortedOutput& out, bool pdf, std::string_view lines, std::int64_t& znr) {
-    if (pdf) {
-        znr += std::count(lines.begin(), lines.end(), '\n');
-    } else {
-        writelines(out.out(), lines, znr);
-    }
-}
-
 // The creation date of a PDF made now.
 std::string nowdate() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -132,18 +122,33 @@ int checkpdf(const CommandLine& command, Input& first, PdfPlan& plan) {
 }
 
 // Whether the first plot can take every aid asked for: kExitOk, or the status after its
-// message (and the usage, for an aid that the plot cannot take).
-int checkaids(Aids& aids, Input& first) {
+// message (and the usage, for an aid that the plot cannot take). The aids placed on the
+// board read what both plots draw, every page.
+int checkaids(Aids& aids, Inputs& inputs) {
     if (!aids.any()) return kExitOk;
+    Input& first = inputs[0];
     if (!readframe(first.in, first.layout, aids.frame)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
     }
+    if (needsdrawn(aids.command.aids)) {
+        for (Input& input : inputs) {
+            if (!readdrawn(input.in, input.layout, aids.frame.drawn)) {
+                sayfailure(kCannotRead, input.name);
+                return kExitFailed;
+            }
+        }
+    }
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
-        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, first.layout.kind);
+        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame);
         if (lack == Lack::none) continue;
         sayfailure(lack == Lack::hole ? kNoHoleOperator : kNoDrawingArea, given, first.name);
+        hilfetext();
+        return kExitUsage;
+    }
+    if (!scalefits(aids.command.aids, aids.frame, first.layout.kind)) {
+        sayfailure(kScalePastPage, aids.command.given[static_cast<std::size_t>(Aid::scale)], first.name);
         hilfetext();
         return kExitUsage;
     }
@@ -161,16 +166,23 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     }
     const Kind kind = inputs[0].layout.kind;
     const std::string boxline = aids.any() ? boundingboxline(aids.command.aids, aids.frame, kind) : "";
-    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline); fault != Fault::none) {
+    const std::string hiresline = aids.any() ? hiresboxline(aids.command.aids, aids.frame, kind) : "";
+    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline, hiresline);
+        fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
-    if (pdf != nullptr) pdf->drawingstart = out.out().written();
+    if (pdf != nullptr) {
+        // The PDF's pages start where the sorted PostScript's drawing does, and an EPS's
+        // page is the box its %%BoundingBox line now says.
+        pdf->drawingstart = out.out().written();
+        if (!boxline.empty()) pdf->setup.boundingbox = readboundingbox(boxline);
+    }
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
     if (aids.any()) {
-        writeaidlines(out, pdf != nullptr, aidsetup(aids.command.aids, aids.frame, kind), znr);
+        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind), znr);
         cprintf("%s\n\r", aidsline(aids.command));
     }
     return true;
@@ -210,8 +222,7 @@ enum class Next { done, page, differ };
 
 // After a page of both plots: whether both go on with the same further page, whose first
 // line is then written, and the aids' lines for the page.
-Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_view pagelines, bool pdf,
-               std::int64_t& znr) {
+Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_view pagelines, std::int64_t& znr) {
     std::array<std::string, kInputs> headers;
     std::array<bool, kInputs> more{};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -222,19 +233,19 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_
     out.out().write(kBodyEnd);
     out.out().write(headers[0]);
     znr += 2;
-    writeaidlines(out, pdf, pagelines, znr);
+    writelines(out.out(), pagelines, znr);
     return Next::page;
 }
 
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
-bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::string_view pagelines, bool pdf,
+bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::string_view pagelines,
                std::int64_t& znr) {
     for (;;) {
         Ends ends{};
         if (!sortpage(inputs, out, outputfile, ends)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
-        const Next next = nextpages(inputs, ends, out, pagelines, pdf, znr);
+        const Next next = nextpages(inputs, ends, out, pagelines, znr);
         if (next == Next::done) return true;
         if (next == Next::differ) {
             liverowsend();
@@ -302,7 +313,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     const char* outputfile = command.names[2];
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}};
-    if (const int status = checkaids(aids, inputs[0]); status != kExitOk) return status;
+    if (const int status = checkaids(aids, inputs); status != kExitOk) return status;
     PdfPlan plan;
     if (command.pdf) {
         if (const int status = checkpdf(command, inputs[0], plan); status != kExitOk) return status;
@@ -312,7 +323,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     SortedOutput out;
     if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
     if (!startfiltering(inputs)) return kExitFailed;
-    if (!sortpages(inputs, out, outputfile, pagelines, command.pdf, znr)) return kExitFailed;
+    if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
     endfiltering(inputs, znr);
     if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);

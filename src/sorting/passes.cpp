@@ -4,15 +4,18 @@
 namespace varnok {
 
 Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& znr,
-                 std::string_view boxline) {
+                 std::string_view boxline, std::string_view hiresline) {
     if (!in1.seek(0)) return Fault::read;
     std::string_view piece;
     bool linestart = true;
+    const auto replace = [&](std::string_view head, std::string_view& line) {
+        if (line.empty() || !linestart || !piece.starts_with(head) || !piece.ends_with('\n')) return;
+        piece = line;
+        line = {};
+    };
     while (in1.tell() < layout.bodyoffset && in1.next(kPrologLimit, piece)) {
-        if (!boxline.empty() && linestart && piece.starts_with("%%BoundingBox:") && piece.ends_with('\n')) {
-            piece = boxline;
-            boxline = {};
-        }
+        replace("%%BoundingBox:", boxline);
+        replace("%%HiResBoundingBox:", hiresline);
         linestart = piece.ends_with('\n');
         out.out().write(piece);
         ++znr;

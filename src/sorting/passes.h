@@ -18,9 +18,9 @@ enum class Fault { none, read, write };
 
 // Copies inputfile1's prolog, every piece before its body, to the output, adding one to
 // znr per piece. A boxline, when given, is written instead of the first line that begins
-// with "%%BoundingBox:".
+// with "%%BoundingBox:", and a hiresline instead of the first "%%HiResBoundingBox:".
 Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& znr,
-                 std::string_view boxline = {});
+                 std::string_view boxline = {}, std::string_view hiresline = {});
 
 // Sorts one page of an input (0 or 1) from the reader's position into its sections of
 // the output; end tells how the page ended. tick, when given, is called now and then

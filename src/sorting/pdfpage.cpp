@@ -1,6 +1,6 @@
 // The PDF's pages: their size, and the drawing placed on them as the plot's SelectPage
 // places it under Ghostscript (clipped to the page's margins, moved to its tile, turned
-// when the prolog rotates the drawing), with the aids' scale, mirror and black area.
+// when the prolog rotates the drawing).
 #include "sorting/pdfpage.h"
 
 #include <algorithm>
@@ -21,15 +21,6 @@ struct Matrix {
         return {t.a * a + t.b * c, t.a * b + t.b * d, t.c * a + t.d * c,
                 t.c * b + t.d * d, t.e * a + t.f * c + e, t.e * b + t.f * d + f};
     }
-    bool inverse(double x, double y, double& ux, double& uy) const {
-        const double det = a * d - b * c;
-        if (det == 0) return false;
-        x -= e;
-        y -= f;
-        ux = (d * x - c * y) / det;
-        uy = (a * y - b * x) / det;
-        return true;
-    }
 };
 
 std::string number(double v) {
@@ -46,7 +37,6 @@ void cm(std::string& out, Matrix& ctm, const Matrix& m) {
 }
 
 Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
-Matrix scale(double x, double y) { return {x, 0, 0, y, 0, 0}; }
 
 double value(const PdfSetup& s, std::string_view name) { return s.prolog.value(name).value_or(0); }
 
@@ -54,56 +44,17 @@ std::string rectangle(double x0, double y0, double x1, double y1) {
     return number(x0) + " " + number(y0) + " " + number(x1 - x0) + " " + number(y1 - y0) + " re";
 }
 
-// The sorted EPS's box: the scale grows it as the PostScript's %%BoundingBox line does.
-Box epsbox(const PdfSetup& setup, const PrintAids& aids) {
-    const Box b = *setup.boundingbox;
-    PlotFrame frame;
-    frame.boundingbox = b;
-    const std::string line = boundingboxline(aids, frame, Kind::eps);
-    Box grown = b;
-    if (!line.empty() &&
-        std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &grown.x0, &grown.y0, &grown.x1, &grown.y1) != 4) {
-        return b;
-    }
-    return grown;
-}
+}  // namespace
 
-// The drawing area in the coordinates the page's set-up left, as the aids take it.
-Box area(const PdfSetup& setup, const Matrix& ctm) {
-    if (setup.kind == Kind::eps) return *setup.boundingbox;
-    const auto& p = setup.prolog;
-    if (p.value("MinDrawX") && p.value("MinDrawY") && p.value("MaxDrawX") && p.value("MaxDrawY")) {
-        return {value(setup, "MinDrawX"), value(setup, "MinDrawY"), value(setup, "MaxDrawX"), value(setup, "MaxDrawY")};
-    }
+std::optional<Box> readboundingbox(std::string_view line) {
     Box b{};
-    if (!setup.boundingbox) return b;
-    const Box& page = *setup.boundingbox;
-    ctm.inverse(page.x0, page.y0, b.x0, b.y0);
-    ctm.inverse(page.x1, page.y1, b.x1, b.y1);
-    if (b.x0 > b.x1) std::swap(b.x0, b.x1);
-    if (b.y0 > b.y1) std::swap(b.y0, b.y1);
+    const std::string text(line);
+    if (std::sscanf(text.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) != 4 ||
+        b.x1 <= b.x0 || b.y1 <= b.y0) {
+        return std::nullopt;
+    }
     return b;
 }
-
-void aidsfor(const PdfSetup& setup, const PrintAids& aids, Matrix& ctm, PdfPage& page) {
-    if (!aids.mirror && !aids.negative && !aids.scale) return;
-    const Box b = area(setup, ctm);
-    if (aids.scale) {
-        cm(page.setup, ctm, translate(b.x0, b.y0));
-        cm(page.setup, ctm, scale(aids.scalex, aids.scaley));
-        cm(page.setup, ctm, translate(-b.x0, -b.y0));
-    }
-    if (aids.mirror) {
-        cm(page.setup, ctm, translate(b.x0 + b.x1, 0));
-        cm(page.setup, ctm, scale(-1, 1));
-    }
-    if (aids.negative) {
-        page.setup += "0 g\n" + rectangle(b.x0, b.y0, b.x1, b.y1) + " f\n";
-        page.gray = 1;
-    }
-}
-
-}  // namespace
 
 bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
     setup = {};
@@ -121,12 +72,7 @@ bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
         }
         if (!boxed && s.starts_with("%%BoundingBox:")) {
             boxed = true;
-            Box b{};
-            const std::string text(s);
-            if (std::sscanf(text.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) == 4 &&
-                b.x1 > b.x0 && b.y1 > b.y0) {
-                setup.boundingbox = b;
-            }
+            setup.boundingbox = readboundingbox(s);
         }
         setup.prolog.line(s);
     };
@@ -151,7 +97,6 @@ std::string undrawableform(const PdfSetup& setup) {
         if (p.form(name) == Form::other) return std::string(name);
     }
     if (p.form("EU") != Form::eagle) return "EU";
-    if (p.form("o") == Form::eagle && p.form("edge") != Form::eagle) return "edge";
     if (setup.kind == Kind::eps) return setup.boundingbox ? std::string() : "%%BoundingBox";
     if (p.form("SelectPage") != Form::eagle) return "SelectPage";
     for (const std::string_view name : drawing::kSetupNames) {
@@ -160,11 +105,11 @@ std::string undrawableform(const PdfSetup& setup) {
     return {};
 }
 
-PdfPage pdfpage(const PdfSetup& setup, const PrintAids& aids, std::int64_t row, std::int64_t column) {
+PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column) {
     PdfPage page;
     Matrix ctm;
     if (setup.kind == Kind::eps) {
-        const Box b = epsbox(setup, aids);
+        const Box b = *setup.boundingbox;
         page.width = b.x1 - b.x0;
         page.height = b.y1 - b.y0;
         cm(page.setup, ctm, translate(-b.x0, -b.y0));
@@ -188,8 +133,6 @@ PdfPage pdfpage(const PdfSetup& setup, const PrintAids& aids, std::int64_t row, 
            translate(-value(setup, "MinDrawX"), -value(setup, "MinDrawY")));
     }
     page.setup += "1 J 1 j\n";
-    aidsfor(setup, aids, ctm, page);
-    cm(page.setup, ctm, scale(drawing::kPointsPerUnit, drawing::kPointsPerUnit));
     return page;
 }
 

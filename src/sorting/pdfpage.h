@@ -1,7 +1,6 @@
 // What the PDF takes of the first plot's prolog (its title, %%BoundingBox, operator forms
 // and page set-up), whether it can be drawn from, and each page's size and the PDF
-// operators that put the drawing where Ghostscript puts the sorted PostScript's, with the
-// print aids' scale, mirror and black area.
+// operators that put the drawing where Ghostscript puts the sorted PostScript's.
 #pragma once
 
 #include <cstdint>
@@ -26,18 +25,20 @@ struct PdfSetup {
 // Reads the prolog (everything before the body); false on a read error.
 bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup);
 
-// The first definition that the PDF cannot draw by: an operator, EU or edge defined
-// otherwise than EAGLE does, a PS plot's SelectPage or page set-up value missing or not
+// The first definition that the PDF cannot draw by: an operator or EU defined otherwise
+// than EAGLE does, a PS plot's SelectPage or page set-up value missing or not
 // EAGLE's, an EPS plot without its %%BoundingBox; empty when there is none.
 std::string undrawableform(const PdfSetup& setup);
 
+// "%%BoundingBox: llx lly urx ury", none for anything else or an empty box.
+std::optional<Box> readboundingbox(std::string_view line);
+
 struct PdfPage {
     double width = 0, height = 0;  // in points
-    std::string setup;   // the operators before the drawing, ending in plot units
-    double gray = 0;     // the gray the drawing starts in (1 under the negative's black)
+    std::string setup;  // the operators that leave the page's coordinates as SelectPage does, in points
 };
 
-// The page of a PS plot's tile (row, column), or of the EPS plot (0, 0).
-PdfPage pdfpage(const PdfSetup& setup, const PrintAids& aids, std::int64_t row, std::int64_t column);
+// The page of a PS plot's tile (row, column), or of the EPS plot (its %%BoundingBox).
+PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column);
 
 }  // namespace varnok

@@ -1,10 +1,13 @@
 // The print aids' PostScript. Every page's drawing runs in the coordinates its page's
 // setup left (after "gsave R C SelectPage", or behind an EPS prolog): there the drawing
-// area is named VARNOK-x0 VARNOK-y0 VARNOK-x1 VARNOK-y1, the scale is applied about its
-// lower left corner, the mirror about its centre, and the negative paints the area black
-// and draws everything else white. The hole operator is wrapped so that it caps the
-// diameter, and for the negative draws the hole itself, black.
+// area (the box the board's own objects reach, on both plots and every page) is named VARNOK-x0 VARNOK-y0 VARNOK-x1 VARNOK-y1, the scale is applied
+// about its lower left corner, the mirror about its centre, and the negative paints it
+// black, 1 mm wider on each side, and draws everything else white. On a drawing turned on
+// the page the paper's X is the drawing's y. The hole operator is wrapped so that it caps
+// the diameter, and for the negative draws the hole itself, black.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "sorting/printaids.h"
 
@@ -26,8 +29,28 @@ std::string number(double v) {
 
 std::string argument(int k) { return "VARNOK-a " + std::to_string(k) + " get"; }
 
-bool hasarea(const PlotFrame& frame, Kind kind) {
-    return frame.boundingbox.has_value() || (kind == Kind::ps && frame.extents);
+constexpr double kBlackMargin = 72 / 25.4;  // 1 mm around the board, in points
+
+bool hasarea(const PlotFrame& frame) { return frame.drawn.box.has_value(); }
+
+bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
+
+// The scale's factors along the drawing's x and y.
+std::pair<double, double> factors(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+    if (turned(frame, kind)) return {aids.scaley, aids.scalex};
+    return {aids.scalex, aids.scaley};
+}
+
+// Where the drawing's x, y goes under the scale, about the box's lower left corner.
+Box scaled(const Box& b, const Box& about, std::pair<double, double> f) {
+    return {about.x0 + (b.x0 - about.x0) * f.first, about.y0 + (b.y0 - about.y0) * f.second,
+            about.x0 + (b.x1 - about.x0) * f.first, about.y0 + (b.y1 - about.y0) * f.second};
+}
+
+// The negative's black in the drawing's coordinates, 1 mm around the board once scaled.
+Box blackbox(const PrintAids& aids, const Box& b, std::pair<double, double> f) {
+    const double mx = kBlackMargin / (aids.scale ? f.first : 1), my = kBlackMargin / (aids.scale ? f.second : 1);
+    return {b.x0 - mx, b.y0 - my, b.x1 + mx, b.y1 + my};
 }
 
 bool needsarea(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale; }
@@ -52,65 +75,96 @@ std::string holeoperator(const PrintAids& aids, const HoleOperator& h) {
     return s + "   } def\n";
 }
 
-// The drawing area in the page's coordinates.
-std::string area(const PlotFrame& frame, Kind kind) {
-    if (kind == Kind::ps && frame.extents) {
-        return "/VARNOK-x0 MinDrawX def /VARNOK-y0 MinDrawY def\n"
-               "/VARNOK-x1 MaxDrawX def /VARNOK-y1 MaxDrawY def\n";
+// The drawing area in the page's coordinates, and the negative's black margins.
+std::string area(const PrintAids& aids, const PlotFrame& frame, std::pair<double, double> f) {
+    const Box& d = *frame.drawn.box;
+    std::string s = "/VARNOK-x0 " + number(d.x0) + " def /VARNOK-y0 " + number(d.y0) + " def\n" +
+                    "/VARNOK-x1 " + number(d.x1) + " def /VARNOK-y1 " + number(d.y1) + " def\n";
+    if (aids.negative) {
+        const Box b = blackbox(aids, d, f);
+        s += "/VARNOK-mx " + number(d.x0 - b.x0) + " def /VARNOK-my " + number(d.y0 - b.y0) + " def\n";
     }
-    const Box& b = *frame.boundingbox;
-    if (kind == Kind::eps) {
-        return "/VARNOK-x0 " + number(b.x0) + " def /VARNOK-y0 " + number(b.y0) + " def\n" +
-               "/VARNOK-x1 " + number(b.x1) + " def /VARNOK-y1 " + number(b.y1) + " def\n";
-    }
-    // The page's box, from the page into the coordinates its setup made.
-    return number(b.x0) + " " + number(b.y0) + " VARNOK-corner /VARNOK-y0 exch def /VARNOK-x0 exch def\n" +
-           number(b.x1) + " " + number(b.y1) + " VARNOK-corner /VARNOK-y1 exch def /VARNOK-x1 exch def\n" +
-           "VARNOK-x0 VARNOK-x1 gt { /VARNOK-x0 VARNOK-x1 /VARNOK-x1 VARNOK-x0 def def } if\n" +
-           "VARNOK-y0 VARNOK-y1 gt { /VARNOK-y0 VARNOK-y1 /VARNOK-y1 VARNOK-y0 def def } if\n";
+    return s;
+}
+
+// The box the whole EPS drawing takes under the aids, in points of its page: the old box
+// scaled with the drawing, and the negative's black.
+Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& old) {
+    const auto& d = frame.drawn.box;
+    const auto f = factors(aids, frame, Kind::eps);
+    Box b = aids.scale ? scaled(old, *d, f) : old;
+    if (aids.negative) b = drawing::united(b, scaled(blackbox(aids, *d, f), *d, aids.scale ? f : std::pair{1.0, 1.0}));
+    return b;
+}
+
+bool epsboxchanges(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+    return kind == Kind::eps && frame.drawn.box && (aids.scale || aids.negative);
 }
 
 }  // namespace
 
-Lack lackfor(Aid aid, const PlotFrame& frame, Kind kind) {
+bool needsdrawn(const PrintAids& aids) { return needsarea(aids); }
+
+bool scalefits(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+    const PageSetup& p = frame.page;
+    const auto& d = frame.drawn.box;
+    if (!aids.scale || kind != Kind::ps || !d || !p.printable() || !p.extents) return true;
+    const double across = p.rotate ? *p.pageheight : *p.pagewidth;
+    const double up = p.rotate ? *p.pagewidth : *p.pageheight;
+    const Box page{p.extents->x0, p.extents->y0, p.extents->x0 + across * frame.drawn.columns,
+                   p.extents->y0 + up * frame.drawn.rows};
+    const Box s = scaled(*d, *d, factors(aids, frame, kind));
+    constexpr double kSlack = 1e-6;  // points: a rounding error is no cut
+    const auto within = [&](double got, double edge, double was, bool low) {
+        return low ? got >= std::min(edge, was) - kSlack : got <= std::max(edge, was) + kSlack;
+    };
+    return within(s.x0, page.x0, d->x0, true) && within(s.y0, page.y0, d->y0, true) &&
+           within(s.x1, page.x1, d->x1, false) && within(s.y1, page.y1, d->y1, false);
+}
+
+Lack lackfor(Aid aid, const PlotFrame& frame) {
     if ((aid == Aid::drill || aid == Aid::negative) && !frame.hole) return Lack::hole;
-    if (aid != Aid::drill && !hasarea(frame, kind)) return Lack::area;
+    if (aid != Aid::drill && !hasarea(frame)) return Lack::area;
     return Lack::none;
 }
 
 std::string aidsetup(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
     std::string s = "% VARNOK print aids\n";
     if ((aids.drill > 0 || aids.negative) && frame.hole) s += holeoperator(aids, *frame.hole);
-    if (needsarea(aids) && kind == Kind::ps && !frame.extents) {
-        s += "/VARNOK-corner { matrix defaultmatrix transform itransform } def\n";
-    }
     return s + aidpage(aids, frame, kind);
 }
 
 std::string aidpage(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
-    if (!needsarea(aids) || !hasarea(frame, kind)) return {};
-    std::string s = area(frame, kind);
+    if (!needsarea(aids) || !hasarea(frame)) return {};
+    const auto f = factors(aids, frame, kind);
+    std::string s = area(aids, frame, f);
     if (aids.scale) {
-        s += "VARNOK-x0 VARNOK-y0 translate " + number(aids.scalex) + " " + number(aids.scaley) + " scale\n" +
+        s += "VARNOK-x0 VARNOK-y0 translate " + number(f.first) + " " + number(f.second) + " scale\n" +
              "VARNOK-x0 neg VARNOK-y0 neg translate\n";
     }
-    if (aids.mirror) s += "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\n";
+    if (aids.mirror && turned(frame, kind)) s += "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\n";
+    if (aids.mirror && !turned(frame, kind)) s += "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\n";
     if (aids.negative) {
-        s += "0 setgray newpath VARNOK-x0 VARNOK-y0 moveto VARNOK-x1 VARNOK-y0 lineto\n"
-             "VARNOK-x1 VARNOK-y1 lineto VARNOK-x0 VARNOK-y1 lineto closepath fill 1 setgray\n";
+        s += "0 setgray VARNOK-x0 VARNOK-mx sub VARNOK-y0 VARNOK-my sub\n"
+             "VARNOK-x1 VARNOK-x0 sub VARNOK-mx 2 mul add VARNOK-y1 VARNOK-y0 sub VARNOK-my 2 mul add rectfill 1 setgray\n";
     }
     return s;
 }
 
 std::string boundingboxline(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
-    if (kind != Kind::eps || !aids.scale || !frame.boundingbox) return {};
-    const Box& b = *frame.boundingbox;
+    if (!epsboxchanges(aids, frame, kind) || !frame.boundingbox) return {};
+    const Box b = epsbox(aids, frame, *frame.boundingbox);
     const auto whole = [](double v) { return std::to_string(static_cast<std::int64_t>(v)); };
     // Outwards to whole points, less a rounding error.
-    const double x1 = std::ceil(b.x0 + (b.x1 - b.x0) * aids.scalex - 1e-6);
-    const double y1 = std::ceil(b.y0 + (b.y1 - b.y0) * aids.scaley - 1e-6);
-    return "%%BoundingBox: " + whole(std::floor(b.x0)) + " " + whole(std::floor(b.y0)) + " " + whole(x1) + " " +
-           whole(y1) + "\n";
+    return "%%BoundingBox: " + whole(std::floor(b.x0 + 1e-6)) + " " + whole(std::floor(b.y0 + 1e-6)) + " " +
+           whole(std::ceil(b.x1 - 1e-6)) + " " + whole(std::ceil(b.y1 - 1e-6)) + "\n";
+}
+
+std::string hiresboxline(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+    if (!epsboxchanges(aids, frame, kind) || !frame.hiresbox) return {};
+    const Box b = epsbox(aids, frame, *frame.hiresbox);
+    return "%%HiResBoundingBox: " + number(b.x0) + " " + number(b.y0) + " " + number(b.x1) + " " + number(b.y1) +
+           "\n";
 }
 
 void writelines(TextWriter& out, std::string_view lines, std::int64_t& znr) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/page.h"
+#include "sorting/drawnwalk.h"
 #include "sorting/plotformat.h"
 #include "sorting/textfile.h"
 
@@ -31,27 +33,38 @@ struct HoleOperator {
     std::string unit;
 };
 
-struct Box {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+using drawing::Box;
+using drawing::PageSetup;
 
-// What the aids need of the first plot's prolog.
+// What the aids (and a page's picture) need of the first plot's prolog.
 struct PlotFrame {
     std::optional<HoleOperator> hole;
-    bool extents = false;          // it defines MinDrawX, MinDrawY, MaxDrawX and MaxDrawY
     std::optional<Box> boundingbox;  // its %%BoundingBox, in points of the page
+    std::optional<Box> hiresbox;     // its %%HiResBoundingBox
+    PageSetup page;                  // what it defines of the page set-up, in points
+    Drawn drawn;                     // what both plots' bodies draw, where an aid needs it
 };
 
 // Reads the prolog (everything before the body) for the frame; false on a read error.
 bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame);
 
-// What a plot lacks that an aid needs: the hole operator (drill aid, negative) or the
-// drawing area (mirror, negative, scale).
+// What a plot lacks that an aid needs: the hole operator (drill aid, negative) or a
+// drawing area, anything drawn (mirror, negative, scale).
 enum class Lack { none, hole, area };
 
 // The aids in turn, for telling which one a plot cannot take.
 enum class Aid { drill, mirror, negative, scale };
-Lack lackfor(Aid aid, const PlotFrame& frame, Kind kind);
+Lack lackfor(Aid aid, const PlotFrame& frame);
+
+// Whether an aid needs what the bodies draw (the mirror, the negative and the scale are
+// placed on the board itself).
+bool needsdrawn(const PrintAids& aids);
+
+// For a PS plot whose prolog defines its pages' printable area: false when the scale
+// takes any of the drawing past the area of the pages it is laid out on (farther than it
+// reached unscaled). Scaled about the drawing's lower left corner, X across the paper and
+// Y up it, whether or not the drawing is turned on the page.
+bool scalefits(const PrintAids& aids, const PlotFrame& frame, Kind kind);
 
 // The lines written once behind the prolog, before the first page's drawing: the hole
 // operator redefined for the drill aid or the negative, and the first page's setup.
@@ -61,9 +74,11 @@ std::string aidsetup(const PrintAids& aids, const PlotFrame& frame, Kind kind);
 // own coordinates, the scale, the mirror and the negative's black area.
 std::string aidpage(const PrintAids& aids, const PlotFrame& frame, Kind kind);
 
-// For an EPS plot whose drawing the scale grows or moves: the %%BoundingBox line that
-// holds all of it; else empty.
+// For an EPS plot whose drawing the scale or the negative's black grows or moves: the
+// %%BoundingBox line that holds all of it, and the %%HiResBoundingBox line to the same
+// box where the plot has one; else empty.
 std::string boundingboxline(const PrintAids& aids, const PlotFrame& frame, Kind kind);
+std::string hiresboxline(const PrintAids& aids, const PlotFrame& frame, Kind kind);
 
 // Writes lines ("\n" after each) to the output, adding one to znr per line.
 void writelines(TextWriter& out, std::string_view lines, std::int64_t& znr);

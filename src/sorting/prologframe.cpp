@@ -1,6 +1,7 @@
 // Reading a plot's prolog for what the print aids need: its PostScript split into tokens
-// (comments, strings and hex strings skipped), the definition of h, the names of the
-// drawing's extents, and the header's %%BoundingBox.
+// (comments, strings and hex strings skipped), the definition of h, the drawing's extents
+// and the page set-up as defined outside any procedure, and the header's %%BoundingBox
+// and %%HiResBoundingBox.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -27,11 +28,16 @@ bool isnumber(std::string_view t) {
     return end == s.c_str() + s.size();
 }
 
-// "%%BoundingBox: llx lly urx ury", numbers; none for "(atend)" or anything else.
-std::optional<Box> boundingbox(std::string_view line) {
-    constexpr std::string_view kHead = "%%BoundingBox:";
-    if (!line.starts_with(kHead)) return std::nullopt;
-    const std::string rest(line.substr(kHead.size()));
+std::optional<double> numberof(std::string_view t) {
+    if (!isnumber(t)) return std::nullopt;
+    return std::strtod(std::string(t).c_str(), nullptr);
+}
+
+// "%%BoundingBox: llx lly urx ury" (or another head), numbers; none for "(atend)" or
+// anything else.
+std::optional<Box> boundingbox(std::string_view line, std::string_view head) {
+    if (!line.starts_with(head)) return std::nullopt;
+    const std::string rest(line.substr(head.size()));
     std::array<double, 4> v{};
     const char* p = rest.c_str();
     for (double& n : v) {
@@ -76,7 +82,11 @@ public:
     void line(std::string_view s) {
         if (!frame_.boundingbox && !boxseen_ && s.starts_with("%%BoundingBox:")) {
             boxseen_ = true;
-            frame_.boundingbox = boundingbox(s);
+            frame_.boundingbox = boundingbox(s, "%%BoundingBox:");
+        }
+        if (!frame_.hiresbox && !hiresseen_ && s.starts_with("%%HiResBoundingBox:")) {
+            hiresseen_ = true;
+            frame_.hiresbox = boundingbox(s, "%%HiResBoundingBox:");
         }
         for (std::size_t i = 0; i < s.size();) i = step(s, i);
     }
@@ -116,11 +126,6 @@ private:
     }
 
     void token(const std::string& t) {
-        constexpr std::array<std::string_view, 4> kExtents = {"/MinDrawX", "/MinDrawY", "/MaxDrawX", "/MaxDrawY"};
-        for (std::size_t k = 0; k < kExtents.size(); ++k) {
-            if (t == kExtents[k]) extents_ |= 1u << k;
-        }
-        frame_.extents = extents_ == 0xF;
         if (depth_ > 0) {
             depth_ += t == "{" ? 1 : t == "}" ? -1 : 0;
             if (depth_ == 0) {
@@ -133,15 +138,64 @@ private:
         if (named_ && t == "{") {
             depth_ = 1;
             body_.clear();
+            named_ = false;
+            return;
         }
         named_ = t == "/h";
+        if (t == "{") {
+            ++level_;
+        } else if (t == "}") {
+            level_ -= level_ > 0 ? 1 : 0;
+        } else if (level_ == 0) {
+            definition(t);
+        }
+    }
+
+    // "/Name n def", "/Name n inch def", "/Name n EU def", and RotateDrawing's "a b ne"
+    // (as EAGLE writes it), "a b eq", true or false, from the last tokens outside braces.
+    void definition(const std::string& t) {
+        std::copy(last_.begin() + 1, last_.end(), last_.begin());
+        last_.back() = t;
+        if (t != "def") return;
+        const auto& w = last_;  // w[4] is "def"
+        if (w[2] == "/RotateDrawing" && (w[3] == "true" || w[3] == "false")) {
+            frame_.page.rotate = w[3] == "true";
+        } else if (w[0] == "/RotateDrawing" && (w[3] == "ne" || w[3] == "eq")) {
+            const auto a = numberof(w[1]), b = numberof(w[2]);
+            if (a && b) frame_.page.rotate = (*a != *b) == (w[3] == "ne");
+        } else if (const auto v = numberof(w[3])) {
+            length(w[2], *v);
+        } else if (const auto n = numberof(w[2]); n && (w[3] == "inch" || w[3] == "EU")) {
+            length(w[1], *n * (w[3] == "inch" ? 72 : 0.072 / 254));
+        }
+    }
+
+    void length(const std::string& name, double points) {
+        PageSetup& p = frame_.page;
+        constexpr std::array<std::string_view, 4> kExtents = {"/MinDrawX", "/MinDrawY", "/MaxDrawX", "/MaxDrawY"};
+        for (std::size_t k = 0; k < kExtents.size(); ++k) {
+            if (name != kExtents[k]) continue;
+            drawn_[k] = points;
+            valued_ |= 1u << k;
+            if (valued_ == 0xF && drawn_[2] > drawn_[0] && drawn_[3] > drawn_[1]) {
+                p.extents = Box{drawn_[0], drawn_[1], drawn_[2], drawn_[3]};
+            }
+        }
+        if (name == "/LeftMargin") p.leftmargin = points;
+        if (name == "/BotMargin") p.botmargin = points;
+        if (name == "/PageWidth" && points > 0) p.pagewidth = points;
+        if (name == "/PageHeight" && points > 0) p.pageheight = points;
     }
 
     PlotFrame& frame_;
     int strings_ = 0;    // depth of the string being read
     bool hex_ = false;   // in a hex string
     bool boxseen_ = false;
-    unsigned extents_ = 0;
+    bool hiresseen_ = false;
+    int level_ = 0;                       // of braces outside h's definition
+    std::array<std::string, 5> last_;     // the last tokens outside braces
+    std::array<double, 4> drawn_{};       // the extents' values, in points
+    unsigned valued_ = 0;                 // which of them are set
     bool named_ = false;  // the token before was /h
     int depth_ = 0;       // of braces in h's definition
     std::vector<std::string> body_;

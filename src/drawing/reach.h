@@ -1,0 +1,26 @@
+// Where a drawing object reaches on the plot, with its width, as the prolog's operators
+// draw it: the box that holds every mark it makes, in the plot's units.
+#pragma once
+
+#include <optional>
+
+#include "drawing/page.h"
+#include "drawing/shape.h"
+
+namespace varnok::drawing {
+
+// None for a shape that draws nothing (a hole of no diameter).
+std::optional<Box> reach(const Shape& shape);
+
+// Grows a box over everything the shapes given to it reach.
+class Extents {
+public:
+    void add(const Shape& shape);
+    void add(const Box& box);
+    const std::optional<Box>& box() const { return box_; }
+
+private:
+    std::optional<Box> box_;
+};
+
+}  // namespace varnok::drawing

@@ -1,0 +1,70 @@
+// Every whole line of a body read as a drawing object or a page's first line.
+#include "sorting/drawnwalk.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "drawing/reach.h"
+#include "drawing/shape.h"
+
+namespace varnok {
+
+namespace {
+
+// Calls each(line) for every whole line of the body (a longer line's pieces are none of
+// them), until each returns false. False on a read error.
+template <typename Each>
+bool eachline(TextReader& in, const Layout& layout, Each each) {
+    if (!in.seek(layout.bodyoffset)) return false;
+    std::string_view piece;
+    bool start = true;
+    while (in.next(kPassLimit, piece)) {
+        const bool whole = start && piece.ends_with('\n');
+        start = piece.ends_with('\n');
+        if (whole && !each(piece)) break;
+    }
+    return !in.failed();
+}
+
+// R and C of "gsave R C SelectPage\n".
+void page(std::string_view line, Drawn& drawn) {
+    const std::string s(line);
+    char* end = nullptr;
+    const long row = std::strtol(s.c_str() + 6, &end, 10);
+    const long column = std::strtol(end, nullptr, 10);
+    if (row >= 0 && row < (1 << 20)) drawn.rows = std::max(drawn.rows, static_cast<int>(row) + 1);
+    if (column >= 0 && column < (1 << 20)) drawn.columns = std::max(drawn.columns, static_cast<int>(column) + 1);
+}
+
+}  // namespace
+
+bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
+    drawing::Extents extents;
+    if (drawn.box) extents.add(*drawn.box);
+    drawing::Shape shape;
+    const bool read = eachline(in, layout, [&](std::string_view line) {
+        if (drawing::readshape(line, shape)) {
+            if (auto b = drawing::reach(shape)) {
+                extents.add(drawing::Box{b->x0 * kPointsPerUnit, b->y0 * kPointsPerUnit, b->x1 * kPointsPerUnit,
+                                         b->y1 * kPointsPerUnit});
+            }
+        } else if (ispagestart(line)) {
+            page(line, drawn);
+        }
+        return true;
+    });
+    drawn.box = extents.box();
+    return read;
+}
+
+bool holdsholes(TextReader& in, const Layout& layout) {
+    bool holes = false;
+    drawing::Shape shape;
+    eachline(in, layout, [&](std::string_view line) {
+        holes = drawing::readshape(line, shape) && shape.op == 'h' && shape.v[2] > 0;
+        return !holes;
+    });
+    return holes;
+}
+
+}  // namespace varnok
