@@ -185,6 +185,13 @@ def document(top):
         fail("title or creation date not as the plot and SOURCE_DATE_EPOCH say:\n" + info)
     if b"/PrintScaling /None" not in data[0]:
         fail("no /PrintScaling /None")
+    # The example PDF of the Windows zip is what VARNOK writes of the example pair.
+    example = os.path.join(work, "example.pdf")
+    run([os.path.join(SRC, "examples", n) for n in ("board-fill.ps", "board-nofill.ps")] + [example],
+        {"SOURCE_DATE_EPOCH": "1767225600"})
+    if open(example, "rb").read() != open(os.path.join(SRC, "examples", "board-sorted.pdf"), "rb").read():
+        fail("examples/board-sorted.pdf is not what VARNOK writes of the example pair "
+             "(scripts/render-examples.sh remakes it)")
 
 
 def screens(top):
