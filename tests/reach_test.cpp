@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "drawing/reach.h"
@@ -34,8 +35,8 @@ TEST(Reach, EveryObjectWithItsWidth) {
         // Arcs: x y radius width start end cap.
         {"0 0 100 10 0 90 0", Box{0, 0, 105, 105}},              // a quarter, butt caps
         {"0 0 100 10 0 90 1", Box{-5, -5, 105, 105}},            // round caps
-        {"0 0 100 10 80 100 0", Box{-105 * std::cos(80 * M_PI / 180), 95 * std::sin(80 * M_PI / 180),
-                                    105 * std::cos(80 * M_PI / 180), 105}},  // over the top
+        {"0 0 100 10 80 100 0", Box{-105 * std::cos(80 * std::numbers::pi / 180), 95 * std::sin(80 * std::numbers::pi / 180),
+                                    105 * std::cos(80 * std::numbers::pi / 180), 105}},  // over the top
         {"0 0 100 10 270 90 0", Box{0, -105, 105, 105}},         // end before start: through 0
         {"0 0 10 100 0 180 0", Box{-60, 0, 60, 60}},             // narrowed: radius 30, width 60
     };
