@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace varnok::drawing {
@@ -113,7 +114,6 @@ void appendarc(std::vector<Segment>& path, Point c, double r, double start, doub
     while (end < start) end += 360;
     const double a0 = start * std::numbers::pi / 180;
     const double sweep = (end - start) * std::numbers::pi / 180;
-    const auto at = [&](double a) { return Point{c.x + r * std::cos(a), c.y + r * std::sin(a)}; };
     const auto [c0, s0] = cossin(start);
     const Point first{c.x + r * c0, c.y + r * s0};
     path.push_back({move ? Segment::move : Segment::line, {first}});
@@ -123,19 +123,26 @@ void appendarc(std::vector<Segment>& path, Point c, double r, double start, doub
         return;
     }
     const int n = curvesfor(r, sweep);
-    const double t = sweep / n, k = 4.0 / 3.0 * std::tan(t / 4) * r;
+    const double t = sweep / n, k = 4.0 / 3.0 * std::tan(t / 4);
+    // Each curve's end turned from the one before, by the cosine and sine of t.
+    const double ct = std::cos(t), st = std::sin(t);
+    double ca = c0, sa = s0;  // of the curve's start angle
     Point p = first;
     for (int i = 1; i <= n; ++i) {
-        const double a = a0 + t * (i - 1), b = a0 + t * i;
-        Point q = at(b);
+        double cb = ca * ct - sa * st, sb = sa * ct + ca * st;
         if (i == n) {
-            const auto [c1, s1] = cossin(end);
-            q = {c.x + r * c1, c.y + r * s1};
+            std::tie(cb, sb) = cossin(end);
+        } else if (i % 16 == 0) {
+            cb = std::cos(a0 + t * i);  // now and then afresh, against rounding
+            sb = std::sin(a0 + t * i);
         }
-        const Point p1{p.x - k * std::sin(a), p.y + k * std::cos(a)};
-        const Point p2{q.x + k * std::sin(b), q.y - k * std::cos(b)};
+        const Point q{c.x + r * cb, c.y + r * sb};
+        const Point p1{p.x - k * r * sa, p.y + k * r * ca};
+        const Point p2{q.x + k * r * sb, q.y - k * r * cb};
         path.push_back({Segment::curve, {p1, p2, q}});
         p = q;
+        ca = cb;
+        sa = sb;
     }
 }
 

@@ -9,7 +9,8 @@
 namespace varnok::drawing {
 
 void appendnumber(std::string& out, double v) {
-    const long long tenths = std::llround(v * 10);
+    const double scaled = v * 10;
+    const long long tenths = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
     const bool negative = tenths < 0;
     const unsigned long long t = negative ? 0ULL - static_cast<unsigned long long>(tenths)
                                           : static_cast<unsigned long long>(tenths);

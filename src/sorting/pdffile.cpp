@@ -1,8 +1,10 @@
 // The PDF file's objects, streams and cross-reference table.
 #include "sorting/pdffile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <thread>
 
 #ifdef VARNOK_ZLIB
 #include <zlib.h>
@@ -106,104 +108,116 @@ std::string pdfdate(std::string_view epoch) {
     return buf;
 }
 
+namespace {
+
+constexpr std::size_t kStreamSize = 2 << 20;  // content bytes per stream
+
+// The streams compressed at once: the cores, up to six, so that memory stays bounded.
+std::size_t inflight() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 6);
+}
+
+// The stream's bytes as they are written: Flate-compressed where zlib is built in; empty
+// when compressing failed.
+std::string compress(const std::string& bytes) {
 #ifdef VARNOK_ZLIB
-struct PdfFile::Deflater {
-    z_stream z{};
-    bool ok = false;
-    Deflater() { ok = deflateInit(&z, Z_BEST_SPEED) == Z_OK; }
-    ~Deflater() {
-        if (ok) deflateEnd(&z);
+    std::string out(compressBound(static_cast<uLong>(bytes.size())), '\0');
+    uLongf size = static_cast<uLongf>(out.size());
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), Z_BEST_SPEED) != Z_OK) {
+        return {};
     }
-};
+    out.resize(size);
+    return out;
 #else
-struct PdfFile::Deflater {};
+    return bytes;
 #endif
+}
+
+}  // namespace
 
 PdfFile::PdfFile(TextWriter& out) : out_(out), offsets_(kFirstPage, 0) {
     put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
-PdfFile::~PdfFile() = default;
+PdfFile::~PdfFile() {
+    for (auto& f : compressing_) f.wait();
+}
 
 void PdfFile::put(std::string_view s) {
     out_.put(s.data(), s.size());
     offset_ += static_cast<std::int64_t>(s.size());
 }
 
-std::int64_t PdfFile::beginobject(std::int64_t number) {
-    if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(static_cast<std::size_t>(number) + 1, 0);
-    offsets_[static_cast<std::size_t>(number)] = offset_;
+std::int64_t PdfFile::beginobject() {
+    const auto number = static_cast<std::int64_t>(offsets_.size());
+    offsets_.push_back(offset_);
     put(whole(number) + " 0 obj\n");
     return number;
 }
 
 void PdfFile::beginpage(double width, double height) {
-    const std::int64_t page = static_cast<std::int64_t>(offsets_.size());
-    kids_.push_back(page);
-    beginobject(page);
-    put("<< /Type /Page /Parent " + whole(kPages) + " 0 R /MediaBox [0 0 " + points(width) + " " +
-        points(height) + "] /Resources << >> /Contents " + whole(page + 1) + " 0 R >>\nendobj\n");
-    beginobject(page + 1);
-    std::string dict = "<< /Length " + whole(page + 2) + " 0 R";
+    width_ = width;
+    height_ = height;
+    pending_.clear();
+    streams_.clear();
+}
+
+void PdfFile::submit() {
+    compressing_.push_back(std::async(std::launch::async, compress, std::move(pending_)));
+    pending_ = std::string();
+    pending_.reserve(kStreamSize + (1 << 16));
+    while (compressing_.size() >= inflight()) writefront();
+}
+
+void PdfFile::writefront() {
+    const std::string bytes = compressing_.front().get();
+    compressing_.pop_front();
 #ifdef VARNOK_ZLIB
-    deflater_ = std::make_unique<Deflater>();
+    if (bytes.empty()) failed_ = true;  // a Flate stream is never empty
+#endif
+    streams_.push_back(beginobject());
+    std::string dict = "<< /Length " + whole(static_cast<std::int64_t>(bytes.size()));
+#ifdef VARNOK_ZLIB
     dict += " /Filter /FlateDecode";
 #endif
     put(dict + " >>\nstream\n");
-    length_ = 0;
-}
-
-void PdfFile::compressed(std::string_view bytes, bool last) {
-#ifdef VARNOK_ZLIB
-    z_stream& z = deflater_->z;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    char buf[1 << 16];
-    int status = Z_OK;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = sizeof buf;
-        status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-        const std::size_t n = sizeof buf - z.avail_out;
-        put(std::string_view(buf, n));
-        length_ += static_cast<std::int64_t>(n);
-    } while (z.avail_out == 0 || (last && status == Z_OK));
-#else
-    (void)last;
     put(bytes);
-    length_ += static_cast<std::int64_t>(bytes.size());
-#endif
+    put("\nendstream\nendobj\n");
 }
 
 void PdfFile::content(std::string_view bytes) {
-    // zlib takes at most 4 GiB at once.
-    constexpr std::size_t kPart = 1 << 30;
-    while (!bytes.empty()) {
-        const std::size_t n = std::min(bytes.size(), kPart);
-        compressed(bytes.substr(0, n), false);
-        bytes.remove_prefix(n);
-    }
+    pending_.append(bytes);
+    if (pending_.size() >= kStreamSize) submit();
 }
 
 void PdfFile::endpage() {
-    compressed({}, true);
-    deflater_.reset();
-    put("\nendstream\nendobj\n");
-    beginobject(kids_.back() + 2);
-    put(whole(length_) + "\nendobj\n");
+    if (!pending_.empty() || (streams_.empty() && compressing_.empty())) submit();
+    while (!compressing_.empty()) writefront();
+    const std::int64_t page = beginobject();
+    kids_.push_back(page);
+    std::string dict = "<< /Type /Page /Parent " + whole(kPages) + " 0 R /MediaBox [0 0 " + points(width_) + " " +
+                       points(height_) + "] /Resources << >> /Contents [";
+    for (const std::int64_t s : streams_) dict += " " + whole(s) + " 0 R";
+    put(dict + " ] >>\nendobj\n");
 }
 
 bool PdfFile::finish(const PdfDocument& doc) {
-    beginobject(kPages);
+    const auto fixed = [this](std::int64_t number) {
+        offsets_[static_cast<std::size_t>(number)] = offset_;
+        put(whole(number) + " 0 obj\n");
+    };
+    fixed(kPages);
     put("<< /Type /Pages /Count " + whole(pages()) + " /Kids [");
     for (std::size_t k = 0; k < kids_.size(); ++k) {
         put(k % 8 == 0 ? "\n" : " ");
         put(whole(kids_[k]) + " 0 R");
     }
     put(" ] >>\nendobj\n");
-    beginobject(kCatalog);
+    fixed(kCatalog);
     put("<< /Type /Catalog /Pages " + whole(kPages) + " 0 R /ViewerPreferences << /PrintScaling /None >> >>\nendobj\n");
-    beginobject(kInfo);
+    fixed(kInfo);
     std::string info = "<< /Title " + pdfstring(doc.title) + " /Producer (VARNOK 4.11)";
     if (!doc.creationdate.empty()) info += " /CreationDate (" + doc.creationdate + ")";
     put(info + " >>\nendobj\n");
@@ -216,7 +230,7 @@ bool PdfFile::finish(const PdfDocument& doc) {
     }
     put("trailer\n<< /Size " + whole(static_cast<std::int64_t>(offsets_.size())) + " /Root " + whole(kCatalog) +
         " 0 R /Info " + whole(kInfo) + " 0 R >>\nstartxref\n" + whole(xref) + "\n%%EOF\n");
-    return out_.flush();
+    return out_.flush() && !failed_;
 }
 
 }  // namespace varnok

@@ -1,10 +1,13 @@
 // A PDF file written front to back with bounded memory: numbered objects at 64-bit
-// offsets, page content streams compressed with Flate where zlib is built in (else
-// written as they are), and at the end the page tree, catalog, information dictionary,
+// offsets; each page's content in streams of a few MiB, compressed with Flate where zlib
+// is built in (else written as they are), several at once on threads of their own and
+// written in order; at the end the page tree, catalog, information dictionary,
 // cross-reference table and trailer.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,8 +29,8 @@ public:
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
 
-    // A page of the given size in points: its dictionary, then its content stream,
-    // written with content() until endpage().
+    // A page of the given size in points, its content given with content() until
+    // endpage(), which writes its dictionary behind its content streams.
     void beginpage(double width, double height);
     void content(std::string_view bytes);
     void endpage();
@@ -37,17 +40,20 @@ public:
     std::int64_t pages() const { return static_cast<std::int64_t>(kids_.size()); }
 
 private:
-    std::int64_t beginobject(std::int64_t number);
+    std::int64_t beginobject();
     void put(std::string_view s);
-    void compressed(std::string_view bytes, bool last);
+    void submit();
+    void writefront();
 
-    struct Deflater;
     TextWriter& out_;
     std::int64_t offset_ = 0;
     std::vector<std::int64_t> offsets_;  // of each object, by number (0 unused)
     std::vector<std::int64_t> kids_;     // the pages' object numbers
-    std::int64_t length_ = 0;            // of the stream being written
-    std::unique_ptr<Deflater> deflater_;
+    double width_ = 0, height_ = 0;      // of the page being written
+    std::string pending_;                // its content not yet handed on
+    std::deque<std::future<std::string>> compressing_;  // its streams, in order
+    std::vector<std::int64_t> streams_;  // its streams' object numbers
+    bool failed_ = false;                // compressing failed
 };
 
 // A string as a PDF literal string: parentheses and backslashes escaped, bytes outside
