@@ -101,7 +101,7 @@ uninstall:
 HARDENED_BUILD ?= $(BUILD)-hardened
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 bench: build
-	@$(NEED) dpkg-dev
+	@$(NEED) dpkg-dev ghostscript:ps2pdf
 	cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 		-DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)"
