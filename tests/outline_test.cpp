@@ -99,8 +99,7 @@ TEST(Forms, EagleDefinitionsKnownByTheirFingerprint) {
         "   gsave x1 x2 add 2 div EU y1 y2 add 2 div EU translate an rotate\n"
         "   newpath w2 h2 moveto w2 neg h2 lineto w2 neg h2 neg lineto w2 h2 neg lineto\n"
         "   closepath fill grestore } def\n"
-        "/p { /d exch def /y exch def /x exch def newpath x EU y EU d 2 div EU 0 360 arc fill } def\n"
-        "/MinDrawX 254 EU def /LeftMargin 0.25 inch def /RotateDrawing 1 0 ne def\n";
+        "/p { /d exch def /y exch def /x exch def newpath x EU y EU d 2 div EU 0 360 arc fill } def\n";
     PrologReader reader;
     for (std::size_t at = 0, end; at < eagle.size(); at = end + 1) {
         end = eagle.find('\n', at);
@@ -110,9 +109,6 @@ TEST(Forms, EagleDefinitionsKnownByTheirFingerprint) {
     EXPECT_EQ(reader.form("b"), Form::eagle);
     EXPECT_EQ(reader.form("p"), Form::eagle);
     EXPECT_EQ(reader.form("h"), Form::absent);
-    EXPECT_NEAR(*reader.value("MinDrawX"), 0.072, 1e-12);
-    EXPECT_EQ(*reader.value("LeftMargin"), 18);
-    EXPECT_EQ(*reader.value("RotateDrawing"), 1);
 
     // Otherwise: arguments in another order, a pie stroked, another unit; the last one counts.
     PrologReader other;

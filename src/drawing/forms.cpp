@@ -53,14 +53,6 @@ int indexof(const std::array<std::string_view, N>& names, std::string_view name)
     return at == names.end() ? -1 : static_cast<int>(at - names.begin());
 }
 
-std::optional<double> number(const std::string& t) {
-    if (t.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size()) return std::nullopt;
-    return v;
-}
-
 }  // namespace
 
 void PrologReader::line(std::string_view s) {
@@ -115,31 +107,12 @@ void PrologReader::token(std::string_view t) {
         if (t == "def") defined(name_);
     }
     if (t == "{") {
-        const std::string& before = last_.back();
-        name_ = before.size() > 1 && before[0] == '/' ? before.substr(1) : std::string();
+        name_ = last_.size() > 1 && last_[0] == '/' ? last_.substr(1) : std::string();
         body_.clear();
         depth_ = 1;
         return;
     }
-    std::rotate(last_.begin(), last_.begin() + 1, last_.end());
-    last_.back() = t;
-    if (t != "def") return;
-    // "/Name N EU def", "/Name N inch def", "/Name A B ne def"
-    const auto setup = [&](std::size_t back) -> int {
-        const std::string& n = last_[last_.size() - 1 - back];
-        return n.size() > 1 && n[0] == '/' ? indexof(kSetupNames, std::string_view(n).substr(1)) : -1;
-    };
-    const auto back = [&](std::size_t k) -> const std::string& { return last_[last_.size() - 1 - k]; };
-    const std::string& unit = back(1);
-    if (const int k = setup(4); k >= 0 && unit == "ne") {
-        const auto a = number(back(3)), b = number(back(2));
-        values_[static_cast<std::size_t>(k)] = a && b ? std::optional<double>(*a != *b ? 1 : 0) : std::nullopt;
-    } else if (const int j = setup(3); j >= 0) {
-        const auto v = number(back(2));
-        const bool known = v && (unit == "EU" || unit == "inch");
-        values_[static_cast<std::size_t>(j)] =
-            known ? std::optional<double>(*v * (unit == "inch" ? 72 : kPointsPerUnit)) : std::nullopt;
-    }
+    last_ = t;
 }
 
 void PrologReader::defined(const std::string& name) {
@@ -194,11 +167,6 @@ void PrologReader::defined(const std::string& name) {
 Form PrologReader::form(std::string_view name) const {
     const int k = indexof(kFormNames, name);
     return k < 0 ? Form::absent : forms_[static_cast<std::size_t>(k)];
-}
-
-std::optional<double> PrologReader::value(std::string_view name) const {
-    const int k = indexof(kSetupNames, name);
-    return k < 0 ? std::nullopt : values_[static_cast<std::size_t>(k)];
 }
 
 }  // namespace varnok::drawing

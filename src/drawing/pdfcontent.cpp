@@ -9,20 +9,11 @@
 namespace varnok::drawing {
 
 void appendnumber(std::string& out, double v) {
-    const double scaled = v * 10;
-    const long long tenths = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
-    const bool negative = tenths < 0;
-    const unsigned long long t = negative ? 0ULL - static_cast<unsigned long long>(tenths)
-                                          : static_cast<unsigned long long>(tenths);
+    const double scaled = v / kUnitsPerNumber;
+    const long long n = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
     char buf[32];
-    char* p = buf;
-    if (negative) *p++ = '-';
-    p = std::to_chars(p, buf + sizeof buf, t / 10).ptr;
-    if (t % 10 != 0) {
-        *p++ = '.';
-        *p++ = static_cast<char>('0' + t % 10);
-    }
-    out.append(buf, static_cast<std::size_t>(p - buf));
+    const char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 namespace {

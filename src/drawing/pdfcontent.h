@@ -1,5 +1,6 @@
-// Outlines as the operators of a PDF content stream, in plot units: the path, then the
-// width, cap, join and gray it is painted with, each written only where it changes.
+// Outlines as the operators of a PDF content stream, in whole micrometres (ten plot
+// units, well within the curves' tolerance, and a digit less to store): the path, then
+// the width, cap, join and gray it is painted with, each written only where it changes.
 #pragma once
 
 #include <string>
@@ -34,7 +35,10 @@ private:
     int plotcap_ = 1, plotjoin_ = 1;  // as the plot set them
 };
 
-// A number as PDF reads it, to a tenth of a plot unit ("-12.5", "300"), appended to out.
+// The plot units of one unit of the content.
+inline constexpr double kUnitsPerNumber = 10;
+
+// A length in plot units as the content's whole number ("-12", "300"), appended to out.
 void appendnumber(std::string& out, double v);
 
 }  // namespace varnok::drawing

@@ -111,6 +111,10 @@ std::string pdfdate(std::string_view epoch) {
 namespace {
 
 constexpr std::size_t kStreamSize = 2 << 20;  // content bytes per stream
+#ifdef VARNOK_ZLIB
+// Flate's level: 4 made the 1,000,000-line pair's PDF smaller than ps2pdf's, 1 did not.
+constexpr int kLevel = 4;
+#endif
 
 // The streams compressed at once: the cores, up to six, so that memory stays bounded.
 std::size_t inflight() {
@@ -125,7 +129,7 @@ std::string compress(const std::string& bytes) {
     std::string out(compressBound(static_cast<uLong>(bytes.size())), '\0');
     uLongf size = static_cast<uLongf>(out.size());
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  static_cast<uLong>(bytes.size()), Z_BEST_SPEED) != Z_OK) {
+                  static_cast<uLong>(bytes.size()), kLevel) != Z_OK) {
         return {};
     }
     out.resize(size);

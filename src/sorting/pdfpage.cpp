@@ -38,7 +38,6 @@ void cm(std::string& out, Matrix& ctm, const Matrix& m) {
 
 Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
 
-double value(const PdfSetup& s, std::string_view name) { return s.prolog.value(name).value_or(0); }
 
 std::string rectangle(double x0, double y0, double x1, double y1) {
     return number(x0) + " " + number(y0) + " " + number(x1 - x0) + " " + number(y1 - y0) + " re";
@@ -87,7 +86,11 @@ bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
         }
     }
     if (!line.empty()) take(line);
-    return !in.failed();
+    if (in.failed()) return false;
+    PlotFrame frame;
+    if (!readframe(in, layout, frame)) return false;
+    setup.page = frame.page;
+    return true;
 }
 
 std::string undrawableform(const PdfSetup& setup) {
@@ -99,9 +102,12 @@ std::string undrawableform(const PdfSetup& setup) {
     if (p.form("EU") != Form::eagle) return "EU";
     if (setup.kind == Kind::eps) return setup.boundingbox ? std::string() : "%%BoundingBox";
     if (p.form("SelectPage") != Form::eagle) return "SelectPage";
-    for (const std::string_view name : drawing::kSetupNames) {
-        if (!p.value(name)) return std::string(name);
-    }
+    const PageSetup& page = setup.page;
+    if (!page.extents) return "MinDrawX";
+    if (!page.leftmargin) return "LeftMargin";
+    if (!page.botmargin) return "BotMargin";
+    if (!page.pagewidth) return "PageWidth";
+    if (!page.pageheight) return "PageHeight";
     return {};
 }
 
@@ -114,23 +120,24 @@ PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column) {
         page.height = b.y1 - b.y0;
         cm(page.setup, ctm, translate(-b.x0, -b.y0));
     } else {
-        const double left = value(setup, "LeftMargin"), bottom = value(setup, "BotMargin");
-        const double width = value(setup, "PageWidth"), height = value(setup, "PageHeight");
+        const PageSetup& p = setup.page;
+        const double left = p.leftmargin.value_or(0), bottom = p.botmargin.value_or(0);
+        const double width = p.pagewidth.value_or(0), height = p.pageheight.value_or(0);
         page.width = setup.boundingbox ? setup.boundingbox->x1 : 2 * left + width;
         page.height = setup.boundingbox ? setup.boundingbox->y1 : 2 * bottom + height;
         // SelectPage where the machine cannot tell its media size, as under Ghostscript.
         page.setup += rectangle(left, bottom, left + width, bottom + height) + " W n\n";
         cm(page.setup, ctm, translate(left, bottom));
         const auto r = static_cast<double>(row), c = static_cast<double>(column);
-        if (value(setup, "RotateDrawing") != 0) {
+        if (p.rotate) {
             cm(page.setup, ctm, translate(0, height));
             cm(page.setup, ctm, {0, -1, 1, 0, 0, 0});
             cm(page.setup, ctm, translate(-height * c, -width * r));
         } else {
             cm(page.setup, ctm, translate(-width * c, -height * r));
         }
-        cm(page.setup, ctm,
-           translate(-value(setup, "MinDrawX"), -value(setup, "MinDrawY")));
+        const Box extents = p.extents.value_or(Box{});
+        cm(page.setup, ctm, translate(-extents.x0, -extents.y0));
     }
     page.setup += "1 J 1 j\n";
     return page;

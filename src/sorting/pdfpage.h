@@ -19,10 +19,12 @@ struct PdfSetup {
     Kind kind = Kind::ps;
     std::string title;
     std::optional<Box> boundingbox;
-    drawing::PrologReader prolog;
+    drawing::PrologReader prolog;  // the operators' forms
+    PageSetup page;                // as the plot's frame reads it
 };
 
-// Reads the prolog (everything before the body); false on a read error.
+// Reads the prolog (everything before the body), and its frame for the page set-up;
+// false on a read error.
 bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup);
 
 // The first definition that the PDF cannot draw by: an operator or EU defined otherwise

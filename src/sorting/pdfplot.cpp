@@ -245,10 +245,11 @@ public:
     }
 
 private:
-    // The drawing's objects are written in plot units, the aids' lines in points.
+    // The drawing's objects are written in the content's units, the aids' lines in points.
     void units(bool plot) {
         if (plot == units_) return;
-        const double k = plot ? drawing::kPointsPerUnit : 1 / drawing::kPointsPerUnit;
+        const double unit = drawing::kPointsPerUnit * drawing::kUnitsPerNumber;
+        const double k = plot ? unit : 1 / unit;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.12g 0 0 %.12g 0 0 cm\n", k, k);
         content_ += buf;
@@ -284,7 +285,7 @@ private:
     AidLines aids_;
     std::string content_;
     double gray_ = 0;
-    bool units_ = false;   // the content's coordinates are plot units, not points
+    bool units_ = false;   // the content's coordinates are its units, not points
     double drillcap_ = 0;  // the drill aid's largest hole in plot units, 0 for none
 };
 
