@@ -15,8 +15,11 @@ and prints the medians of the per-round ratios A/C, An/Cn, A2/C, A1/C, E/A (EPS/
 H/A, with the median times and VARNOK's peak resident memory. With --hardened, H against A
 once more for each pair over many more runs, for a ratio steady enough to tell 2% apart. VARNOK's output is checked once
 to equal the sed and grep pipeline of bench/peer.sh. Last, the example pair against cat
-writing both inputs to a file, over many runs. The machine's load average is printed
-with the figures: ratios taken side by side hold under load better than times do.
+writing both inputs to a file, over many runs; and the print aids on the first pair: a run
+without aids (A), with the drill aid (D, which reads only the prolog), and with the mirror
+(M, which walks both bodies first for what the board's objects reach), in rounds side by
+side. The machine's load average is printed with the figures: ratios taken side by side
+hold under load better than times do.
 """
 import argparse
 import os
@@ -186,6 +189,24 @@ def example(opts, here, work, plain):
     print(f"example pair: VARNOK {v*1000:.2f} ms, cat {c*1000:.2f} ms, VARNOK/cat {ratio(times, 'V', 'C'):.2f}")
 
 
+def aids(opts, generated, plain):
+    """A run without aids against the aids on the first pair: the drill aid costs a read of
+    the prolog, the mirror (and the negative, the scale) a walk of both bodies."""
+    label, one, two, out = generated[0]
+
+    def run(*aid):
+        return lambda: timed(f"{quoted([opts.varnok, *aid, one, two, out])} >/dev/null 2>&1", plain)
+
+    commands = {"A": run(), "D": run("--drill-aid"), "M": run("--mirror")}
+    for fn in commands.values():
+        fn()
+    times = rounds(opts.runs, commands)
+    med = {name: statistics.median(t) * 1000 for name, t in times.items()}
+    print(f"print aids, {label} lines: none {med['A']:.1f} ms, drill aid {med['D']:.1f} ms "
+          f"(D/A {ratio(times, 'D', 'A'):.2f}), mirror {med['M']:.1f} ms (M/A {ratio(times, 'M', 'A'):.2f})")
+    os.remove(out)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -225,6 +246,7 @@ def main():
         pdfbench(opts, work, plain, label, one, two, out)
     if opts.hardened:
         hardening_ratios(opts, generated, plain)
+    aids(opts, generated, plain)
     example(opts, here, work, plain)
 
 

@@ -27,7 +27,7 @@ using test::TempDir;
 using test::writefile;
 
 const std::string kOut = "out.ps";
-const std::string kBefore = "existing output";
+const std::string kBefore = "%!PS existing output";
 
 std::string banner() { return readfile(expectedfile("banner.txt")); }
 std::string usage() { return readfile(expectedfile("help-screen.txt")).substr(banner().size()); }
@@ -188,7 +188,7 @@ TEST(Aids, OnEveryPageOfEveryLayoutAndCounted) {
 }
 
 // The drawing area is what both plots' bodies draw on every page, whatever the prolog
-// says of its extents: here a hole on the first page of one, a line on the second page of
+// says of its extents: here a line on the second page of one, a hole on the first page of
 // the other. A scale that fits, X across a turned page, and the mirror up it.
 TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
     TempDir dir;
@@ -197,8 +197,8 @@ TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
                                "/LeftMargin 0 def /BotMargin 0 def /PageWidth 100 def /PageHeight 200 def\n"
                                "/RotateDrawing 1 0 ne def\n";
     const std::string second = "showpage grestore\ngsave 0 1 SelectPage\n";
-    writefile(dir / "one.ps", psplot(prolog, "1000 1000 400 h\n" + second));
-    writefile(dir / "two.ps", psplot(prolog, second + "0 0 0 10000 800 l\n"));
+    writefile(dir / "one.ps", psplot(prolog, second + "0 0 0 10000 800 l\n"));
+    writefile(dir / "two.ps", psplot(prolog, "1000 1000 400 h\n" + second));
     const auto run = runvarnok(dir.path(), {"one.ps", "two.ps", kOut, "--mirror", "--scale=1.1,1"});
     ASSERT_EQ(run.status, 0) << run.screen;
     const std::string out = readfile(dir / kOut);

@@ -1,14 +1,19 @@
 // The body walk, with and without the machine's vector scan, held to the plain model on
-// random and hostile bodies larger than the read buffer.
+// random and hostile bodies larger than the read buffer; each scan the machine has held
+// to the byte-by-byte one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model.h"
 #include "sorting/bodywalk.h"
+#include "sorting/scan.h"
 #include "os/file.h"
 #include "support.h"
 
@@ -78,6 +83,42 @@ Walked expected(const std::string& data, std::int64_t from) {
         }
     }
     return w;
+}
+
+// Every scan this build has, against the byte-by-byte one: bytes of every value (high
+// ones are negative chars on x86, not on arm64), letters among them, at every length
+// around the words' and the chunk's edges; nothing past n may show.
+TEST(BodyWalk, EveryScanBuildsTheMasksOfTheByteByByteOne) {
+    std::vector<std::pair<const char*, MaskScan>> scans = {{"fastest", fastestscan()}};
+#ifdef VARNOK_SCAN_AVX2
+    if (__builtin_cpu_supports("avx2")) scans.emplace_back("avx2", scanavx2);
+#endif
+#ifdef VARNOK_SCAN_NEON
+    scans.emplace_back("neon", scanneon);
+#endif
+    std::mt19937_64 rng(20261226);
+    std::vector<char> bytes(kChunk + 64);
+    for (const Letters letters : {Letters{'l', 'a', 'b', 'c'}, Letters{'\xff', '\x80', '\x7f', '\0'}}) {
+        for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{31}, std::size_t{32}, std::size_t{63},
+                              std::size_t{64}, std::size_t{65}, std::size_t{1000}, kChunk - 1, kChunk}) {
+            for (char& c : bytes) {
+                const auto r = rng() % 8;
+                c = r == 0 ? '\n' : r == 1 ? '\r' : r < 4 ? letters[rng() % 4] : static_cast<char>(rng());
+            }
+            Masks want, got;
+            scanportable(bytes.data(), n, letters, want);
+            for (const auto& [name, scan] : scans) {
+                std::memset(&got, 0x5a, sizeof got);
+                scan(bytes.data(), n, letters, got);
+                const std::size_t words = (n + 63) / 64 + 1;
+                for (std::size_t w = 0; w < words; ++w) {
+                    ASSERT_EQ(got.nl[w], want.nl[w]) << name << " n " << n << " word " << w;
+                    ASSERT_EQ(got.cr[w], want.cr[w]) << name << " n " << n << " word " << w;
+                    ASSERT_EQ(got.letter[w], want.letter[w]) << name << " n " << n << " word " << w;
+                }
+            }
+        }
+    }
 }
 
 TEST(BodyWalk, BothScansAgreeWithThePlainRules) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "checks/checks.h"
+#include "console/conio.h"
+#include "os/file.h"
 #include "support.h"
 
 namespace varnok {
@@ -66,8 +68,18 @@ TEST_P(Space, StrictlyMoreThanEachInput) {
     TempDir dir;
     if (c.length1 >= 0) writefile(dir / "one", std::string(static_cast<std::size_t>(c.length1), 'x'));
     if (c.length2 >= 0) writefile(dir / "two", std::string(static_cast<std::size_t>(c.length2), 'x'));
-    EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "two").c_str(), [&] { return c.bytefrei; }),
+    clrscr();
+    EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "two").c_str(), "out.ps",
+                         [&](const std::string&) { return c.bytefrei; }),
               c.expected);
+    // Too little space is said alone; space unknown stops the run.
+    const std::string said = c.expected == 1 ? "Enough diskspace\n"
+                             : c.bytefrei    ? "Not enough diskspace !\n"
+                                             : "Cannot determine diskspace !\nOperation terminated !\n";
+    EXPECT_TRUE(screennow().find(said) != std::string::npos) << screennow();
+    if (c.bytefrei) {
+        EXPECT_EQ(screennow().find("Operation terminated"), std::string::npos) << screennow();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,8 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SpaceCase{"unknown_space_fails", std::nullopt, 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The file system measured is the output's: its directory, or for standard output and
+// an output that is no regular file the temporary directory its held sections go to.
+TEST(Space, TheOutputsFileSystemIsMeasured) {
+    TempDir dir;
+    writefile(dir / "one", "x");
+    const std::string sub = test::utf8(dir.path()) + "/sub";
+    std::string asked;
+    const auto query = [&](const std::string& d) {
+        asked = d;
+        return std::optional<std::int64_t>(100);
+    };
+    for (const auto& [output, where] : {std::pair{sub + "/out.ps", sub}, std::pair{std::string("out.ps"), std::string(".")}}) {
+        EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "one").c_str(), output.c_str(), query), 1);
+        EXPECT_EQ(asked, where) << output;
+    }
+    os::Target stream;
+    stream.stream = true;
+    EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "one").c_str(), "-", query), 1);
+    EXPECT_EQ(asked, os::tempdirectory(stream));
+}
+
 TEST(Space, CurrentDirectoryHasAnAnswer) {
-    const auto free = os::freespace();
+    const auto free = os::freespace("");
     ASSERT_TRUE(free.has_value());
     EXPECT_GE(*free, 0);
     EXPECT_EQ(os::filelength("/nonexistent/varnok"), -1);

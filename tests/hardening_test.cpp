@@ -28,7 +28,7 @@ using test::utf8;
 using test::writefile;
 
 const std::string kOut = "out.ps";
-const std::string kBefore = "existing output";
+const std::string kBefore = "%!PS existing output";
 
 // Every file in a directory with its bytes and modification time.
 std::map<std::string, std::pair<std::string, std::int64_t>> snapshot(const TempDir& dir) {
@@ -212,14 +212,29 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempDir& d) { fs::create_hard_link(d / kNofill, d / "hard.ps"); },
                 {kFill, kNofill, "hard.ps"}, 1,
                 kChecks + "Outputfile >hard.ps< is an inputfile !\n" + kStop, Output::untouched},
+        // An existing output of another kind, named by mistake, is kept; a PostScript, a PDF
+        // or an empty file is replaced.
+        BadCase{"output_is_a_design_file",
+                [](const TempDir& d) { writefile(d / "board.brd", "<?xml version=\"1.0\"?>\n<eagle>\n"); },
+                {kFill, kNofill, "board.brd"}, 1,
+                kChecks + "Outputfile >board.brd< is no PostScript or PDF file !\n" + kStop, Output::untouched},
+        BadCase{"output_of_one_byte_not_postscript", [](const TempDir& d) { writefile(d / "x.ps", "%"); },
+                {kFill, kNofill, "x.ps"}, 1,
+                kChecks + "Outputfile >x.ps< is no PostScript or PDF file !\n" + kStop, Output::untouched},
+        BadCase{"output_a_pdf_is_replaced", [](const TempDir& d) { writefile(d / kOut, "%PDF-1.4\n%..."); },
+                {kFill, kNofill, kOut}, 0, kDone, Output::written},
+        BadCase{"output_empty_is_replaced", [](const TempDir& d) { writefile(d / kOut, ""); },
+                {kFill, kNofill, kOut}, 0, kDone, Output::written},
         BadCase{"output_on_a_full_disk",
                 [](const TempDir&) {
                     if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
                 },
                 {kFill, kNofill, "/dev/full"}, 1,
                 kChecks + "Cannot write >/dev/full< !\n" + kStop, Output::untouched},
+        // The space check measures the output's directory: none there, the output cannot be
+        // written.
         BadCase{"output_in_a_missing_directory", {}, {kFill, kNofill, "nodir/out.ps"}, 1,
-                kChecks + "Cannot write >nodir/out.ps< !\n" + kStop, Output::untouched},
+                "Cannot write >nodir/out.ps< !\n" + kStop, Output::untouched},
         BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
                 {"dir.ps", kNofill, kOut}, 1,
                 kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},

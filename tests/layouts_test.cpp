@@ -53,7 +53,7 @@ TEST_P(Examples, WriteTheExpectedFileAndScreen) {
     TempDir dir;
     copyexample(dir, c.one);
     copyexample(dir, c.two);
-    writefile(dir / c.out, "an older file, replaced");
+    writefile(dir / c.out, "%!PS an older file, replaced");
     const auto run = runvarnok(dir.path(), {c.one, c.two, c.out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile(c.screen)));
@@ -259,7 +259,7 @@ TEST_P(Mismatches, StopAndLeaveTheOutputAsItWas) {
             if (text.empty()) copyexample(dir, name);
             else writefile(dir / name, dos(text));
         }
-        const std::string before = "an older file, kept";
+        const std::string before = "%!PS an older file, kept";
         if (existing) writefile(dir / "out", before);
         const auto files = filesin(dir);
         const auto run = runvarnok(dir.path(), {c.one, c.two, "out"});
@@ -284,6 +284,10 @@ std::string pages(const std::string& one, const std::string& two) {
     return "Files >" + one + "< and >" + two + "< differ in pages !";
 }
 
+std::string swapped(const std::string& one, const std::string& two) {
+    return "Files >" + one + "< and >" + two + "< seem swapped !";
+}
+
 const std::string kPages012 = kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage\n2 l\n" + kEnd +
                               "gsave 0 2 SelectPage\n3 l\n" + kEnd;
 
@@ -304,8 +308,33 @@ INSTANTIATE_TEST_SUITE_P(
                      pages("a.ps", "b.ps")},
         MismatchCase{"row_and_column_swapped", "a.ps", "b.ps",
                      kPs + kEnd + "gsave 0 1 SelectPage\n1 l\n" + kEnd,
-                     kPs + kEnd + "gsave 1 0 SelectPage\n2 h\n" + kEnd, pages("a.ps", "b.ps")}),
+                     kPs + kEnd + "gsave 1 0 SelectPage\n2 h\n" + kEnd, pages("a.ps", "b.ps")},
+        // The plot with the drills given first: no hole from the second, on any page.
+        MismatchCase{"swapped", test::kNofill, test::kFill, "", "", swapped(test::kNofill, test::kFill)},
+        MismatchCase{"swapped_eps", kNofillEps, kFillEps, "", "", swapped(kNofillEps, kFillEps)},
+        MismatchCase{"swapped_holes_on_the_last_page_only", "a.ps", "b.ps",
+                     kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n1 2 3 h\n" + kEnd,
+                     kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n6 7 8 p\n" + kEnd,
+                     swapped("a.ps", "b.ps")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varnok
+
+namespace varnok {
+namespace {
+
+// Not swapped: a board without any hole, and the plot with the drills given as both inputs.
+TEST(Swapped, NoHoleAnywhereOrTheSamePlotTwiceIsNone) {
+    for (const auto& [one, two] : {std::pair{kPs + "1 2 3 4 5 l\n" + kEnd, kPs + "6 7 8 p\n" + kEnd},
+                                   std::pair{kPs + "1 2 3 h\n" + kEnd, kPs + "1 2 3 h\n" + kEnd}}) {
+        TempDir dir;
+        writefile(dir / "a.ps", dos(one));
+        writefile(dir / "b.ps", dos(two));
+        const auto run = runvarnok(dir.path(), {"a.ps", "b.ps", "out"});
+        EXPECT_EQ(run.status, 0) << run.screen;
+    }
+}
 
 }  // namespace
 }  // namespace varnok

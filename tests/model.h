@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/shape.h"
+
 namespace varnok::model {
 
 struct Piece {
@@ -154,7 +156,7 @@ inline bool signed_(std::string_view plot) {
 }
 
 // Why a pair is not sorted; the first of them that holds.
-enum class Failure { none, nosignature1, nosignature2, nodrawing1, nodrawing2, kinds, pages };
+enum class Failure { none, nosignature1, nosignature2, nodrawing1, nodrawing2, kinds, pages, swapped };
 
 // What the plain screen ends with when a run stops for a failure.
 inline std::string failurescreen(Failure f, const std::string& one, const std::string& two) {
@@ -167,6 +169,7 @@ inline std::string failurescreen(Failure f, const std::string& one, const std::s
         case Failure::kinds:
             return "Files >" + one + "< and >" + two + "< differ in kind (PS, EPS)" + end;
         case Failure::pages: return "Files >" + one + "< and >" + two + "< differ in pages" + end;
+        case Failure::swapped: return "Files >" + one + "< and >" + two + "< seem swapped" + end;
         case Failure::none: break;
     }
     return "";
@@ -224,6 +227,18 @@ inline Sorted sort(std::string_view one, std::string_view two) {
         }
     }
     s.output = crlf(out);
+    // Swapped: no hole from the second plot, and a whole line of the first's pages that
+    // draws one.
+    bool holes = false;
+    for (const Page& page : a.pages) {
+        bool start = true;
+        for (const std::string& p : page.body) {
+            drawing::Shape shape;
+            holes = holes || (start && p.ends_with('\n') && drawing::readshape(p, shape) && shape.op == 'h' && shape.v[2] > 0);
+            start = p.ends_with('\n');
+        }
+    }
+    if (s.counts[7] == 0 && holes) s.failure = Failure::swapped;
     return s;
 }
 

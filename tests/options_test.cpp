@@ -42,7 +42,7 @@ class PlainOptionRuns : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
     const OptionCase& c = GetParam();
     ExampleDir dir;
-    writefile(dir / kSorted, "existing output");
+    writefile(dir / kSorted, "%!PS existing output");
     // Standard error on the terminal, where the console would draw.
     const auto run = test::runoption(test::utf8(dir.path()), c.args, nullptr, true);
     EXPECT_EQ(run.status, 0);
@@ -50,7 +50,7 @@ TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
     EXPECT_TRUE(noescapes(run.out));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.terminal, "");
-    EXPECT_EQ(readfile(dir / kSorted), "existing output");
+    EXPECT_EQ(readfile(dir / kSorted), "%!PS existing output");
     EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
     // The example pair and the old output: no file named --help, say.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);

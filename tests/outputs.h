@@ -11,7 +11,7 @@
 namespace varnok::outputs {
 
 inline const std::string kOut = "out.ps";
-inline const std::string kOld = "the old output\n";
+inline const std::string kOld = "%!PS the old output\n";
 
 inline std::string sorted() { return test::readfile(test::expectedfile("example-sorted.ps")); }
 

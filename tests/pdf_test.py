@@ -223,9 +223,9 @@ def refusals(top):
 
     one, two = pair(tempfile.mkdtemp(dir=top), extra=["1 2 3 4 5 6 l"])
     with open(out, "wb") as f:
-        f.write(b"the old PDF")
+        f.write(b"%PDF-1.4 the old PDF")
     r = run([one, two, out], cwd=work)
-    if r.returncode != 1 or open(out, "rb").read() != b"the old PDF" or \
+    if r.returncode != 1 or open(out, "rb").read() != b"%PDF-1.4 the old PDF" or \
             "Line >1 2 3 4 5 6 l< cannot be drawn as PDF !" not in r.stderr.decode():
         fail("a line the PDF cannot draw: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
     if len(os.listdir(work)) != 4:

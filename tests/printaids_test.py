@@ -161,8 +161,10 @@ class Run:
         self.error = (said.stdout + said.stderr).strip() or (None if said.returncode == 0 else "failed")
 
     def page(self, n):
-        if n not in self.pages:
-            self.pages[n] = readpgm("%s-%d.pgm" % (self.out, n))
+        if n not in self.pages:  # held in memory, the file gone: a run renders pages of megabytes
+            path = "%s-%d.pgm" % (self.out, n)
+            self.pages[n] = readpgm(path)
+            os.remove(path)
         return self.pages[n]
 
     def grey(self, x, y, dx=0, dy=0, page=None):
@@ -372,7 +374,6 @@ with tempfile.TemporaryDirectory() as work:
 
     one, two = derived("hires", ".eps", hires)
     layout = Eps("hires", ".eps")
-    plain = Run(work, layout, [], one, two)
     for scale in ("1.1", "1.1,0.9"):
         run = Run(work, layout, ["--scale=" + scale], one, two)
         if not rendered("EPS with a HiRes box: ", run):
@@ -385,11 +386,11 @@ with tempfile.TemporaryDirectory() as work:
               fine is not None and near(fine, wanted, 1e-3))
         check("EPS with a HiRes box: the %%%%BoundingBox holds it: %s" % box,
               box[0] <= fine[0] and box[1] <= fine[1] and box[2] >= fine[2] and box[3] >= fine[3])
-        got = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r720",
+        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r720",
                               "-dEPSCrop",
-                              "-sOutputFile=" + run.out + "-crop.pgm", run.out], capture_output=True)
-        ink = inkbox(readpgm(run.out + "-crop.pgm"))
-        width, height, _ = readpgm(run.out + "-crop.pgm")
+                              "-sOutputFile=" + run.out + "-crop.pgm", run.out], capture_output=True, check=True)
+        width, height, _ = cropped = readpgm(run.out + "-crop.pgm")
+        ink = inkbox(cropped)
         check("EPS with a HiRes box: --scale=%s: nothing cut at the crop's edge" % scale,
               ink is not None and ink[0] > 0 and ink[1] > 0 and ink[2] < width and ink[3] < height)
 sys.exit(1 if failed else 0)

@@ -26,7 +26,7 @@ const std::string kSorted = "board-sorted.ps";
 
 TEST(ExampleRun, WritesTheExpectedFileAndScreen) {
     ExampleDir dir;
-    writefile(dir / kSorted, "an older file, emptied first");
+    writefile(dir / kSorted, "%!PS an older file, emptied first");
     const auto run = runvarnok(dir.path(), {kFill, kNofill, kSorted});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile("example-screen.txt")));

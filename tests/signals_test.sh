@@ -6,11 +6,21 @@
 # the screen back; a resize must leave a readable screen; a plain run that a signal ends
 # must leave its screen on standard error. A run in a terminal narrower than 79 columns
 # and lower than 10 rows must still write the same file.
+#
+# signals_test.sh BIN SRC GENPLOT SCENARIO runs one scenario, so that they run side by
+# side; signals_test.sh --list names them all.
 set -u
+scenarios=(sigint sigterm sighup sigquit sigint-ignored sigint-paused sigterm-paused sigint-resized
+    ctrl-z resized plain-sigterm plain-sighup reader-gone small-terminal)
+if [ "${1:-}" = --list ]; then
+    printf '%s\n' "${scenarios[@]}"
+    exit 0
+fi
 bin=$1
 src=$2
 genplot=$3
-tmuxname=signals
+scenario=$4
+tmuxname=signals-$scenario
 source "$src/tests/tmux_support.sh"
 cd "$work" || exit 1
 "$genplot" "$src/examples/board-fill.ps" 20000 big1.ps big2.ps || exit 1
@@ -37,7 +47,15 @@ rc = child.wait()
 open(sys.argv[1], "w").write(str(128 - rc if rc < 0 else rc))
 sys.stdout.write("X")
 sys.stdout.flush()
-time.sleep(60)
+# The pane stays for its screen to be read, until tmux goes away: its hangup ends this
+# wrapper, and so does a parent gone without one (at most a minute).
+signal.signal(signal.SIGHUP, signal.SIG_DFL)
+signal.signal(signal.SIGTERM, signal.SIG_DFL)
+parent = os.getppid()
+for _ in range(600):
+    if os.getppid() != parent:
+        break
+    time.sleep(0.1)
 PY
 
 # The output's reader: reader.py FIFO COPY RATE GO copies what comes through FIFO to
@@ -104,7 +122,7 @@ untilstatus() {
 }
 
 # How many rows of a capture are no row of the whole run's screen (counts aside), cut off
-# or wrapped at 50 columns.
+# or wrapped at 50 columns; the terminal's echo of a ^C is its own.
 readable() {  # readable CAPTURE
     python3 - "$1" <<'PY'
 import re, sys
@@ -112,7 +130,7 @@ count = lambda r: re.sub(r"transformed: \d+", "transformed: N", r.rstrip())
 rows = open("ref-screen.txt").read().split("\n")
 pieces = {count(r[i:i + 50]) for r in rows for i in (0, 50)}
 print(sum(1 for r in open(sys.argv[1]).read().split("\n")
-          if r.strip() and r.rstrip() != "X" and count(r) not in pieces))
+          if r.strip() and r.rstrip() not in ("X", "^C") and count(r) not in pieces))
 PY
 }
 # The screen now, in resized.txt, and whether each of its rows is readable.
@@ -133,9 +151,9 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
         tmux -L "$sock" send-keys -t run C-s
         sleep 0.3
     elif [ "$mode" = resized ]; then
-        # Once the walk is done and the run waits for the reader, as it is on a fast machine:
-        # a run still counting adopts the new size itself, and the terminal's own echo of
-        # the ^C to come then stays on the screen.
+        # Once the walk is done and the run waits for the reader, as it is on a fast machine;
+        # the run adopts the new size while it waits, and the terminal's own echo of the ^C
+        # to come then stays on the screen, as it does after any program.
         waitfor "$(grep "'Holes'" ref-screen.txt)"
         tmux -L "$sock" resize-window -t run -x 50 -y 12
         waituntil 30 readablenow
@@ -163,73 +181,72 @@ interrupt() {  # interrupt NAME HOW EXPECTED-STATUS [paused|resized] [ENV]
     stopreader
 }
 
-interrupt SIGINT INT 130
-interrupt SIGTERM TERM 143
-interrupt SIGHUP HUP 129
-interrupt SIGQUIT QUIT 131
-interrupt "SIGINT ignored on start" INT-IGNORED 143 "" KEEP_SIGINT_IGNORED=1
-interrupt "SIGINT, terminal paused" INT 130 paused
-interrupt "SIGTERM, terminal paused" TERM 143 paused
-interrupt "SIGINT after a resize" INT 130 resized
-
 # Ctrl-Z in an interactive shell: the shell's lines after it in the terminal's own
 # colours and the cursor visible; fg draws the screen again and the run goes on to the
 # whole file.
-startreader 0 go
-newserver
-tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run "bash --norc --noprofile -i"
-tmux -L "$sock" send-keys -t run "'$bin' big1.ps big2.ps out.fifo" Enter
-# Until the last count is whole: the walk is done and the run waits for the reader, so
-# that the screen stays as it is (a slow machine is still counting when 'Lines' shows).
-waitfor "$(grep "'Holes'" ref-screen.txt)"
-tmux -L "$sock" capture-pane -p -t run | head -n 14 >before.txt
-tmux -L "$sock" send-keys -t run C-z
-waitfor Stopped
-tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
-cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
-row=$(grep -n 'Stopped' attributes.txt | tail -n 1 | cut -d: -f1)
-check "Ctrl-Z: cursor visible" [ "$cursor" = 1 ]
-check "Ctrl-Z: shell in default colours" [ "$(python3 "$src/tests/cellattrs.py" attributes.txt "$row")" = "fg=default" ]
-tmux -L "$sock" send-keys -t run fg Enter
-for _ in $(seq 100); do
-    ! screen_has Stopped && cmp -s before.txt <(tmux -L "$sock" capture-pane -p -t run | head -n 14) && break
-    sleep 0.05
-done
-check "fg: the screen drawn again" cmp -s before.txt <(tmux -L "$sock" capture-pane -p -t run | head -n 14)
-touch go
-waitfor "Total lines transformed"
-tmux -L "$sock" send-keys -t run "echo \$? >status" Enter
-for _ in $(seq 100); do [ -s status ] && break; sleep 0.05; done
-touch done
-wait "$reader"
-check "fg: the run finished (status 0)" [ "$(cat status 2>/dev/null)" = 0 ]
-check "fg: the whole file" cmp -s copy.ps ref.ps
-tmux -L "$sock" kill-server 2>/dev/null
+ctrlz() {
+    startreader 0 go
+    newserver
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run "bash --norc --noprofile -i"
+    tmux -L "$sock" send-keys -t run "'$bin' big1.ps big2.ps out.fifo" Enter
+    # Until the last count is whole: the walk is done and the run waits for the reader, so
+    # that the screen stays as it is (a slow machine is still counting when 'Lines' shows).
+    waitfor "$(grep "'Holes'" ref-screen.txt)"
+    tmux -L "$sock" capture-pane -p -t run | head -n 14 >before.txt
+    tmux -L "$sock" send-keys -t run C-z
+    waitfor Stopped
+    tmux -L "$sock" capture-pane -p -e -t run >attributes.txt
+    cursor=$(tmux -L "$sock" display-message -p -t run '#{cursor_flag}')
+    row=$(grep -n 'Stopped' attributes.txt | tail -n 1 | cut -d: -f1)
+    check "Ctrl-Z: cursor visible" [ "$cursor" = 1 ]
+    check "Ctrl-Z: shell in default colours" [ "$(python3 "$src/tests/cellattrs.py" attributes.txt "$row")" = "fg=default" ]
+    tmux -L "$sock" send-keys -t run fg Enter
+    for _ in $(seq 100); do
+        ! screen_has Stopped && cmp -s before.txt <(tmux -L "$sock" capture-pane -p -t run | head -n 14) && break
+        sleep 0.05
+    done
+    check "fg: the screen drawn again" cmp -s before.txt <(tmux -L "$sock" capture-pane -p -t run | head -n 14)
+    touch go
+    waitfor "Total lines transformed"
+    tmux -L "$sock" send-keys -t run "echo \$? >status" Enter
+    for _ in $(seq 100); do [ -s status ] && break; sleep 0.05; done
+    touch done
+    wait "$reader"
+    check "fg: the run finished (status 0)" [ "$(cat status 2>/dev/null)" = 0 ]
+    check "fg: the whole file" cmp -s copy.ps ref.ps
+    tmux -L "$sock" kill-server 2>/dev/null
+}
 
 # A resize during the run, first while a pass waits for its reader, then on to the end:
 # the screen readable at once and at the end.
-startreader 0 go
-startrun 80 25
-waitfor "'Lines'"
-tmux -L "$sock" resize-window -t run -x 50 -y 12
-check "resized: every row readable while the run waits" waituntil 30 readablenow
-touch go
-waitfor X
-check "resized: exit status 0" [ "$(cat status 2>/dev/null)" = 0 ]
-check "resized: every row readable at the end" waituntil 30 readablenow
-check "resized: done shown" grep -q "Succesfully done" resized.txt
-tmux -L "$sock" kill-server 2>/dev/null
-touch done
-stopreader
+resizedrun() {
+    startreader 0 go
+    startrun 80 25
+    waitfor "'Lines'"
+    tmux -L "$sock" resize-window -t run -x 50 -y 12
+    check "resized: every row readable while the run waits" waituntil 30 readablenow
+    touch go
+    waitfor X
+    check "resized: exit status 0" [ "$(cat status 2>/dev/null)" = 0 ]
+    check "resized: every row readable at the end" waituntil 30 readablenow
+    check "resized: done shown" grep -q "Succesfully done" resized.txt
+    tmux -L "$sock" kill-server 2>/dev/null
+    touch done
+    stopreader
+}
+
+# Whether a thread of process $1 is held up writing to a pipe: the run waits for its
+# reader, which never reads.
+waitsforreader() { grep -qs pipe_write /proc/"$1"/task/*/wchan; }
 
 # A plain run (no terminal) that a signal ends: its screen so far on standard error.
 # (A background job of a script starts with SIGINT and SIGQUIT ignored.)
-for case in "TERM 143" "HUP 129"; do
-    read -r how expected <<<"$case"
+plainrun() {  # plainrun HOW EXPECTED-STATUS
+    local how=$1 expected=$2
     startreader 0 never
     TERM=dumb "$bin" big1.ps big2.ps out.fifo 2>stderr.txt &
     run=$!
-    sleep 0.3
+    check "plain, SIG$how: the run waits for its reader" waituntil 60 waitsforreader "$run"
     kill -"$how" "$run"
     { wait "$run"; } 2>/dev/null
     status=$?
@@ -239,30 +256,52 @@ for case in "TERM 143" "HUP 129"; do
     check "plain, SIG$how: the first count last" \
         grep -qxE "   'Lines'    transformed: [0-9]+" <(sed -n '14,$p' stderr.txt)
     stopreader
-done
+}
 
 # The output's reader goes away during a pass: a failure like any other, shown in red,
 # and nothing is left blinking.
-rm -f status pid out.fifo
-mkfifo out.fifo
-(head -c 100000 <out.fifo >/dev/null) &
-startrun 80 25
-waitfor X
-check "reader gone: exit status 1" [ "$(cat status 2>/dev/null)" = 1 ]
-check "reader gone: said so" screen_has "Cannot write >out.fifo< !"
-checkrestored "reader gone"
-tmux -L "$sock" kill-server 2>/dev/null
+readergone() {
+    rm -f status pid out.fifo
+    mkfifo out.fifo
+    (head -c 100000 <out.fifo >/dev/null) &
+    startrun 80 25
+    waitfor X
+    check "reader gone: exit status 1" [ "$(cat status 2>/dev/null)" = 1 ]
+    check "reader gone: said so" screen_has "Cannot write >out.fifo< !"
+    checkrestored "reader gone"
+    tmux -L "$sock" kill-server 2>/dev/null
+}
 
 # A small terminal: the screen wraps and scrolls, the file is the same.
-cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" .
-rm -f status
-newserver
-tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 8 -s run \
-    "python3 wrap.py status '$bin' board-fill.ps board-nofill.ps board-sorted.ps"
-waitfor X
-shown=$(tmux -L "$sock" capture-pane -p -t run | tr -d '\n')
-check "small terminal: exit status 0" [ "$(cat status)" = 0 ]
-check "small terminal: same sorted file" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
-check "small terminal: total shown" grep -q "Total lines transformed: 145" <<<"$shown"
-[ "$fail" = 0 ] || cat -v attributes.txt
+smallterminal() {
+    cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" .
+    rm -f status
+    newserver
+    tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 8 -s run \
+        "python3 wrap.py status '$bin' board-fill.ps board-nofill.ps board-sorted.ps"
+    waitfor X
+    shown=$(tmux -L "$sock" capture-pane -p -t run | tr -d '\n')
+    check "small terminal: exit status 0" [ "$(cat status)" = 0 ]
+    check "small terminal: same sorted file" cmp -s board-sorted.ps "$src/tests/expected/example-sorted.ps"
+    check "small terminal: total shown" grep -q "Total lines transformed: 145" <<<"$shown"
+}
+
+case $scenario in
+    sigint) interrupt SIGINT INT 130 ;;
+    sigterm) interrupt SIGTERM TERM 143 ;;
+    sighup) interrupt SIGHUP HUP 129 ;;
+    sigquit) interrupt SIGQUIT QUIT 131 ;;
+    sigint-ignored) interrupt "SIGINT ignored on start" INT-IGNORED 143 "" KEEP_SIGINT_IGNORED=1 ;;
+    sigint-paused) interrupt "SIGINT, terminal paused" INT 130 paused ;;
+    sigterm-paused) interrupt "SIGTERM, terminal paused" TERM 143 paused ;;
+    sigint-resized) interrupt "SIGINT after a resize" INT 130 resized ;;
+    ctrl-z) ctrlz ;;
+    resized) resizedrun ;;
+    plain-sigterm) plainrun TERM 143 ;;
+    plain-sighup) plainrun HUP 129 ;;
+    reader-gone) readergone ;;
+    small-terminal) smallterminal ;;
+    *) echo "no scenario $scenario"; exit 2 ;;
+esac
+[ "$fail" = 0 ] || [ ! -e attributes.txt ] || cat -v attributes.txt
 exit $fail

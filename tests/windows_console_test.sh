@@ -132,7 +132,7 @@ kill %1 2>/dev/null
 # before the Ctrl-C reaches it: then it is tried again, with larger inputs.
 for lines in 2000000 4000000 8000000; do
     "$linux/bench/genplot" "$src/examples/board-fill.ps" "$lines" big1.ps big2.ps || exit 1
-    printf 'the old plot' >old.ps
+    printf '%%!PS the old plot' >old.ps
     rm -f "$work/file.status"
     newserver
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
@@ -144,7 +144,7 @@ for lines in 2000000 4000000 8000000; do
     [ "$(cat "$work/file.status")" = 0 ] || break
 done
 check "Ctrl-C over an old output: STATUS_CONTROL_C_EXIT" [ "$(cat "$work/file.status")" = 58 ]
-check "Ctrl-C over an old output: the old output as it was" [ "$(cat old.ps)" = "the old plot" ]
+check "Ctrl-C over an old output: the old output as it was" [ "$(cat old.ps)" = "%!PS the old plot" ]
 check "Ctrl-C over an old output: no file of the run left" waituntil 30 noleftovers "$work"
 
 [ "$fail" = 0 ] || { echo "--- last screen"; cat -v windows.attr 2>/dev/null; }

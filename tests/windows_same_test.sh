@@ -44,7 +44,7 @@ same() {
 }
 
 same "example pair" board-fill.ps board-nofill.ps board-sorted.ps
-printf 'an older plot' >"$work/given/old.ps"
+printf '%%!PS an older plot' >"$work/given/old.ps"
 same "over an older output" board-fill.ps board-nofill.ps old.ps
 same "help" "/?"
 same "help with more arguments" "/?" board-fill.ps board-nofill.ps out.ps

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/messages.h"
@@ -15,10 +16,11 @@
 
 namespace varnok {
 
-using FreeSpaceQuery = std::function<std::optional<std::int64_t>()>;
+using FreeSpaceQuery = std::function<std::optional<std::int64_t>(const std::string& directory)>;
 
-// 1 when the free space is strictly greater than each input's length on its own.
-int checkspace(const char* inputfile1, const char* inputfile2,
+// 1 when the free space of the file system the output goes to (os::outputdirectory) is
+// strictly greater than each input's length on its own.
+int checkspace(const char* inputfile1, const char* inputfile2, const char* outputfile,
                const FreeSpaceQuery& query = os::freespace);
 
 // 1 when the file opens for reading, is a regular file and its first line begins with
@@ -35,7 +37,8 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two);
 
 // 1 unless outputfile is one of the inputs, or "-" for standard output when that is a
-// terminal or one of the inputs.
+// terminal or one of the inputs, or an existing file that is not empty and begins neither
+// with "%!" (PostScript) nor with "%PDF-".
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
 // The message for an input that did not open as a plot.

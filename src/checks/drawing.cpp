@@ -1,9 +1,8 @@
 // An input must hold a drawing, both must be of one kind, and the output must not be an
-// input (nor a terminal, for standard output).
+// input (nor a terminal, for standard output) nor an existing file of another kind.
 #include "checks/checks.h"
 #include "console/messages.h"
-
-#include <thread>
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -34,21 +33,22 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
     }
     const os::Opened opened2 = in2.open(inputfile2);
     // An EPS plot is read to its end to tell its kind: a second one larger than a read is
-    // read in a thread of its own meanwhile.
+    // read at once beside the first.
+    const StopMessage* first = nullptr;
     const StopMessage* second = nullptr;
-    std::thread apart;
-    if (opened2 == os::Opened::ok && in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) {
-        apart = std::thread([&] { second = nodrawing(in2, two); });
+    const bool both = kThreads && opened2 == os::Opened::ok &&
+                      in2.size() > static_cast<std::int64_t>(TextReader::kBufferSize);
+    if (both) {
+        bothatonce([&] { first = nodrawing(in1, one); }, [&] { second = nodrawing(in2, two); });
+    } else {
+        first = nodrawing(in1, one);
     }
-    const StopMessage* first = nodrawing(in1, one);
-    const bool wasapart = apart.joinable();
-    if (wasapart) apart.join();
     if (first != nullptr) {
         sayfailure(*first, inputfile1);
         return 0;
     }
     if (opened2 != os::Opened::ok) second = &openfailure(opened2);
-    else if (!wasapart) second = nodrawing(in2, two);
+    else if (!both) second = nodrawing(in2, two);
     if (second == nullptr) return 1;
     sayfailure(*second, inputfile2);
     return 0;
@@ -65,6 +65,23 @@ static bool isinput(const os::FileId& out, const char* inputfile) {
     return os::fileid(inputfile, in) && in == out;
 }
 
+// An existing output that is not empty and whose first bytes are neither a PostScript
+// file's ("%!") nor a PDF file's ("%PDF-"): some other file, named by mistake.
+static bool otherfile(const char* outputfile) {
+    os::Handle h = os::kNoHandle;
+    if (os::openread(outputfile, h) != os::Opened::ok) return false;
+    char head[5] = {};
+    std::int64_t n = 0;
+    while (n < 5) {
+        const std::int64_t got = os::readsome(h, head + n, static_cast<std::size_t>(5 - n));
+        if (got <= 0) break;
+        n += got;
+    }
+    os::close(h);
+    const std::string_view first(head, static_cast<std::size_t>(n));
+    return n > 0 && !first.starts_with("%!") && first != "%PDF-";
+}
+
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {
     os::FileId out;
     const bool standard = std::string_view(outputfile) == "-";
@@ -73,9 +90,18 @@ int checkoutput(const char* outputfile, const char* inputfile1, const char* inpu
         return 0;
     }
     const bool exists = standard ? os::fileid(os::standardoutput(), out) : os::fileid(outputfile, out);
-    if (!exists || (!isinput(out, inputfile1) && !isinput(out, inputfile2))) return 1;
-    sayfailure(kIsInput, outputfile);
-    return 0;
+    if (exists && (isinput(out, inputfile1) || isinput(out, inputfile2))) {
+        sayfailure(kIsInput, outputfile);
+        return 0;
+    }
+    // The file standard output writes to is added to, as standard output is, not replaced.
+    os::FileId stdoutid;
+    const bool isstdout = os::fileid(os::standardoutput(), stdoutid) && exists && out == stdoutid;
+    if (!standard && exists && !isstdout && otherfile(outputfile)) {
+        sayfailure(kNotPlotOutput, outputfile);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace varnok

@@ -1,15 +1,21 @@
-// The space check: free space of the current directory's file system against the length
-// of each input, both measured by the system layer (os/space.h).
+// The space check: free space of the file system the output is written to against the
+// length of each input, both measured by the system layer (os/space.h).
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/messages.h"
+#include "os/file.h"
 
 namespace varnok {
 
-int checkspace(const char* inputfile1, const char* inputfile2, const FreeSpaceQuery& query) {
-    const std::optional<std::int64_t> bytefrei = query();
+int checkspace(const char* inputfile1, const char* inputfile2, const char* outputfile,
+               const FreeSpaceQuery& query) {
+    const std::string directory = os::outputdirectory(outputfile);
+    const std::optional<std::int64_t> bytefrei = query(directory);
     if (!bytefrei) {
-        sayfailure(kNoDiskspace);
+        // No directory there: the output cannot be written, which says more than the space.
+        os::FileId id;
+        if (!os::fileid(directory.c_str(), id)) sayfailure(kCannotWrite, outputfile);
+        else sayfailure(kNoDiskspace);
         return 0;
     }
     for (const char* inputfile : {inputfile1, inputfile2}) {

@@ -184,9 +184,11 @@ void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count)
 }
 
 void liverowstick() {
-    if (!g_console.terminal || !g_rows.on) return;
-    if (nownanos() - g_console.lastrefresh < kRefreshNanos) return;
-    writecounts(g_console.screen);
+    if (!g_console.terminal) return;
+    // A drawing anew that a signal asked for is done at once, counts or not.
+    const bool owed = terminalowed();
+    if (!owed && (!g_rows.on || nownanos() - g_console.lastrefresh < kRefreshNanos)) return;
+    if (g_rows.on) writecounts(g_console.screen);
     refresh();
 }
 

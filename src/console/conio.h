@@ -72,7 +72,8 @@ void cprintf(std::string_view format, const Args&... args) {
 void liverowsstart();
 // A row from now on; count is read at every refresh until liverowsend.
 void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count);
-// Shows the counts when a refresh is due; cheap otherwise.
+// Shows the counts when a refresh is due, and the screen anew when the terminal is owed
+// it (resized, gone on after a stop), also before and after the rows; cheap otherwise.
 void liverowstick();
 void liverowsend();
 

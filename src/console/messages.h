@@ -21,9 +21,11 @@ inline constexpr StopMessage kCannotWrite{"Cannot write >%s< !"};
 inline constexpr StopMessage kNoDrawing{"No drawing found in >%s< !"};
 inline constexpr StopMessage kChanged{"File >%s< changed while it was read !"};
 inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
+inline constexpr StopMessage kNotPlotOutput{"Outputfile >%s< is no PostScript or PDF file !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
+inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
 
 // A bad command line: the help follows them, not "Operation terminated !".

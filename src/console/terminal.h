@@ -16,6 +16,9 @@ bool terminalopen(int& width, int& height);
 // Brings the terminal in line with the model. When the terminal was resized since the
 // last call, the model first takes its new size (screenresize) and is drawn anew.
 void terminaldraw(Screen& s);
+// Whether the terminal is owed a drawing anew (resized, or gone on after a stop): the next
+// terminaldraw does it.
+bool terminalowed();
 // Gives the terminal back its default colours and a visible cursor, and closes it.
 void terminalclose();
 
@@ -26,7 +29,7 @@ inline void writestderr(std::string_view text) { os::writetext(os::standarderror
 // terminal back its state (nothing left blinking, default colours, a visible cursor) or,
 // in plain mode, writes the text of screen so far to standard error, and ends the program
 // by that signal. A stop from the terminal (Ctrl-Z) gives the terminal back before the
-// program stops, and the screen is drawn again when it goes on.
+// program stops, and the screen is drawn again by the next draw when it goes on.
 void signalscatch(const Screen& screen);
 void signalsrelease();
 

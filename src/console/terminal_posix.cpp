@@ -1,6 +1,26 @@
 // The console's platform side on POSIX: an ANSI terminal opened as /dev/tty and written
 // without blocking, standard error, and the signal handlers that keep the terminal sane
 // through terminating signals, a stop from the terminal and its going on, and resizes.
+//
+// The terminal's states, and what moves between them:
+//   closed   -> open      terminalopen: g_tty is what the terminal shows, g_terminal set.
+//   open     -> drawing   terminaldraw gathers a frame with the signals blocked, and lets
+//                         them in only while the frame waits for room (g_framelen and
+//                         g_framedone say how far it is written).
+//   open     -> owed      SIGWINCH or SIGCONT: the handler only sets g_resized and
+//                         g_unknown. The next draw (a live tick, a wait for the output, the
+//                         end of the run) takes the size now and draws all anew.
+//   any      -> stopped   SIGTSTP: the handler finishes the frame under way and gives the
+//                         terminal back (settle), then stops; going on, the screen is owed.
+//   any      -> ended     a terminating signal: the file layer's cleanup at once; while the
+//                         screen model changes (g_changing) the rest waits (g_deferred) for
+//                         screenchanged; then the terminal is given back (or, in plain mode,
+//                         the screen so far written to standard error) and the program ends
+//                         by the signal.
+//   open     -> closed    terminalclose: the restore written, the terminal closed.
+// A handler writes nothing but the terminal's restore: the rest of a frame under way
+// (so that no escape sequence is left open), the cursor below the screen, the default
+// colours; and in plain mode the screen so far.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -46,8 +66,10 @@ const Screen* volatile g_plain = nullptr;  // plain mode: the screen a terminati
 std::atomic<std::size_t> g_framelen{0};
 std::atomic<std::size_t> g_framedone{0};
 
-volatile sig_atomic_t g_resized = 0;  // the terminal may have a new size
-volatile sig_atomic_t g_unknown = 0;  // a handler gave up: what the terminal shows is unknown
+// Set by the handlers, acted on by the next draw: the terminal may have a new size; what
+// it shows is unknown (a resize, a stop, a handler's write given up).
+std::atomic<bool> g_resized{false};
+std::atomic<bool> g_unknown{false};
 volatile sig_atomic_t g_changing = 0;  // the screen model is being changed
 volatile sig_atomic_t g_deferred = 0;  // a terminating signal that came during a change
 std::atomic<bool> g_ending{false};      // the cleanup hook has run
@@ -177,7 +199,7 @@ bool redraw(const TtyView& v) {
     out.flush = handlerwrite;
     rawredraw(*g_tty, v, out);
     const bool ok = out.finish();
-    g_unknown = ok && v.same ? 0 : 1;
+    g_unknown = !(ok && v.same);
     return ok;
 }
 
@@ -200,7 +222,7 @@ void settle(bool ending) {
         rawsettle(*g_tty, v, out);
         ok = out.finish();
     }
-    if (!ok) g_unknown = 1;
+    if (!ok) g_unknown = true;
 }
 
 void writeplain() {
@@ -275,19 +297,11 @@ extern "C" void onstop(int) {
     errno = saved;
 }
 
-// After a stop and on a resize: the terminal drawn anew at its size now.
-extern "C" void oncontinueorresize(int sig) {
-    const int saved = errno;
-    if (passedon(sig)) {
-        errno = saved;
-        return;
-    }
-    g_resized = 1;  // a resize while the program was stopped tells nobody
-    if (g_terminal) {
-        startwriting(false);
-        redraw(currentview());
-    }
-    errno = saved;
+// After a stop and on a resize: the terminal is owed a drawing anew at its size now. (A
+// resize while the program was stopped tells nobody, so a continue counts as one.)
+extern "C" void onredrawsignal(int) {
+    g_resized = true;
+    g_unknown = true;
 }
 
 }  // namespace
@@ -318,8 +332,8 @@ bool terminalopen(int& width, int& height) {
     tty.colour = nocolour == nullptr || *nocolour == '\0';
     g_tty = std::move(tty);
     g_fd = fd;
-    g_resized = 0;
-    g_unknown = 0;
+    g_resized = false;
+    g_unknown = false;
     g_terminal = 1;
     return true;
 }
@@ -331,15 +345,13 @@ void terminaldraw(Screen& s) {
     sigset_t open;
     pthread_sigmask(SIG_BLOCK, &g_handled, &open);
     int width = s.width, height = s.height;
-    if (g_resized) {
-        g_resized = 0;
+    if (g_resized.exchange(false)) {
         if (terminalsize(g_fd, width, height) && (width != s.width || height != s.height)) {
             screenresize(s, width, height);
         }
     }
-    const bool unknown = g_unknown;
+    const bool unknown = g_unknown.exchange(false);
     if (unknown) {
-        g_unknown = 0;
         g_tty->shown.clear();
         g_tty->showncursor = -1;
     }
@@ -348,6 +360,8 @@ void terminaldraw(Screen& s) {
     if (!g_tty->frame.empty()) writeframe(g_tty->frame, open);
     pthread_sigmask(SIG_SETMASK, &open, nullptr);
 }
+
+bool terminalowed() { return g_unknown || g_resized; }
 
 void terminalclose() {
     if (!g_tty) return;
@@ -401,8 +415,8 @@ void signalscatch(const Screen& screen) {
     for (int sig : kTerminatingSignals) install(sig, onterminatingsignal);
     if (g_tty) {
         install(SIGTSTP, onstop);
-        install(SIGCONT, oncontinueorresize);
-        install(SIGWINCH, oncontinueorresize);
+        install(SIGCONT, onredrawsignal);
+        install(SIGWINCH, onredrawsignal);
     }
     for (; i < std::size(g_caught); ++i) g_caught[i] = false;
 }

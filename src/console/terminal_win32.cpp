@@ -245,6 +245,9 @@ void terminaldraw(Screen& s) {
     ReleaseSRWLockExclusive(&g_lock);
 }
 
+// Every draw looks for a new window size itself: no signal owes one.
+bool terminalowed() { return false; }
+
 void terminalclose() {
     AcquireSRWLockExclusive(&g_lock);
     if (g_console) {

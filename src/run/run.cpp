@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "checks/checks.h"
 #include "console/conio.h"
@@ -16,10 +15,12 @@
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/options.h"
+#include "sorting/drawnwalk.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
 #include "sorting/pdfplot.h"
 #include "sorting/printaids.h"
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -70,7 +71,7 @@ using Ends = std::array<BodyEnd, kInputs>;
 bool checkall(Inputs& inputs, const char* outputfile) {
     const char* inputfile1 = inputs[0].name;
     const char* inputfile2 = inputs[1].name;
-    if (!checkspace(inputfile1, inputfile2)) return false;
+    if (!checkspace(inputfile1, inputfile2, outputfile)) return false;
     if (!checkeagle(inputfile1)) return false;
     if (!checkeagle(inputfile2)) return false;
     if (!checkdrawings(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
@@ -81,7 +82,7 @@ bool checkall(Inputs& inputs, const char* outputfile) {
 }
 
 // Plots that fit in one read each are sorted on one thread: starting threads for them
-// costs more than it saves.
+// costs more than it saves. Larger ones are read and written by threads beside.
 bool small(const Inputs& inputs) {
     for (const Input& input : inputs) {
         if (input.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) return false;
@@ -132,11 +133,22 @@ int checkaids(Aids& aids, Inputs& inputs) {
         return kExitFailed;
     }
     if (needsdrawn(aids.command.aids)) {
-        for (Input& input : inputs) {
-            if (!readdrawn(input.in, input.layout, aids.frame.drawn)) {
-                sayfailure(kCannotRead, input.name);
+        // Both bodies at once, the second in a thread of its own unless both are small.
+        std::array<Drawn, kInputs> drawn{};
+        std::array<bool, kInputs> read{};
+        const auto walk = [&](std::size_t i) { read[i] = readdrawn(inputs[i].in, inputs[i].layout, drawn[i]); };
+        if (kThreads && !small(inputs)) {
+            bothatonce([&] { walk(0); }, [&] { walk(1); });
+        } else {
+            walk(0);
+            walk(1);
+        }
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (!read[i]) {
+                sayfailure(kCannotRead, inputs[i].name);
                 return kExitFailed;
             }
+            adddrawn(aids.frame.drawn, drawn[i]);
         }
     }
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
@@ -159,7 +171,10 @@ int checkaids(Aids& aids, Inputs& inputs) {
 // behind it.
 bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
                 std::int64_t& znr) {
-    const bool opened = pdf != nullptr ? out.openpdf(outputfile, !small(inputs), *pdf) : out.open(outputfile, !small(inputs));
+    // While the run waits for a slow output, the screen still follows the terminal.
+    const bool threaded = kThreads && !small(inputs);
+    const bool opened = pdf != nullptr ? out.openpdf(outputfile, threaded, *pdf, liverowstick)
+                                       : out.open(outputfile, threaded, liverowstick);
     if (!opened) {
         sayfailure(kCannotWrite, outputfile);
         return false;
@@ -193,20 +208,23 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
 bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& ends) {
     std::array<Fault, kInputs> faults{};
     for (Input& input : inputs) showrows(input);
-    // The second input is walked in a thread of its own beside the first, whose walk
-    // keeps the live counts going; small plots one after the other.
-    const bool apart = !small(inputs);
-    const auto walksecond = [&] {
-        faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, apart ? nullptr : liverowstick, ends[1]);
+    // The first input's held sections are appended as soon as the sections before them are
+    // whole; the second input's after both walks.
+    const auto walkfirst = [&] {
+        faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
+        if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
     };
-    std::thread second;
-    if (apart) second = std::thread(walksecond);
-    faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
-    // Each input's held sections are appended as soon as the sections before them are
-    // whole: the first input's while the second is still walked.
-    if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
-    if (apart) second.join();
-    else walksecond();
+    const auto walksecond = [&](const Tick& tick) {
+        faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, tick, ends[1]);
+    };
+    // Large plots: the second input is walked beside the first, whose walk keeps the live
+    // counts going.
+    if (kThreads && !small(inputs)) {
+        bothatonce(walkfirst, [&] { walksecond(nullptr); });
+    } else {
+        walkfirst();
+        walksecond(liverowstick);
+    }
     if (faults[0] == Fault::none && faults[1] == Fault::none && !out.appendheld(1)) faults[1] = Fault::write;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (faults[i] != Fault::none) {
@@ -284,6 +302,16 @@ void endfiltering(const Inputs& inputs, std::int64_t& znr) {
     gotoxy(1, wherey() + kRowsToFiltering - 1);
 }
 
+// The plots given in the wrong order: the second gives no hole while the first holds
+// hole lines (the plot with the drills given first). Its holes are looked for only then.
+bool swapped(Inputs& inputs) {
+    const Input& second = inputs[1];
+    for (std::size_t k = 0; k < second.sections.letters.size(); ++k) {
+        if (second.sections.letters[k] == 'h' && second.sections.counts[k] > 0) return false;
+    }
+    return holdsholes(inputs[0].in, inputs[0].layout);
+}
+
 // The closing line, once neither input changed while it was read; the output then takes
 // the old one's place.
 bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
@@ -325,6 +353,10 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (!startfiltering(inputs)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
     endfiltering(inputs, znr);
+    if (swapped(inputs)) {
+        sayfailure(kSwapped, inputs[0].name, inputs[1].name);
+        return kExitFailed;
+    }
     if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);

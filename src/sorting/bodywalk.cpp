@@ -1,107 +1,24 @@
 // The body walk, a chunk of the read buffer at a time: first bit masks of the chunk's
-// line ends, CRs and the four letters (32 bytes at a time with AVX2 where the machine
-// has it, else byte by byte); then each piece is read off the masks and copied as it
-// stands on disk into every section whose letter it holds: a short line off 64 bits of
-// each mask, a longer or cut piece by searching the masks. Pieces with a CR inside are
-// put together byte by byte.
+// line ends, CRs and the four letters (sorting/scan.h); then each piece is read off the
+// masks and copied as it stands on disk into every section whose letter it holds: a short
+// line off 64 bits of each mask, a longer or cut piece by searching the masks. Pieces with
+// a CR inside are put together byte by byte.
 #include "sorting/bodywalk.h"
 
 #include <bit>
 #include <cstring>
 #include <string_view>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include "sorting/plotformat.h"
+#include "sorting/scan.h"
 
 namespace varnok {
 
 namespace {
 
-constexpr std::size_t kChunk = 4096;
 // The scans compare each byte with an input's four letters at once.
 static_assert(kSectionsPerInput == 4);
 constexpr unsigned kAllSections = (1u << kSectionsPerInput) - 1;
-constexpr std::size_t kWords = kChunk / 64;
-
-// Bit i of a mask stands for byte i of the chunk; one more word of zeros behind them,
-// for reading 64 bits from any position.
-struct Masks {
-    std::uint64_t nl[kWords + 1];
-    std::uint64_t cr[kWords + 1];
-    std::uint64_t letter[kWords + 1];  // any of the four letters
-};
-
-// Clears the bits past n and the word behind them.
-void endmasks(std::size_t n, Masks& m) {
-    const std::size_t words = (n + 63) / 64;
-    if (n % 64 != 0) {
-        const std::uint64_t keep = (std::uint64_t{1} << (n % 64)) - 1;
-        m.nl[words - 1] &= keep;
-        m.cr[words - 1] &= keep;
-        m.letter[words - 1] &= keep;
-    }
-    m.nl[words] = m.cr[words] = m.letter[words] = 0;
-}
-
-// The masks of n <= kChunk bytes at p, byte by byte: built and tested on every machine.
-void buildmasksportable(const char* p, std::size_t n, const std::array<char, kSectionsPerInput>& letters, Masks& m) {
-    const std::size_t words = (n + 63) / 64;
-    for (std::size_t w = 0; w < words; ++w) {
-        std::uint64_t mnl = 0, mcr = 0, ml = 0;
-        for (std::size_t i = 0; i < 64 && 64 * w + i < n; ++i) {
-            const char c = p[64 * w + i];
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if (c == '\n') mnl |= bit;
-            if (c == '\r') mcr |= bit;
-            if (c == letters[0] || c == letters[1] || c == letters[2] || c == letters[3]) ml |= bit;
-        }
-        m.nl[w] = mnl;
-        m.cr[w] = mcr;
-        m.letter[w] = ml;
-    }
-    endmasks(n, m);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same 32 bytes at a time, for x86 machines with AVX2; the bytes up to the next
-// multiple of 64 must be readable.
-[[gnu::target("avx2")]] void buildmasksavx2(const char* p, std::size_t n, const std::array<char, kSectionsPerInput>& letters,
-                                            Masks& m) {
-    const std::size_t words = (n + 63) / 64;
-    const __m256i nl = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-    const __m256i l0 = _mm256_set1_epi8(letters[0]), l1 = _mm256_set1_epi8(letters[1]);
-    const __m256i l2 = _mm256_set1_epi8(letters[2]), l3 = _mm256_set1_epi8(letters[3]);
-    for (std::size_t w = 0; w < words; ++w) {
-        std::uint64_t mnl = 0, mcr = 0, ml = 0;
-        for (int j = 0; j < 2; ++j) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * w + 32 * j));
-            const __m256i eql = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, l0), _mm256_cmpeq_epi8(v, l1)),
-                                                _mm256_or_si256(_mm256_cmpeq_epi8(v, l2), _mm256_cmpeq_epi8(v, l3)));
-            const int shift = 32 * j;
-            mnl |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, nl)))} << shift;
-            mcr |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)))} << shift;
-            ml |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(eql))} << shift;
-        }
-        m.nl[w] = mnl;
-        m.cr[w] = mcr;
-        m.letter[w] = ml;
-    }
-    endmasks(n, m);
-}
-#endif
-
-using Letters = std::array<char, kSectionsPerInput>;
-using BuildMasks = void (*)(const char*, std::size_t, const Letters&, Masks&);
-
-BuildMasks pickbuildmasks() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) return buildmasksavx2;
-#endif
-    return buildmasksportable;
-}
 
 // The 64 bits of a mask from bit `from` on.
 inline std::uint64_t bitsfrom(const std::uint64_t* mask, std::size_t from) {
@@ -323,8 +240,8 @@ Step bytewiseinchunk(TextReader& in, Sections& s, const Chunk& c, std::size_t& i
 }  // namespace
 
 BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const Tick& progress, bool portable) {
-    static const BuildMasks fastest = pickbuildmasks();
-    const BuildMasks buildmasks = portable ? buildmasksportable : fastest;
+    static const MaskScan fastest = fastestscan();
+    const MaskScan scan = portable ? scanportable : fastest;
     Masks m;
     std::uint8_t section[256] = {};  // the bit of each letter's section
     for (std::size_t k = 0; k < kSectionsPerInput; ++k) section[static_cast<unsigned char>(s.letters[k])] |= 1u << k;
@@ -337,7 +254,7 @@ BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const Tick& pro
         }
         if (window.empty()) return BodyEnd::end;
         const std::size_t n = std::min(window.size(), kChunk);
-        buildmasks(window.data(), n, s.letters, m);
+        scan(window.data(), n, s.letters, m);
         const Chunk chunk{window.data(), n, n == window.size() && in.ended(), limit, m, section};
         Step step = Step::taken;
         for (std::size_t i = 0; i < n && step == Step::taken;) {

@@ -27,8 +27,8 @@ enum class BodyEnd { bodyend, end };
 using Tick = std::function<void()>;
 
 // Walks the body from the reader's position with pieces of at most limit characters.
-// progress is called now and then, for the live counts. The bytes are scanned with AVX2
-// where the machine has it, unless portable asks for the plain scan.
+// progress is called now and then, for the live counts. The bytes are scanned by the
+// fastest scan the machine has, unless portable asks for the byte-by-byte one.
 BodyEnd walkbody(TextReader& in, Sections& s, std::size_t limit, const Tick& progress,
                  bool portable = false);
 

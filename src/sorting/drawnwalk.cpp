@@ -11,17 +11,20 @@ namespace varnok {
 
 namespace {
 
-// Calls each(line) for every whole line of the body (a longer line's pieces are none of
-// them), until each returns false. False on a read error.
+// Calls each(line) for every whole line of the body's pages (a longer line's pieces are
+// none of them), until each returns false: in a PS plot up to the end of a page that no
+// further page follows. False on a read error.
 template <typename Each>
 bool eachline(TextReader& in, const Layout& layout, Each each) {
     if (!in.seek(layout.bodyoffset)) return false;
     std::string_view piece;
-    bool start = true;
+    bool start = true, ended = false;
     while (in.next(kPassLimit, piece)) {
+        if (ended && !ispagestart(piece)) break;
+        ended = layout.kind == Kind::ps && piece == kBodyEnd;
         const bool whole = start && piece.ends_with('\n');
         start = piece.ends_with('\n');
-        if (whole && !each(piece)) break;
+        if (whole && !ended && !each(piece)) break;
     }
     return !in.failed();
 }
@@ -55,6 +58,12 @@ bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
     });
     drawn.box = extents.box();
     return read;
+}
+
+void adddrawn(Drawn& drawn, const Drawn& more) {
+    if (more.box) drawn.box = drawn.box ? drawing::united(*drawn.box, *more.box) : more.box;
+    drawn.rows = std::max(drawn.rows, more.rows);
+    drawn.columns = std::max(drawn.columns, more.columns);
 }
 
 bool holdsholes(TextReader& in, const Layout& layout) {

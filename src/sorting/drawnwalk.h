@@ -19,6 +19,8 @@ struct Drawn {
 
 // Adds the plot's body to what is drawn; false on a read error.
 bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn);
+// Adds what another plot draws.
+void adddrawn(Drawn& drawn, const Drawn& more);
 
 // True when the body holds a line that draws a hole, as far as it is read without a
 // read error (failed() tells).

@@ -1,7 +1,10 @@
-// The sorted plot's new file and its held-back sections.
+// The sorted plot's new file and its held-back sections in their buffers.
 #include "sorting/output.h"
 
 #include <string_view>
+#include <utility>
+
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -12,7 +15,7 @@ SortedOutput::~SortedOutput() {
     if (open_) os::discardtarget(target_);
 }
 
-bool SortedOutput::open(const char* name, bool threaded) {
+bool SortedOutput::open(const char* name, bool threaded, std::function<void()> waiting) {
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
     if (!opened) return false;
     open_ = true;
@@ -21,21 +24,19 @@ bool SortedOutput::open(const char* name, bool threaded) {
         sorted = sorted_ = os::opentemp(target_);
         if (sorted_ == os::kNoHandle) return false;
     }
-    if (threaded) {
-        queue_ = std::make_unique<WriteQueue>(sorted, TextWriter::kBufferSize, kScanSlack);
+    if (kThreads && threaded) {
+        queue_ = std::make_unique<WriteQueue>(sorted, TextWriter::kBufferSize, kScanSlack, std::move(waiting));
         out_.queueto(queue_.get());
     } else {
         out_.attach(sorted);
     }
-    for (Held& h : held_) {
-        h.writer.attachlater([this, &h] { return h.handle = os::opentemp(target_); });
-    }
+    holdinfiles();
     return true;
 }
 
-bool SortedOutput::openpdf(const char* name, bool threaded, const PdfPlan& plan) {
+bool SortedOutput::openpdf(const char* name, bool threaded, const PdfPlan& plan, std::function<void()> waiting) {
     pdf_ = &plan;
-    return open(name, threaded);
+    return open(name, threaded, std::move(waiting));
 }
 
 // Pass k's writer: the output itself for the first pass, else the held section k - 1.
@@ -59,18 +60,7 @@ bool SortedOutput::appendheld(int input) {
             h.writer.clear();
             continue;
         }
-        if (!h.writer.flush() || !out_.flush()) return false;
-        // The queue appends the file and closes it; the section starts a new one.
-        if (queue_) {
-            queue_->append(h.handle);
-        } else {
-            std::int64_t size = 0;
-            const bool ok = os::appendfile(target_.handle, h.handle, size);
-            os::close(h.handle);
-            if (!ok) return false;
-        }
-        h.handle = os::kNoHandle;
-        h.writer.attach(os::kNoHandle);
+        if (!appendfile(h)) return false;
     }
     return !out_.failed();
 }

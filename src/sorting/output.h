@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,10 +27,11 @@ public:
     SortedOutput& operator=(const SortedOutput&) = delete;
 
     // Opens name ("-" for standard output). threaded: the output's writes are done by a
-    // thread of their own; else by the caller, which costs less for a small plot.
-    bool open(const char* name, bool threaded = true);
+    // thread of their own (waiting, when given, called now and then while the caller
+    // waits for it); else by the caller, which costs less for a small plot.
+    bool open(const char* name, bool threaded = true, std::function<void()> waiting = {});
     // The same for a PDF drawn by plan (which must outlive the output).
-    bool openpdf(const char* name, bool threaded, const PdfPlan& plan);
+    bool openpdf(const char* name, bool threaded, const PdfPlan& plan, std::function<void()> waiting = {});
     TextWriter& out() { return out_; }
     // The writers of an input's page (0 or 1): the first input's first section goes
     // straight to the output.
@@ -58,6 +60,12 @@ private:
         os::Handle handle = os::kNoHandle;
         TextWriter writer{1 << 18};
     };
+    // A held section that outgrows its buffer goes on in a temporary file, made then
+    // (heldfiles.cpp); appendfile appends the file to the output, and the section starts
+    // a new one.
+    void holdinfiles();
+    bool appendfile(Held& h);
+
     os::Target target_;
     bool open_ = false;
     const PdfPlan* pdf_ = nullptr;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <thread>
+
+#include "sorting/prologscan.h"
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -86,12 +88,11 @@ bool piecesendprolog(TextReader& in, std::int64_t& after) {
     return false;
 }
 
-enum class Scan { found, limit, ended };
+}  // namespace
 
-// From a line start on: whether a line ends a prolog, and where it ends (found), before
-// the data ends (ended) and before a whole line ends at or past limit. Such a line holds
-// the byte 'P', which a drawing line never does, so only the lines around a 'P' are looked
-// at: each byte is read once, and looked at once by memchr.
+// A line that ends a prolog holds the byte 'P', which a drawing line never does, so only
+// the lines around a 'P' are looked at: each byte is read once, and looked at once by
+// memchr.
 Scan scanlines(TextReader& in, std::int64_t limit, std::int64_t& after) {
     while (in.tell() < limit) {
         const std::string_view window = in.window();  // starts at a line start
@@ -123,44 +124,13 @@ Scan scanlines(TextReader& in, std::int64_t limit, std::int64_t& after) {
     return Scan::limit;
 }
 
-// The rest of a plot from mid on, read by a reader of its own from the first line start
-// at or after mid; failed when that reader failed.
-Scan scanfrom(const std::string& path, std::int64_t mid, std::int64_t& after, bool& failed) {
-    TextReader in;
-    failed = true;
-    if (in.open(path.c_str()) != os::Opened::ok || !in.seek(mid - 1)) return Scan::ended;
-    for (std::string_view window = in.window();; window = in.window()) {
-        if (const auto nl = window.find('\n'); nl != std::string_view::npos) {
-            in.take(nl + 1);
-            break;
-        }
-        in.take(window.size());
-        if (!in.more()) {
-            failed = in.failed();
-            return Scan::ended;
-        }
-    }
-    const Scan scan = scanlines(in, INT64_MAX, after);
-    failed = in.failed();
-    return scan;
-}
+namespace {
 
 // The rest of a plot from a line start: whether a line ends a prolog, and where. A large
-// rest is read in two halves at once, the second by a thread of its own.
+// rest is read in two halves at once.
 bool findprologend(TextReader& in, std::int64_t& after) {
-    constexpr std::int64_t kHalves = std::int64_t{8} << 20;  // the least rest read in halves
-    const std::int64_t mid = in.tell() + (in.size() - in.tell()) / 2;
-    if (in.size() - in.tell() < kHalves) return scanlines(in, INT64_MAX, after) == Scan::found;
-    std::int64_t later = 0;
-    bool failed = false;
-    Scan second = Scan::ended;
-    std::thread half([&] { second = scanfrom(in.path(), mid, later, failed); });
-    Scan first = scanlines(in, mid, after);
-    half.join();
-    if (first == Scan::limit && failed) first = scanlines(in, INT64_MAX, after);
-    if (first != Scan::limit) return first == Scan::found;
-    after = later;
-    return second == Scan::found;
+    if (kThreads && in.size() - in.tell() >= kHalves) return findprologendinhalves(in, after);
+    return scanlines(in, INT64_MAX, after) == Scan::found;
 }
 
 }  // namespace

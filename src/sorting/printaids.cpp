@@ -1,7 +1,7 @@
 // The print aids' PostScript. Every page's drawing runs in the coordinates its page's
 // setup left (after "gsave R C SelectPage", or behind an EPS prolog): there the drawing
-// area (the box the board's own objects reach, on both plots and every page) is named VARNOK-x0 VARNOK-y0 VARNOK-x1 VARNOK-y1, the scale is applied
-// about its lower left corner, the mirror about its centre, and the negative paints it
+// area (the box the board's own objects reach, on both plots and every page) is named
+// VARNOK-x0 VARNOK-y0 VARNOK-x1 VARNOK-y1, the scale is applied about its lower left corner, the mirror about its centre, and the negative paints it
 // black, 1 mm wider on each side, and draws everything else white. On a drawing turned on
 // the page the paper's X is the drawing's y. The hole operator is wrapped so that it caps
 // the diameter, and for the negative draws the hole itself, black.
@@ -47,13 +47,12 @@ Box scaled(const Box& b, const Box& about, std::pair<double, double> f) {
             about.x0 + (b.x1 - about.x0) * f.first, about.y0 + (b.y1 - about.y0) * f.second};
 }
 
-// The negative's black in the drawing's coordinates, 1 mm around the board once scaled.
-Box blackbox(const PrintAids& aids, const Box& b, std::pair<double, double> f) {
-    const double mx = kBlackMargin / (aids.scale ? f.first : 1), my = kBlackMargin / (aids.scale ? f.second : 1);
+// The negative's black in the drawing's coordinates, 1 mm around the board once scaled
+// (the factors are 1 without the scale).
+Box blackbox(const Box& b, std::pair<double, double> f) {
+    const double mx = kBlackMargin / f.first, my = kBlackMargin / f.second;
     return {b.x0 - mx, b.y0 - my, b.x1 + mx, b.y1 + my};
 }
-
-bool needsarea(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale; }
 
 // h wrapped: its arguments in an array, the diameter capped, then the hole drawn by the
 // plot's own h, or for the negative as a black disc.
@@ -81,7 +80,7 @@ std::string area(const PrintAids& aids, const PlotFrame& frame, std::pair<double
     std::string s = "/VARNOK-x0 " + number(d.x0) + " def /VARNOK-y0 " + number(d.y0) + " def\n" +
                     "/VARNOK-x1 " + number(d.x1) + " def /VARNOK-y1 " + number(d.y1) + " def\n";
     if (aids.negative) {
-        const Box b = blackbox(aids, d, f);
+        const Box b = blackbox(d, f);
         s += "/VARNOK-mx " + number(d.x0 - b.x0) + " def /VARNOK-my " + number(d.y0 - b.y0) + " def\n";
     }
     return s;
@@ -92,9 +91,8 @@ std::string area(const PrintAids& aids, const PlotFrame& frame, std::pair<double
 Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& old) {
     const auto& d = frame.drawn.box;
     const auto f = factors(aids, frame, Kind::eps);
-    Box b = aids.scale ? scaled(old, *d, f) : old;
-    if (aids.negative) b = drawing::united(b, scaled(blackbox(aids, *d, f), *d, aids.scale ? f : std::pair{1.0, 1.0}));
-    return b;
+    const Box b = scaled(old, *d, f);
+    return aids.negative ? drawing::united(b, scaled(blackbox(*d, f), *d, f)) : b;
 }
 
 bool epsboxchanges(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
@@ -103,7 +101,7 @@ bool epsboxchanges(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
 
 }  // namespace
 
-bool needsdrawn(const PrintAids& aids) { return needsarea(aids); }
+bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale; }
 
 bool scalefits(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
     const PageSetup& p = frame.page;
@@ -135,7 +133,7 @@ std::string aidsetup(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
 }
 
 std::string aidpage(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
-    if (!needsarea(aids) || !hasarea(frame)) return {};
+    if (!needsdrawn(aids) || !hasarea(frame)) return {};
     const auto f = factors(aids, frame, kind);
     std::string s = area(aids, frame, f);
     if (aids.scale) {

@@ -1,15 +1,32 @@
 // The output's writing thread.
 #include "sorting/writequeue.h"
 
+#include <chrono>
+#include <utility>
+
 namespace varnok {
 
 namespace {
 constexpr std::size_t kBuffers = 2;              // handed over: one written, one waiting
 constexpr std::int64_t kWritebackStep = 8 << 20;  // bytes sent on to the disk at a time
+constexpr std::chrono::milliseconds kWaitingStep{40};  // between the calls of waiting_
 }  // namespace
 
-WriteQueue::WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack)
-    : out_(out), bufsize_(bufsize), slack_(slack), thread_([this] { work(); }) {}
+WriteQueue::WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack, std::function<void()> waiting)
+    : out_(out), bufsize_(bufsize), slack_(slack), waiting_(std::move(waiting)), thread_([this] { work(); }) {}
+
+template <class Done>
+void WriteQueue::waituntil(std::unique_lock<std::mutex>& lock, Done done) {
+    if (!waiting_) {
+        changed_.wait(lock, done);
+        return;
+    }
+    while (!changed_.wait_for(lock, kWaitingStep, done)) {
+        lock.unlock();
+        waiting_();
+        lock.lock();
+    }
+}
 
 WriteQueue::~WriteQueue() {
     {
@@ -29,7 +46,7 @@ std::unique_ptr<char[]> WriteQueue::write(std::unique_ptr<char[]> buf, std::size
         ++buffers_;
         return std::unique_ptr<char[]>(new char[bufsize_ + slack_]);
     }
-    changed_.wait(lock, [this] { return !spare_.empty(); });
+    waituntil(lock, [this] { return !spare_.empty(); });
     std::unique_ptr<char[]> empty = std::move(spare_.back());
     spare_.pop_back();
     return empty;
@@ -49,7 +66,7 @@ void WriteQueue::later(std::function<void()> task) {
 
 bool WriteQueue::drain() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    waituntil(lock, [this] { return jobs_.empty() && !busy_; });
     return !failed_;
 }
 

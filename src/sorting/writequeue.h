@@ -19,8 +19,10 @@ namespace varnok {
 
 class WriteQueue {
 public:
-    // Writes to out; buffers of bufsize bytes (and slack) go back and forth.
-    WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack);
+    // Writes to out; buffers of bufsize bytes (and slack) go back and forth. waiting, when
+    // given, is called now and then on a thread that waits in write or drain (for the
+    // screen, while a slow output holds the run up).
+    WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack, std::function<void()> waiting = {});
     ~WriteQueue();  // waits for what was handed over
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;
@@ -45,9 +47,13 @@ private:
         std::function<void()> task;
     };
     void work();
+    // Waits on changed_ until done holds, calling waiting_ now and then.
+    template <class Done>
+    void waituntil(std::unique_lock<std::mutex>& lock, Done done);
 
     os::Handle out_;
     std::size_t bufsize_, slack_;
+    std::function<void()> waiting_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;
