@@ -1,6 +1,8 @@
-# Thin wrapper over CMake. `make demo` installs what building needs, builds VARNOK without
-# the tests and sorts the example pair; `make deps test` installs what the tests need
-# (Debian packages) and runs every test. Targets that need more install it themselves.
+# Thin front over CMake: each configuration is a preset of CMakePresets.json (release,
+# test, sanitize, fuzz, hardened, windows, arm64 and their tests), built in its own
+# directory. `make demo` installs what building needs, builds VARNOK without the tests and
+# sorts the example pair; `make deps test` installs what the tests need (Debian packages)
+# and runs every test. Targets that need more install it themselves.
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,18 +10,28 @@ FUZZ_SECONDS ?= 60
 # Seconds one test may take, so that a test that hangs fails instead of holding the run.
 TEST_TIMEOUT ?= 300
 
-# Debian packages per purpose (scripts/need.sh installs those missing, as root or with sudo).
-# zlib compresses the PDF's streams; qpdf and poppler's tools check and render the PDFs.
+# The Debian packages of every purpose, here alone (scripts/need.sh installs those
+# missing, as root or with sudo; name:command when a command tells it is there). zlib
+# compresses the PDF's streams; qpdf and poppler's tools check and render the PDFs, and
+# ps2pdf is what the benchmark holds the PDF to.
 BUILD_PACKAGES = cmake:cmake g++:g++ zlib1g-dev
 TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf \
 	poppler-utils:pdftoppm
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
+BENCH_PACKAGES = $(BUILD_PACKAGES) dpkg-dev python3:python3 ghostscript:ps2pdf
 DEB_PACKAGES = $(BUILD_PACKAGES) build-essential dpkg-dev debhelper git:git
 PACKAGE_CHECK_PACKAGES = $(DEB_PACKAGES) lintian man-db:man
+WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools \
+	libz-mingw-w64-dev
+WINDOWS_TEST_PACKAGES = $(BUILD_PACKAGES) $(WINDOWS_PACKAGES) googletest wine:wine wine64 tmux:tmux \
+	python3:python3
+ARM64_PACKAGES = cmake:cmake g++-aarch64-linux-gnu:aarch64-linux-gnu-g++
+ARM64_TEST_PACKAGES = $(ARM64_PACKAGES) qemu-user:qemu-aarch64 googletest tmux:tmux \
+	ghostscript:gs python3:python3
 NEED = scripts/need.sh
 
 # A build directory configured before keeps its choice of tests; a new one has none.
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+CONFIGURE = cmake --preset release -B $(BUILD)
 CONFIGURE_KEEP = $(CONFIGURE) $$([ -f $(BUILD)/CMakeCache.txt ] || echo -DBUILD_TESTING=OFF)
 
 .PHONY: all build demo tools test deps sanitize fuzz package package-check setup-check \
@@ -44,13 +56,13 @@ deps:
 	@$(NEED) $(TEST_PACKAGES)
 
 test:
-	$(CONFIGURE) -DBUILD_TESTING=ON
+	cmake --preset test -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # Every test once more, with AddressSanitizer and UndefinedBehaviorSanitizer built in.
 sanitize:
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVARNOK_SANITIZE=ON
+	cmake --preset sanitize -B $(BUILD)-sanitize
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
@@ -58,7 +70,7 @@ sanitize:
 # Whole runs on fuzzed plot pairs for FUZZ_SECONDS, held to the plain model (clang's libFuzzer).
 fuzz:
 	@$(NEED) $(FUZZ_PACKAGES)
-	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVARNOK_FUZZ=ON
+	cmake --preset fuzz -B $(BUILD)-fuzz
 	cmake --build $(BUILD)-fuzz --target fuzz_run -j $(JOBS)
 	python3 fuzz/seed.py $(BUILD)-fuzz/corpus
 	$(BUILD)-fuzz/fuzz/fuzz_run -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 \
@@ -96,15 +108,13 @@ uninstall:
 	@scripts/install.sh uninstall $(BUILD)
 
 # Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py),
-# and beside it VARNOK built with the Debian package's hardening flags (dpkg-buildflags
-# with hardening=+all, as debian/rules has them), in $(HARDENED_BUILD).
+# and beside it VARNOK built with the Debian package's hardening flags (the preset
+# hardened: dpkg-buildflags with hardening=+all, as debian/rules has them), in
+# $(HARDENED_BUILD).
 HARDENED_BUILD ?= $(BUILD)-hardened
-HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 bench: build
-	@$(NEED) dpkg-dev ghostscript:ps2pdf
-	cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-		-DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)"
+	@$(NEED) $(BENCH_PACKAGES)
+	cmake --preset hardened -B $(HARDENED_BUILD)
 	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target VARNOK
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
 		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \
@@ -120,18 +130,12 @@ clean:
 # Windows, and runs them under wine (scripts/wine-ctest.sh). Each installs the Debian
 # packages it needs.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools \
-	libz-mingw-w64-dev
-WINDOWS_TEST_PACKAGES = $(BUILD_PACKAGES) $(WINDOWS_PACKAGES) googletest wine:wine wine64 tmux:tmux \
-	python3:python3
-WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	-DCMAKE_BUILD_TYPE=Release
 
 .PHONY: windows windows-test
 
 windows:
 	@$(NEED) $(WINDOWS_PACKAGES)
-	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=OFF
+	cmake --preset windows -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
@@ -139,29 +143,24 @@ windows-test: windows
 	@$(NEED) $(WINDOWS_TEST_PACKAGES)
 	$(CONFIGURE_KEEP)
 	cmake --build $(BUILD) -j $(JOBS)
-	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVARNOK_LINUX_BUILD=$(abspath $(BUILD))
+	cmake --preset windows-test -B $(WINDOWS_BUILD) -DVARNOK_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	scripts/wine-ctest.sh $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # Linux on 64-bit ARM: `make arm64` cross-builds VARNOK with Debian's cross compiler;
 # `make arm64-test` builds the tests for arm64 too (GoogleTest from Debian's sources) and
-# runs them under qemu-user, where there is no AVX2 and char is unsigned.
+# runs them under qemu-user, where the scan is NEON's and char is unsigned.
 ARM64_BUILD ?= build-arm64
-ARM64_PACKAGES = cmake:cmake g++-aarch64-linux-gnu:aarch64-linux-gnu-g++
-ARM64_TEST_PACKAGES = $(ARM64_PACKAGES) qemu-user:qemu-aarch64 googletest tmux:tmux \
-	ghostscript:gs python3:python3
-ARM64_CONFIGURE = cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-	-DCMAKE_BUILD_TYPE=Release
 
 .PHONY: arm64 arm64-test
 
 arm64:
 	@$(NEED) $(ARM64_PACKAGES)
-	$(ARM64_CONFIGURE) -DBUILD_TESTING=OFF
+	cmake --preset arm64 -B $(ARM64_BUILD)
 	cmake --build $(ARM64_BUILD) -j $(JOBS) --target VARNOK
 
 arm64-test:
 	@$(NEED) $(ARM64_TEST_PACKAGES)
-	$(ARM64_CONFIGURE) -DBUILD_TESTING=ON
+	cmake --preset arm64-test -B $(ARM64_BUILD)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)

@@ -34,9 +34,8 @@ def rows_with_attributes(text):
     return rows
 
 
-def main():
-    path, row = sys.argv[1], int(sys.argv[2])
-    rows = rows_with_attributes(open(path, encoding="utf-8").read())
+def attributes_of(rows, row):
+    """The attributes of a row's visible characters, each once, in their order."""
     seen = []
     for ch, fg, blink in rows[row - 1] if row <= len(rows) else []:
         if ch == " ":
@@ -44,7 +43,19 @@ def main():
         attr = "fg=" + fg + (" blink" if blink else "")
         if attr not in seen:
             seen.append(attr)
-    print("\n".join(seen))
+    return seen
+
+
+def main():
+    """cellattrs.py FILE ROW: the row's attributes, one a line. cellattrs.py FILE ROW ROW...:
+    a line for each row, its attributes joined by " | "."""
+    path, wanted = sys.argv[1], [int(a) for a in sys.argv[2:]]
+    rows = rows_with_attributes(open(path, encoding="utf-8").read())
+    if len(wanted) == 1:
+        print("\n".join(attributes_of(rows, wanted[0])))
+        return
+    for row in wanted:
+        print(" | ".join(attributes_of(rows, row)))
 
 
 if __name__ == "__main__":

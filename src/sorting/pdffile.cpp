@@ -10,6 +10,8 @@
 #include <zlib.h>
 #endif
 
+#include "sorting/threads.h"
+
 namespace varnok {
 
 namespace {
@@ -118,6 +120,7 @@ constexpr int kLevel = 4;
 
 // The streams compressed at once: the cores, up to six, so that memory stays bounded.
 std::size_t inflight() {
+    if (!kThreads) return 1;
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 6);
 }
@@ -169,7 +172,9 @@ void PdfFile::beginpage(double width, double height) {
 }
 
 void PdfFile::submit() {
-    compressing_.push_back(std::async(std::launch::async, compress, std::move(pending_)));
+    // Without threads each stream is compressed when it is written.
+    const auto policy = kThreads ? std::launch::async : std::launch::deferred;
+    compressing_.push_back(std::async(policy, compress, std::move(pending_)));
     pending_ = std::string();
     pending_.reserve(kStreamSize + (1 << 16));
     while (compressing_.size() >= inflight()) writefront();
