@@ -5,7 +5,7 @@ print aid and all at once, written as both; every PDF clean to qpdf --check, of 
 PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
 to Ghostscript's render of the sorted PostScript on the same page. Then the title and a
 fixed creation date, a PDF to standard output, the screen, a prolog not in EAGLE's form
-and a line the PDF cannot draw.
+and a line the PDF cannot draw; the ruler's 100 mm measured in pixels.
 
     pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
 """
@@ -102,8 +102,8 @@ LAYOUTS = {
     "rotated": dict(PAGE, rotate=True),
     "eps": dict(box=(0, 0, 530, 360), extents=BOARD, eps=True),
 }
-AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"],
-        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04"]]
+AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"], ["--ruler"],
+        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04", "--ruler"]]
 
 
 def generated(work, name):
@@ -232,8 +232,103 @@ def refusals(top):
         fail("files left beside the output: %s" % sorted(os.listdir(work)))
 
 
+def readpgm(path):
+    data = open(path, "rb").read()
+    fields, i = [], 0
+    while len(fields) < 4:
+        while data[i:i + 1].isspace():
+            i += 1
+        if data[i:i + 1] == b"#":
+            i = data.index(b"\n", i)
+            continue
+        j = i
+        while not data[j:j + 1].isspace():
+            j += 1
+        fields.append(int(data[i:j]) if len(fields) else data[i:j])
+        i = j
+    return fields[1], fields[2], data[i + 1:]
+
+
+def ticks(line):
+    """The centres of the dark runs of a row or column of pixels."""
+    return [(m.start() + m.end() - 1) / 2 for m in re.finditer(rb"[\x00-\x7f]+", line)]
+
+
+def span(lines):
+    """Of the lines given, those that cross eleven evenly spaced ticks (the tens of a 100 mm
+    scale): the distance from the first tick to the last, in millimetres at DPI."""
+    found = []
+    for line in lines:
+        t = ticks(line)
+        gaps = [b - a for a, b in zip(t, t[1:])]
+        if len(t) == 11 and max(gaps) - min(gaps) <= 3:
+            found.append((t[-1] - t[0]) * 25.4 / DPI)
+    return found
+
+
+def rulers(top):
+    """The ruler's 100 mm across and up, measured on the renders of the PostScript and the
+    PDF at 600 dpi, as printed and scaled; and a ruler that does not fit refused."""
+    kmm = DPI / 25.4  # pixels per mm
+    for scale in (None, (1.05, 0.95)):
+        work = tempfile.mkdtemp(dir=top)
+        board = (0, 0, 600000, 400000)
+        layout = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0), extents=board)
+        frame = ["0 0 600000 0 0 l", "600000 0 600000 400000 0 l", "600000 400000 0 400000 0 l",
+                 "0 400000 0 0 0 l"]
+        one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+        eagleplot.plot(one, frame + eagleplot.shapes(5, board, count=20, holes=False), **layout)
+        eagleplot.plot(two, eagleplot.shapes(6, board, count=20), **layout)
+        aids = ["--ruler"] + (["--scale=%g,%g" % scale] if scale else [])
+        fx, fy = scale or (1, 1)
+        ps, pdf = os.path.join(work, "r.ps"), os.path.join(work, "r.pdf")
+        for out in (ps, pdf):
+            if run(aids + [one, two, out]).returncode != 0:
+                fail("--ruler %s: exit status not 0" % out)
+                return
+        qpdfcheck(pdf)
+        gs = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r%d" % DPI]
+        renders = {"gs of the PostScript": ps, "gs of the PDF": pdf, "pdftoppm": pdf}
+        for name, source in renders.items():
+            target = os.path.join(work, name.replace(" ", "-") + ".pgm")
+            if name == "pdftoppm":
+                subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-aa", "no", "-aaVector", "no", "-singlefile",
+                                source, target[:-4]], check=True)
+            else:
+                subprocess.run(gs + ["-dDEVICEWIDTHPOINTS=450", "-dDEVICEHEIGHTPOINTS=522", "-dFIXEDMEDIA",
+                                     "-sOutputFile=" + target, source], check=True)
+            w, h, px = readpgm(target)
+            os.remove(target)
+            # The board's corner at the margins, 18 points; the scale across 111 mm above
+            # it (above the upright scale), the upright 6 mm right of its 60 mm, each
+            # crossed 3 mm from its baseline, where only the tens' ticks reach.
+            x0, y0 = 18 * DPI / 72, h - 18 * DPI / 72
+            row = round(y0 - (111 + 3) * fy * kmm)
+            column = round(x0 + (66 + 3) * fx * kmm)
+            across = span(px[y * w:(y + 1) * w] for y in range(row - 30, row + 30))
+            rows = slice(w * round(y0 - 103 * fy * kmm), w * round(y0 + kmm))  # the upright scale alone
+            up = span(px[rows][column + d::w] for d in range(-30, 30))
+            for what, got, want in (("across", across, 100 * fx), ("up", up, 100 * fy)):
+                if got:
+                    print("ruler %s, %s %s: %.3f to %.3f mm" % (" ".join(aids), name, what, min(got), max(got)))
+                if not got or any(abs(v - want) > 0.05 for v in got):
+                    fail("ruler %s, %s %s: %s mm, not %.2f" % (" ".join(aids), name, what, got[:3], want))
+    # A board as wide as its page leaves the ruler no room: refused, nothing written.
+    work = tempfile.mkdtemp(dir=top)
+    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+    wide = (0, 0, 1900000, 1200000)
+    for path, seed in ((one, 7), (two, 8)):
+        eagleplot.plot(path, ["0 0 1900000 1200000 0 l"], **dict(PAGE, extents=wide))
+    out = os.path.join(work, "r.pdf")
+    r = run(["--ruler", "fill.ps", "nofill.ps", "r.pdf"], cwd=work)
+    if r.returncode != 2 or os.path.exists(out) or \
+            "Option >--ruler< does not fit on the pages of >fill.ps< !" not in r.stderr.decode():
+        fail("a ruler that does not fit: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
+
+
 def main():
     with tempfile.TemporaryDirectory() as top:
+        rulers(top)
         layouts(top)
         document(top)
         screens(top)

@@ -122,12 +122,12 @@ const StopMessage* aidoption(CommandLine& c, std::string_view arg) {
     return &kUnknownOption;
 }
 
-// --pdf, which takes no value; anything else that begins so is no option.
-const StopMessage* pdfoption(CommandLine& c, std::string_view arg) {
-    if (arg.starts_with("--pdf=")) return &kTakesNoValue;
-    if (arg != "--pdf") return &kUnknownOption;
-    if (c.pdf) return &kGivenTwice;
-    c.pdf = true;
+// --pdf or --ruler, which take no value; anything else that begins so is no option.
+const StopMessage* flagoption(std::string_view arg, std::string_view name, bool& flag) {
+    if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') return &kTakesNoValue;
+    if (arg != name) return &kUnknownOption;
+    if (flag) return &kGivenTwice;
+    flag = true;
     return nullptr;
 }
 
@@ -165,9 +165,10 @@ CommandLine readcommandline(int argc, const char* const* argv) {
             c.ask = arg == "--version" ? CommandLine::Ask::version : CommandLine::Ask::plainhelp;
             return c;
         }
-        const StopMessage* bad = arg.starts_with("--pdf") ? pdfoption(c, arg)
-                                 : arg.starts_with("--")  ? aidoption(c, arg)
-                                                          : &kUnknownOption;
+        const StopMessage* bad = arg.starts_with("--pdf")   ? flagoption(arg, "--pdf", c.pdf)
+                                 : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
+                                 : arg.starts_with("--")      ? aidoption(c, arg)
+                                                              : &kUnknownOption;
         if (bad != nullptr) {
             c.ask = CommandLine::Ask::bad;
             c.bad = bad;
@@ -194,6 +195,7 @@ std::string aidsline(const CommandLine& c) {
     add(Aid::mirror, "mirror");
     add(Aid::negative, "negative");
     add(Aid::scale, "scale");
+    if (c.aids.ruler) line += line.back() == ':' ? " ruler" : ", ruler";
     return line;
 }
 

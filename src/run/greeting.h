@@ -31,12 +31,13 @@ inline constexpr std::array<std::string_view, 10> kHelp = {
 };
 
 // The options, below the help text.
-inline constexpr std::array<std::string_view, 7> kOptionsHelp = {
+inline constexpr std::array<std::string_view, 8> kOptionsHelp = {
     "options, anywhere among the names (-- ends them):\n\r",
     "--drill-aid[=SIZE]  holes wider than SIZE drawn SIZE wide (0.3mm; mm, mil, in)\n\r",
     "--mirror            the drawing mirrored left to right\n\r",
     "--negative          black drawing area, white copper, black holes\n\r",
     "--scale=X[,Y]       scaled by X across and Y up, each from 0.9 to 1.1\n\r",
+    "--ruler             a 100 mm and a 4 in ruler beside the board, to measure\n\r",
     "--pdf               the sorted plot as PDF (so is an outputfile named *.pdf)\n\r",
     "\n\r",
 };

@@ -20,6 +20,7 @@
 #include "sorting/passtable.h"
 #include "sorting/pdfplot.h"
 #include "sorting/printaids.h"
+#include "sorting/ruler.h"
 #include "sorting/threads.h"
 
 namespace varnok {
@@ -159,12 +160,28 @@ int checkaids(Aids& aids, Inputs& inputs) {
         hilfetext();
         return kExitUsage;
     }
+    if (aids.command.aids.ruler && !aids.frame.drawn.box) {
+        sayfailure(kNoDrawingArea, "--ruler", first.name);
+        hilfetext();
+        return kExitUsage;
+    }
+    if (aids.command.aids.ruler && !rulerfits(aids.command.aids, aids.frame, first.layout.kind)) {
+        sayfailure(kRulerPastPage, first.name);
+        hilfetext();
+        return kExitUsage;
+    }
     if (!scalefits(aids.command.aids, aids.frame, first.layout.kind)) {
         sayfailure(kScalePastPage, aids.command.given[static_cast<std::size_t>(Aid::scale)], first.name);
         hilfetext();
         return kExitUsage;
     }
     return kExitOk;
+}
+
+// The ruler's lines on every page, after the aids' own.
+std::string ruler(const Aids& aids) {
+    const PrintAids& a = aids.command.aids;
+    return a.ruler && aids.frame.drawn.box ? rulerlines(*aids.frame.drawn.box, a.negative) : std::string();
 }
 
 // Opens the output and copies the first plot's prolog into it, and the aids' setup
@@ -197,7 +214,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
     if (aids.any()) {
-        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind), znr);
+        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind) + ruler(aids), znr);
         cprintf("%s\n\r", aidsline(aids.command));
     }
     return true;
@@ -347,7 +364,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
         if (const int status = checkpdf(command, inputs[0], plan); status != kExitOk) return status;
     }
     const std::string pagelines =
-        aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) : std::string();
+        aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) + ruler(aids) : std::string();
     SortedOutput out;
     if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
     if (!startfiltering(inputs)) return kExitFailed;

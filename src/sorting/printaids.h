@@ -21,7 +21,8 @@ struct PrintAids {
     bool negative = false;
     bool scale = false;
     double scalex = 1, scaley = 1;
-    bool any() const { return drill > 0 || mirror || negative || scale; }
+    bool ruler = false;  // the calibration ruler beside the board (ruler.h)
+    bool any() const { return drill > 0 || mirror || negative || scale || ruler; }
 };
 
 // The hole operator h as the prolog defines it: how many arguments it takes, which of
