@@ -3,7 +3,6 @@
 // when the prolog rotates the drawing).
 #include "sorting/pdfpage.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,11 +15,6 @@ constexpr std::size_t kMaxLine = 4096;  // a longer prolog line is read up to he
 // A PostScript transformation [a b c d e f]: (x, y) goes to (a x + c y + e, b x + d y + f).
 struct Matrix {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-    // t applied first, then this one, as PostScript's concat does.
-    Matrix concat(const Matrix& t) const {
-        return {t.a * a + t.b * c, t.a * b + t.b * d, t.c * a + t.d * c,
-                t.c * b + t.d * d, t.e * a + t.f * c + e, t.e * b + t.f * d + f};
-    }
 };
 
 std::string number(double v) {
@@ -29,15 +23,13 @@ std::string number(double v) {
     return buf;
 }
 
-// Writes the matrix as the PDF's cm and makes it part of ctm.
-void cm(std::string& out, Matrix& ctm, const Matrix& m) {
+// Writes the matrix as the PDF's cm, which applies it as PostScript's concat does.
+void cm(std::string& out, const Matrix& m) {
     out += number(m.a) + " " + number(m.b) + " " + number(m.c) + " " + number(m.d) + " " + number(m.e) + " " +
            number(m.f) + " cm\n";
-    ctm = ctm.concat(m);
 }
 
 Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
-
 
 std::string rectangle(double x0, double y0, double x1, double y1) {
     return number(x0) + " " + number(y0) + " " + number(x1 - x0) + " " + number(y1 - y0) + " re";
@@ -113,12 +105,11 @@ std::string undrawableform(const PdfSetup& setup) {
 
 PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column) {
     PdfPage page;
-    Matrix ctm;
     if (setup.kind == Kind::eps) {
         const Box b = *setup.boundingbox;
         page.width = b.x1 - b.x0;
         page.height = b.y1 - b.y0;
-        cm(page.setup, ctm, translate(-b.x0, -b.y0));
+        cm(page.setup, translate(-b.x0, -b.y0));
     } else {
         const PageSetup& p = setup.page;
         const double left = p.leftmargin.value_or(0), bottom = p.botmargin.value_or(0);
@@ -127,17 +118,17 @@ PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column) {
         page.height = setup.boundingbox ? setup.boundingbox->y1 : 2 * bottom + height;
         // SelectPage where the machine cannot tell its media size, as under Ghostscript.
         page.setup += rectangle(left, bottom, left + width, bottom + height) + " W n\n";
-        cm(page.setup, ctm, translate(left, bottom));
+        cm(page.setup, translate(left, bottom));
         const auto r = static_cast<double>(row), c = static_cast<double>(column);
         if (p.rotate) {
-            cm(page.setup, ctm, translate(0, height));
-            cm(page.setup, ctm, {0, -1, 1, 0, 0, 0});
-            cm(page.setup, ctm, translate(-height * c, -width * r));
+            cm(page.setup, translate(0, height));
+            cm(page.setup, {0, -1, 1, 0, 0, 0});
+            cm(page.setup, translate(-height * c, -width * r));
         } else {
-            cm(page.setup, ctm, translate(-width * c, -height * r));
+            cm(page.setup, translate(-width * c, -height * r));
         }
         const Box extents = p.extents.value_or(Box{});
-        cm(page.setup, ctm, translate(-extents.x0, -extents.y0));
+        cm(page.setup, translate(-extents.x0, -extents.y0));
     }
     page.setup += "1 J 1 j\n";
     return page;
