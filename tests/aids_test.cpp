@@ -64,7 +64,7 @@ TEST_P(BadAids, MessageUsageStatusTwoAndNothingWritten) {
     const auto run = runvarnok(dir.path(), c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.screen, banner() + c.screen + usage());
-    EXPECT_EQ(readfile(dir / kOut), kBefore);
+    EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kBefore));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);  // no new file
 }
 
@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                "Option >--scale=2< out of range: each factor from 0.9 to 1.1 !\n"},
         BadAid{"drill_aid_without_a_hole_operator", {"--drill-aid", kFill, kNofill, kOut},
                kChecks + "Option >--drill-aid< needs a hole operator h, >board-fill.ps< has none !\n",
+               psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n")},
+        BadAid{"negative_without_a_hole_operator", {"--negative", kFill, kNofill, kOut},
+               kChecks + "Option >--negative< needs a hole operator h, >board-fill.ps< has none !\n",
                psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n")},
         BadAid{"negative_on_a_plot_that_draws_nothing", {"--negative", kFill, kNofill, kOut},
                kChecks + "Option >--negative< needs a drawing area, >board-fill.ps< has none !\n",
@@ -184,6 +187,19 @@ TEST(Aids, OnEveryPageOfEveryLayoutAndCounted) {
             expected.replace(expected.find("%%BoundingBox: -1 -1 145 109"), 28, "%%BoundingBox: -4 -4 151 110");
         }
         EXPECT_EQ(plain, expected) << e.name;
+    }
+}
+
+// The ends of each range are taken, and named as given.
+TEST(Aids, TheEndsOfTheRangesRun) {
+    for (const auto& [aid, named] : {std::pair<std::string, std::string>{"--drill-aid=2mm", "drill aid 2mm"},
+                                     {"--drill-aid=0.05", "drill aid 0.05mm"},
+                                     {"--scale=0.9,1.1", "scale 0.9 x 1.1"}}) {
+        ExampleDir dir;
+        const auto run = runvarnok(dir.path(), {aid, kFill, kNofill, kOut});
+        EXPECT_EQ(run.status, 0) << aid << run.screen;
+        EXPECT_NE(run.screen.find("\nPrint aids: " + named + "\nFiltering ...\n"), std::string::npos) << run.screen;
+        EXPECT_TRUE(readfile(dir / kOut).ends_with("showpage grestore\r\n")) << aid;
     }
 }
 

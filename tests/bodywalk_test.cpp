@@ -146,7 +146,10 @@ TEST(BodyWalk, BothScansAgreeWithThePlainRules) {
         const Walked want = expected(data, from);
         for (bool portable : {false, true}) {
             const Walked got = walk(dir, path, from, portable);
-            ASSERT_EQ(got.sections, want.sections) << "round " << round << " portable " << portable;
+            for (std::size_t k = 0; k < want.sections.size(); ++k) {
+                ASSERT_TRUE(test::samebytes(got.sections[k], want.sections[k]))
+                    << "round " << round << " portable " << portable << " section " << k;
+            }
             ASSERT_EQ(got.counts, want.counts) << "round " << round;
             ASSERT_EQ(got.end, want.end) << "round " << round;
             if (want.end == BodyEnd::bodyend) {
@@ -194,7 +197,9 @@ TEST(BodyWalk, AClosingLineWithACrInsideEndsTheBodyOnEveryPath) {
             for (bool portable : {false, true}) {
                 const Walked got = walk(dir, path, 0, portable);
                 EXPECT_EQ(got.end, BodyEnd::bodyend) << k << " " << closing;
-                EXPECT_EQ(got.sections, want.sections) << k << " " << closing;
+                for (std::size_t j = 0; j < want.sections.size(); ++j) {
+                    EXPECT_TRUE(test::samebytes(got.sections[j], want.sections[j])) << k << " " << closing << " " << j;
+                }
                 EXPECT_EQ(got.tell, want.tell) << k << " " << closing;
             }
         }

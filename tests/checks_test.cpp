@@ -61,6 +61,12 @@ struct SpaceCase {
 
 void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }  // not its bytes
 
+// The whole text each answer shows: nothing follows "Not enough diskspace !".
+std::string spacescreen(const SpaceCase& c) {
+    if (!c.bytefrei) return "Cannot determine diskspace !\nOperation terminated !\n";
+    return c.expected ? "Enough diskspace\n" : "Not enough diskspace !\n";
+}
+
 class Space : public ::testing::TestWithParam<SpaceCase> {};
 
 TEST_P(Space, StrictlyMoreThanEachInput) {
@@ -72,14 +78,7 @@ TEST_P(Space, StrictlyMoreThanEachInput) {
     EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "two").c_str(), "out.ps",
                          [&](const std::string&) { return c.bytefrei; }),
               c.expected);
-    // Too little space is said alone; space unknown stops the run.
-    const std::string said = c.expected == 1 ? "Enough diskspace\n"
-                             : c.bytefrei    ? "Not enough diskspace !\n"
-                                             : "Cannot determine diskspace !\nOperation terminated !\n";
-    EXPECT_TRUE(screennow().find(said) != std::string::npos) << screennow();
-    if (c.bytefrei) {
-        EXPECT_EQ(screennow().find("Operation terminated"), std::string::npos) << screennow();
-    }
+    EXPECT_EQ(screennow(), spacescreen(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "support.h"
 
@@ -94,6 +95,7 @@ TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     test::Launch launch = c.launch;
     launch.unprivileged = c.unprivileged;
     if (!launch.stdoutpath.empty()) launch.stdoutpath = dir / launch.stdoutpath;
+    if (!launch.stdinpath.empty()) launch.stdinpath = dir / launch.stdinpath;
     const auto run = runvarnok(dir.path(), c.args, launch);
     if (c.unprivileged && run.status == test::kCannotExec) {
         GTEST_SKIP() << "the build cannot be run by an unprivileged user from where it is";
@@ -102,7 +104,7 @@ TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     const std::string banner = readfile(expectedfile("banner.txt"));
     if (c.output == Output::untouched) {
         EXPECT_EQ(run.screen, banner + c.screen);
-        EXPECT_EQ(readfile(dir / kOut), kBefore);
+        EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kBefore));
     } else if (c.status == 0 && !c.screen.empty()) {
         expectdone(c, run);
     } else {
@@ -118,7 +120,17 @@ TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
     after.erase(kOut);
     after.erase(c.launch.stdoutpath);
     if (c.output == Output::written) after.erase(c.args[2]);
-    EXPECT_EQ(after, before) << "an input changed";
+    // By name, and each file by samebytes: an input's whole bytes are never printed.
+    for (const auto& [name, file] : before) {
+        const auto now = after.find(name);
+        if (now == after.end()) {
+            ADD_FAILURE() << "an input is gone: " << name;
+            continue;
+        }
+        EXPECT_TRUE(test::samebytes(now->second.first, file.first)) << "an input changed: " << name;
+        EXPECT_EQ(now->second.second, file.second) << "an input's time changed: " << name;
+    }
+    for (const auto& entry : after) EXPECT_TRUE(before.contains(entry.first)) << "a file was made: " << entry.first;
 }
 
 const std::string kSpace = "Enough diskspace\n";
@@ -136,7 +148,7 @@ std::string sortedexample() { return readfile(expectedfile("example-sorted.ps"))
 
 // The log that standard output appended to: its earlier lines, then the sorted plot.
 void loggedafter(const TempDir& d, const test::RunResult&) {
-    EXPECT_EQ(readfile(d / "log.txt"), kLogged + sortedexample());
+    EXPECT_TRUE(test::samebytes(readfile(d / "log.txt"), kLogged + sortedexample()));
 }
 
 void needsstandardnames(const TempDir&) {
@@ -147,6 +159,95 @@ void needsstandardnames(const TempDir&) {
 void plot(const TempDir& d, const std::string& name, const std::string& body) {
     writefile(d / name, prologof(readfile(examplefile(kFill))) + body + "showpage grestore\r\n");
 }
+
+// A plot whose lines of one letter are more than a held section's buffer.
+void heldplot(const TempDir& d, const std::string& name, char letter) {
+    std::string body;
+    for (int i = 0; i < 40000; ++i) body += std::string("1 2 3 4 5 ") + letter + "\r\n";
+    plot(d, name, body);
+}
+
+void needs(test::Needs what) {
+    if (const char* why = test::unsupported(what)) GTEST_SKIP() << why;
+}
+
+// Nothing of a new output left in the directory sub of d ("" for d itself).
+void nohidden(const TempDir& d, const std::string& sub = "") {
+    for (const auto& entry : fs::directory_iterator(pathof(sub.empty() ? utf8(d.path()) : d / sub))) {
+        EXPECT_FALSE(utf8(entry.path().filename()).starts_with(".VARNOK-new-")) << utf8(entry.path());
+    }
+}
+
+// The old output kept, nothing left beside it, and no "Succesfully done" said.
+void keptold(const TempDir& d, const test::RunResult& run) {
+    EXPECT_TRUE(test::samebytes(readfile(d / kOut), kBefore));
+    nohidden(d);
+    EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
+}
+
+// A sticky directory that everyone may write to, as the system's temporary one.
+void shareddirectory(const TempDir& d) {
+    needs(test::Needs::othersfiles);
+    fs::create_directory(pathof(d / "shared"));
+    fs::permissions(pathof(d / "shared"), fs::perms::all | fs::perms::sticky_bit);
+}
+
+// Root's file, and links to it (and to a file that does not exist) in the shared directory:
+// planted by another user, or root's own.
+void plantedlinks(const TempDir& d) {
+    shareddirectory(d);
+    if (::testing::Test::IsSkipped()) return;
+    writefile(d / "shared/roots.ps", kBefore);
+    for (const char* link : {"shared/planted.ps", "shared/dangling.ps", "shared/own.ps"}) {
+        const bool dangling = std::string_view(link) == "shared/dangling.ps";
+        ASSERT_TRUE(test::makesymlink(dangling ? "made.ps" : "roots.ps", d / link));
+    }
+    fs::create_directory(pathof(d / "shared/roots"));
+    writefile(d / "shared/roots/out.ps", kBefore);
+    ASSERT_TRUE(test::makesymlink("roots", d / "shared/plants"));
+    for (const char* link : {"shared/planted.ps", "shared/dangling.ps", "shared/plants"}) {
+        ASSERT_TRUE(test::givetoanother(d / link));
+    }
+}
+
+// Root's file untouched and nothing made where a planted link points.
+void linknotfollowed(const TempDir& d, const test::RunResult&) {
+    EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots.ps"), kBefore));
+    EXPECT_FALSE(fs::exists(pathof(d / "shared/made.ps")));
+    EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots/out.ps"), kBefore));
+    nohidden(d, "shared");
+    nohidden(d, "shared/roots");
+}
+
+// An existing output in a directory the user may write to: read-only, or, in a sticky
+// directory, another user's.
+void readonlyoutput(const TempDir& d) {
+    fs::create_directory(pathof(d / "mine"));
+    fs::permissions(pathof(d / "mine"), fs::perms::all);
+    writefile(d / "mine/out.ps", kBefore);
+    fs::permissions(pathof(d / "mine/out.ps"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+void othersoutput(const TempDir& d) {
+    shareddirectory(d);
+    if (::testing::Test::IsSkipped()) return;
+    writefile(d / "shared/out.ps", kBefore);
+    fs::permissions(pathof(d / "shared/out.ps"), fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read | fs::perms::group_write |
+                                                     fs::perms::others_read | fs::perms::others_write);
+}
+
+void keptin(const TempDir& d, const std::string& sub) {
+    EXPECT_TRUE(test::samebytes(readfile(d / (sub + "/out.ps")), kBefore));
+    nohidden(d, sub);
+}
+
+// Root is held back by no permission bits (POSIX): such a case runs as another user.
+#ifdef _WIN32
+constexpr bool kAsUser = false;
+#else
+constexpr bool kAsUser = true;
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
@@ -334,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"}, loggedafter},
         BadCase{"output_is_dev_fd_1_a_pipe", needsstandardnames, {kFill, kNofill, "/dev/fd/1"}, 0, kDone,
                 Output::elsewhere, false, {.capturestdout = true},
-                [](const TempDir&, const test::RunResult& run) { EXPECT_EQ(run.output, sortedexample()); }},
+                [](const TempDir&, const test::RunResult& run) { EXPECT_TRUE(test::samebytes(run.output, sortedexample())); }},
         // Closed standard descriptors: no file of the run takes their place.
         BadCase{"standard_output_closed", {}, {kFill, kNofill, "-"}, 1,
                 kChecks + "Cannot write >-< !\n" + kStop, Output::untouched, false, {.closed = {1}}},
@@ -377,7 +478,115 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  fs::perms::others_read | fs::perms::others_exec);
                 },
                 {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + kStop, Output::elsewhere, true,
-                {.env = {{"TMPDIR", "tmp"}}}}),
+                {.env = {{"TMPDIR", "tmp"}}}},
+        // An output in place of an old one that is longer: nothing of the old one left.
+        BadCase{"existing_longer_output_in_a_read_only_directory_is_written_in_place",
+                [](const TempDir& d) {
+                    fs::create_directory(test::pathof(d / "ro"));
+                    writefile(d / "ro/out.ps", sortedexample() + std::string(100000, 'x'));
+                    fs::permissions(test::pathof(d / "ro/out.ps"), fs::perms::owner_read | fs::perms::owner_write |
+                                                                       fs::perms::others_read | fs::perms::others_write);
+                    fs::permissions(test::pathof(d / "ro"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                                fs::perms::others_read | fs::perms::others_exec);
+                },
+                {kFill, kNofill, "ro/out.ps"}, 0, kDone, Output::written, true, {},
+                [](const TempDir& d, const test::RunResult&) {
+                    EXPECT_TRUE(test::samebytes(readfile(d / "ro/out.ps"), sortedexample()));
+                }},
+        // The screen goes to standard error: an output that is its file or stream, by
+        // whatever name, is refused before anything is written.
+        BadCase{"output_is_dev_stderr", needsstandardnames, {kFill, kNofill, "/dev/stderr"}, 1,
+                kChecks + "Outputfile >/dev/stderr< is standard error !\n" + kStop, Output::untouched},
+        BadCase{"output_is_the_file_standard_error_writes_to",
+                [](const TempDir& d) { writefile(d / "log.txt", kLogged); }, {kFill, kNofill, "log.txt"}, 1, "",
+                Output::elsewhere, false, {.stdoutpath = "log.txt", .errortooutput = true},
+                [](const TempDir& d, const test::RunResult&) {
+                    const std::string log = readfile(d / "log.txt");
+                    EXPECT_TRUE(log.starts_with(kLogged)) << log;
+                    EXPECT_NE(log.find("Outputfile >log.txt< is standard error !"), std::string::npos) << log;
+                    EXPECT_EQ(log.find("%!PS"), std::string::npos) << log;
+                }},
+        BadCase{"standard_output_is_standard_error", {}, {kFill, kNofill, "-"}, 1, "", Output::elsewhere, false,
+                {.stdoutpath = "log.txt", .errortooutput = true},
+                [](const TempDir& d, const test::RunResult&) {
+                    const std::string log = readfile(d / "log.txt");
+                    EXPECT_NE(log.find("Outputfile >-< is standard error !"), std::string::npos) << log;
+                    EXPECT_EQ(log.find("%!PS"), std::string::npos) << log;
+                }},
+        // Standard input is an input: refused at once as an output, never waited for.
+        BadCase{"output_is_dev_stdin_a_pipe",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    needs(test::Needs::fifos);
+                    if (!::testing::Test::IsSkipped()) test::makefifo(d / "in.fifo");
+                },
+                {kFill, kNofill, "/dev/stdin"}, 1, kChecks + "Outputfile >/dev/stdin< is an inputfile !\n" + kStop,
+                Output::untouched, false, {.stdinpath = "in.fifo"}},
+        BadCase{"output_is_the_file_standard_input_reads", {}, {kFill, kNofill, kOut}, 1,
+                kChecks + "Outputfile >out.ps< is an inputfile !\n" + kStop, Output::untouched, false,
+                {.stdinpath = kOut}},
+        // The null device takes the plot whichever standard stream was closed.
+        BadCase{"null_device_with_standard_output_closed", {}, {kFill, kNofill, test::kNullDevice}, 0, kDone,
+                Output::elsewhere, false, {.closed = {1}}},
+        BadCase{"null_device_with_standard_error_closed", {}, {kFill, kNofill, test::kNullDevice}, 0, "",
+                Output::elsewhere, false, {.closed = {2}}},
+        // An output the user may not replace is refused before anything is sorted.
+        BadCase{"read_only_output", readonlyoutput, {kFill, kNofill, "mine/out.ps"}, 1,
+                kChecks + "Cannot write >mine/out.ps< !\n" + kStop, Output::elsewhere, kAsUser, {},
+                [](const TempDir& d, const test::RunResult&) { keptin(d, "mine"); }},
+        BadCase{"another_users_output_in_a_sticky_directory", othersoutput, {kFill, kNofill, "shared/out.ps"}, 1,
+                kChecks + "Cannot write >shared/out.ps< !\n" + kStop, Output::elsewhere, true, {},
+                [](const TempDir& d, const test::RunResult&) { keptin(d, "shared"); }},
+        // A link that another user planted in a sticky directory is not followed.
+        BadCase{"link_planted_in_a_sticky_directory", plantedlinks, {kFill, kNofill, "shared/planted.ps"}, 1,
+                kChecks + "Cannot write >shared/planted.ps< !\n" + kStop, Output::elsewhere, false, {},
+                linknotfollowed},
+        BadCase{"dangling_link_planted_in_a_sticky_directory", plantedlinks, {kFill, kNofill, "shared/dangling.ps"}, 1,
+                kChecks + "Cannot write >shared/dangling.ps< !\n" + kStop, Output::elsewhere, false, {},
+                linknotfollowed},
+        BadCase{"directory_link_planted_in_a_sticky_directory", plantedlinks,
+                {kFill, kNofill, "shared/plants/out.ps"}, 1,
+                kChecks + "Cannot write >shared/plants/out.ps< !\n" + kStop, Output::elsewhere, false, {},
+                linknotfollowed},
+        BadCase{"own_link_in_a_sticky_directory_is_followed", plantedlinks, {kFill, kNofill, "shared/own.ps"}, 0,
+                kDone, Output::elsewhere, false, {},
+                [](const TempDir& d, const test::RunResult&) {
+                    EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots.ps"), sortedexample()));
+                    EXPECT_TRUE(fs::is_symlink(pathof(d / "shared/own.ps")));
+                }},
+        // Faults at the end of a run: nothing said done, the old output kept, nothing left.
+        BadCase{"new_file_cannot_be_flushed_to_the_disk", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kStop, Output::elsewhere, false,
+                {.env = test::withfault("fdatasync")}, keptold},
+        BadCase{"rename_of_the_new_file_fails", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kStop, Output::elsewhere, false,
+                {.env = test::withfault("rename", test::withoutunnamedfiles())}, keptold},
+        BadCase{"held_section_cannot_be_read_back",
+                [](const TempDir& d) {
+                    needs(test::Needs::faults);
+                    heldplot(d, "arcs.ps", 'a');
+                },
+                {"arcs.ps", kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kStop, Output::elsewhere, false,
+                {.env = test::withfault("heldread")}, keptold},
+        BadCase{"pages_differ_without_unnamed_files",
+                [](const TempDir& d) { fs::copy_file(examplefile("board-fill-3pages.ps"), d / "three.ps"); },
+                {"three.ps", kNofill, kOut}, 1,
+                "Files >three.ps< and >board-nofill.ps< differ in pages !\n" + kStop, Output::elsewhere, false,
+                {.env = test::withoutunnamedfiles()}, keptold},
+        // A signal that comes while a held file is made, on the second input's thread: the
+        // cleanup that runs takes that file too.
+        BadCase{"signal_while_a_held_file_is_made",
+                [](const TempDir& d) {
+                    needs(test::Needs::faults);
+                    heldplot(d, "squares.ps", 's');
+                },
+                {kFill, "squares.ps", kOut}, 143, "", Output::elsewhere, false,
+                {.env = [] {
+                     auto env = test::withoutunnamedfiles();
+                     env.emplace_back("VARNOK_SIGNAL_AT_HELD_FILE", "1");
+                     return env;
+                 }()},
+                keptold}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe as output whose reader goes away during a pass: a write failure like any other,

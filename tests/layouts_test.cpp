@@ -57,16 +57,16 @@ TEST_P(Examples, WriteTheExpectedFileAndScreen) {
     const auto run = runvarnok(dir.path(), {c.one, c.two, c.out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile(c.screen)));
-    EXPECT_EQ(contents(dir / c.out), readfile(expectedfile(c.sorted)));
-    EXPECT_EQ(readfile(dir / c.one), readfile(examplefile(c.one)));
-    EXPECT_EQ(readfile(dir / c.two), readfile(examplefile(c.two)));
+    EXPECT_TRUE(test::samebytes(contents(dir / c.out), readfile(expectedfile(c.sorted))));
+    EXPECT_TRUE(test::samebytes(readfile(dir / c.one), readfile(examplefile(c.one))));
+    EXPECT_TRUE(test::samebytes(readfile(dir / c.two), readfile(examplefile(c.two))));
 }
 
 // The model writes the same files, and its counts are the screen's.
 TEST_P(Examples, AreWhatThePlainModelWrites) {
     const ExampleCase& c = GetParam();
     const model::Sorted s = model::sort(readfile(examplefile(c.one)), readfile(examplefile(c.two)));
-    EXPECT_EQ(s.output, readfile(expectedfile(c.sorted)));
+    EXPECT_TRUE(test::samebytes(s.output, readfile(expectedfile(c.sorted))));
     const std::string screen = readfile(expectedfile(c.screen));
     EXPECT_TRUE(screen.ends_with("Total lines transformed: " + std::to_string(s.total) + "\n"));
     EXPECT_NE(screen.find("'Lines'    transformed: " + std::to_string(s.counts[0]) + "\n"),
@@ -111,7 +111,7 @@ TEST(Examples, EachInputUsesItsOwnOffsets) {
         writefile(dir / c.two, two);
         const auto run = runvarnok(dir.path(), {c.one, c.two, "out"});
         EXPECT_EQ(run.status, 0) << c.at << c.insert << "\n" << run.screen;
-        EXPECT_EQ(contents(dir / "out"), readfile(expectedfile(c.sorted))) << c.at << c.insert;
+        EXPECT_TRUE(test::samebytes(contents(dir / "out"), readfile(expectedfile(c.sorted)))) << c.at << c.insert;
     }
 }
 
@@ -130,14 +130,14 @@ class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(Layouts, OutputAndTotal) {
     const LayoutCase& c = GetParam();
     const model::Sorted s = model::sort(dos(c.one), dos(c.two));
-    EXPECT_EQ(s.output, dos(c.sorted)) << "the model";
+    EXPECT_TRUE(test::samebytes(s.output, dos(c.sorted))) << "the model";
     EXPECT_EQ(s.total, c.total) << "the model";
     TempDir dir;
     writefile(dir / "one", dos(c.one));
     writefile(dir / "two", dos(c.two));
     const auto run = runvarnok(dir.path(), {"one", "two", "out"});
     ASSERT_EQ(run.status, 0) << run.screen;
-    EXPECT_EQ(contents(dir / "out"), dos(c.sorted));
+    EXPECT_TRUE(test::samebytes(contents(dir / "out"), dos(c.sorted)));
     const std::string total = "Total lines transformed: " + std::to_string(c.total) + "\n";
     EXPECT_TRUE(run.screen.ends_with(total)) << run.screen;
 }
@@ -204,7 +204,7 @@ TEST(Layouts, NearPageLinesAreRest) {
         writefile(dir / "two", dos(two));
         const auto run = runvarnok(dir.path(), {"one", "two", "out"});
         EXPECT_EQ(run.status, 0) << near << "\n" << run.screen;
-        EXPECT_EQ(contents(dir / "out"), dos(kPs + "1 l\n3 h\n" + kEnd)) << near;
+        EXPECT_TRUE(test::samebytes(contents(dir / "out"), dos(kPs + "1 l\n3 h\n" + kEnd))) << near;
     }
 }
 
@@ -234,7 +234,7 @@ TEST(Layouts, PrologEndAfterTheFirstDrawingLine) {
         const auto run = runvarnok(dir.path(), {"one", "two", "out"});
         const std::string shown = rest.substr(0, 100);
         ASSERT_EQ(run.status, 0) << shown << "\n" << run.screen;
-        EXPECT_EQ(contents(dir / "out"), s.output) << shown;
+        EXPECT_TRUE(test::samebytes(contents(dir / "out"), s.output)) << shown;
         EXPECT_TRUE(run.screen.ends_with(std::to_string(s.total) + "\n")) << shown << "\n" << run.screen;
     }
 }
@@ -272,7 +272,7 @@ TEST_P(Mismatches, StopAndLeaveTheOutputAsItWas) {
         EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
         EXPECT_EQ(filesin(dir), files) << "a file was left or taken";
         if (existing) {
-            EXPECT_EQ(contents(dir / "out"), before);
+            EXPECT_TRUE(test::samebytes(contents(dir / "out"), before));
         }
     }
 }

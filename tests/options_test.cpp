@@ -50,8 +50,8 @@ TEST_P(PlainOptionRuns, WriteStandardOutputOnly) {
     EXPECT_TRUE(noescapes(run.out));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.terminal, "");
-    EXPECT_EQ(readfile(dir / kSorted), "%!PS existing output");
-    EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
+    EXPECT_TRUE(test::samebytes(readfile(dir / kSorted), "%!PS existing output"));
+    EXPECT_TRUE(test::samebytes(readfile(dir / kFill), readfile(examplefile(kFill))));
     // The example pair and the old output: no file named --help, say.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }

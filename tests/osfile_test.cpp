@@ -181,18 +181,17 @@ TEST(OsTarget, ReplacesTheOldFileOnlyOnCommit) {
         ASSERT_TRUE(os::opentarget(out.c_str(), t));
         EXPECT_FALSE(t.stream);
         if (!t.tempname.empty()) {  // a file of no name has none
-            EXPECT_EQ(pathof(t.tempname).parent_path(), dir.path());
-            EXPECT_TRUE(fs::exists(pathof(t.tempname)));
+            EXPECT_TRUE(fs::exists(dir.path() / pathof(t.tempname).filename()));
         }
         const std::string bytes = kTextTraps + randombytes(3 << 20, 2);
         ASSERT_TRUE(os::writeall(t.handle, bytes.data(), bytes.size()));
         if (existed) {
-            EXPECT_EQ(readfile(out), "the old plot");
+            EXPECT_TRUE(test::samebytes(readfile(out), "the old plot"));
         } else {
             EXPECT_FALSE(fs::exists(pathof(out)));
         }
         ASSERT_TRUE(os::committarget(t));
-        EXPECT_EQ(readfile(out), bytes);
+        EXPECT_TRUE(test::samebytes(readfile(out), bytes));
         EXPECT_EQ(listing(dir), std::set<std::string>{"out.ps"});
         if (existed) {
             EXPECT_EQ(fs::status(pathof(out)).permissions(), before);
@@ -212,7 +211,7 @@ TEST(OsTarget, DiscardLeavesTheOldFileAndNothingElse) {
         os::discardtarget(t);
         EXPECT_EQ(listing(dir), existed ? std::set<std::string>{"out.ps"} : std::set<std::string>{});
         if (existed) {
-            EXPECT_EQ(readfile(out), "the old plot");
+            EXPECT_TRUE(test::samebytes(readfile(out), "the old plot"));
         }
     }
 }
@@ -229,7 +228,7 @@ TEST(OsTarget, ASymbolicLinkStaysAndItsFileIsReplaced) {
     ASSERT_TRUE(os::writeall(t.handle, "new", 3));
     ASSERT_TRUE(os::committarget(t));
     EXPECT_TRUE(fs::is_symlink(pathof(dir / "link.ps")));
-    EXPECT_EQ(readfile(dir / "plots/board.ps"), "new");
+    EXPECT_TRUE(test::samebytes(readfile(dir / "plots/board.ps"), "new"));
 }
 
 TEST(OsTarget, WhatCannotBeATarget) {
@@ -279,11 +278,11 @@ TEST(OsTemp, AppendedWholeAndGoneWhenClosed) {
     EXPECT_EQ(size, static_cast<std::int64_t>(two.size()));
     ASSERT_TRUE(os::appendfile(t.handle, small, size));
     ASSERT_TRUE(os::seek(small, 0));
-    EXPECT_EQ(readall(small), one) << "readable too";
+    EXPECT_TRUE(test::samebytes(readall(small), one)) << "readable too";
     os::close(small);
     os::close(large);
     ASSERT_TRUE(os::committarget(t));
-    EXPECT_EQ(readfile(out), "head:" + one + two + one);
+    EXPECT_TRUE(test::samebytes(readfile(out), "head:" + one + two + one));
     EXPECT_EQ(listing(dir), std::set<std::string>{"out.ps"});
 }
 

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <vector>
@@ -83,7 +85,7 @@ void stopinthemiddle(const std::vector<int>& signals, const test::Launch& launch
             stopped = true;
         }
         ASSERT_TRUE(stopped) << "no run could be stopped in the middle";
-        EXPECT_EQ(readfile(dir / kOut), kOld) << "signal " << sig;
+        EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kOld)) << "signal " << sig;
         EXPECT_EQ(names(dir), before) << "signal " << sig;
     }
 }
@@ -103,7 +105,7 @@ TEST(Replacing, TheHiddenNewFileGoesWithEveryEndingSignal) {
     writefile(dir / kOut, kOld);
     const auto run = test::runvarnok(dir.path(), {kFill, kNofill, kOut}, launch);
     EXPECT_EQ(run.status, 0) << run.screen;
-    EXPECT_EQ(readfile(dir / kOut), sorted());
+    EXPECT_TRUE(test::samebytes(readfile(dir / kOut), sorted()));
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
 }
 
@@ -125,7 +127,7 @@ TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {
     for (const std::string& name : {kOut, std::string("link.ps"), std::string("hard.ps"), std::string("new.ps")}) {
         const auto run = runvarnok(dir.path(), {kFill, kNofill, name});
         ASSERT_EQ(run.status, 0) << name << run.screen;
-        EXPECT_EQ(readfile(dir / name), sorted()) << name;
+        EXPECT_TRUE(test::samebytes(readfile(dir / name), sorted())) << name;
     }
     struct stat st {};
     ASSERT_EQ(::stat((dir / kOut).c_str(), &st), 0);
@@ -134,25 +136,104 @@ TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {
         EXPECT_EQ(st.st_uid, 65534u);
     }
     EXPECT_TRUE(fs::is_symlink(dir / "link.ps"));
-    EXPECT_EQ(readfile(dir / "real/target.ps"), sorted());
-    EXPECT_EQ(readfile(dir / "other.ps"), kOld);
+    EXPECT_TRUE(test::samebytes(readfile(dir / "real/target.ps"), sorted()));
+    EXPECT_TRUE(test::samebytes(readfile(dir / "other.ps"), kOld));
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ASSERT_EQ(::stat((dir / "new.ps").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
 }
 
-// Standard output and FIFOs are written as one stream, opened once.
-TEST(Streams, StandardOutputOnATerminalIsRefused) {
+// A terminal is refused as the output by whatever name, before anything reaches it.
+TEST(Streams, ATerminalIsRefusedByAnyName) {
     ExampleDir dir;
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
     ASSERT_EQ(::unlockpt(master), 0);
-    const auto run = runvarnok(dir.path(), {kFill, kNofill, "-"}, false, ::ptsname(master));
+    const std::string pts = ::ptsname(master);
+    const struct {
+        std::string output;
+        std::string message;
+    } cases[] = {
+        {"-", "Standard output is a terminal !"},
+        {"/dev/stdout", "Outputfile >/dev/stdout< is a terminal !"},
+        {"/dev/fd/1", "Outputfile >/dev/fd/1< is a terminal !"},
+        {pts, "Outputfile >" + pts + "< is a terminal !"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runvarnok(dir.path(), {kFill, kNofill, c.output}, false, pts);
+        EXPECT_EQ(run.status, 1) << c.output;
+        EXPECT_TRUE(run.screen.ends_with(c.message + "\nOperation terminated !\n")) << run.screen;
+        char byte;
+        EXPECT_EQ(::read(master, &byte, 1), -1) << c.output << ": the terminal got bytes";
+    }
     ::close(master);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.screen.ends_with("Standard output is a terminal !\nOperation terminated !\n")) << run.screen;
+}
+
+// Where the file system has no files without a name: the output's directory moved away
+// during a run that then fails takes nothing of the run with it.
+TEST(Replacing, ADirectoryMovedDuringTheRunKeepsNothingOfIt) {
+    TempDir dir;
+    bigpair(dir);
+    fs::create_directory(dir / "out");
+    writefile(dir / "out/out.ps", kOld);
+    test::Launch launch;
+    launch.env = test::withoutunnamedfiles();
+    bool failed = false;
+    for (int attempt = 0; attempt < 5 && !failed; ++attempt) {
+        fs::remove_all(dir / "moved");
+        if (!fs::exists(dir / "out")) fs::create_directory(dir / "out");
+        writefile(dir / "out/out.ps", kOld);
+        const auto running = test::startvarnok(dir.path(), {"one.ps", "two.ps", "out/out.ps"}, launch);
+        const bool caught = writing(running, dir);
+        if (caught) {
+            fs::rename(dir / "out", dir / "moved");
+            std::ofstream(dir / "two.ps", std::ios::binary | std::ios::app) << "1 2 h\r\n";  // the run fails
+        }
+        const auto run = test::waitvarnok(running);
+        if (!caught || run.status == 0) continue;
+        failed = true;
+        EXPECT_EQ(run.status, 1) << run.screen;
+        EXPECT_TRUE(test::samebytes(readfile(dir / "moved/out.ps"), kOld));
+        EXPECT_EQ(names(dir, "moved"), std::set<std::string>{"out.ps"});
+    }
+    ASSERT_TRUE(failed) << "no run could be failed in the middle";
+}
+
+// An output whose directory path is a few bytes short of the system's limit is replaced
+// as any other, on both ways of making the new file.
+TEST(Replacing, ADirectoryPathNearTheLimit) {
+    ExampleDir dir;
+    // Made a level at a time, relative to each directory: its whole path is too long to name.
+    std::string deep;
+    int at = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    while (deep.size() + 200 < PATH_MAX - 12) {
+        const std::string level(199, 'd');
+        ASSERT_EQ(::mkdirat(at, level.c_str(), 0755), 0);
+        const int next = ::openat(at, level.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+        deep += (deep.empty() ? "" : "/") + level;
+    }
+    const std::string last(PATH_MAX - 12 - deep.size() - 1, 'e');
+    ASSERT_EQ(::mkdirat(at, last.c_str(), 0755), 0);
+    deep += "/" + last;
+    const std::string output = deep + "/out.ps";
+    ASSERT_LT(output.size(), static_cast<std::size_t>(PATH_MAX));
+    ASSERT_GT(deep.size() + std::string("/.VARNOK-new-XXXXXX").size(), static_cast<std::size_t>(PATH_MAX) - 1);
+    // Read back through a short link to the deep directory.
+    ASSERT_TRUE(test::makesymlink(deep, dir / "deep"));
+    ::close(at);
+    for (const bool unnamed : {true, false}) {
+        writefile(dir / "deep/out.ps", kOld);
+        test::Launch launch;
+        if (!unnamed) launch.env = test::withoutunnamedfiles();
+        const auto run = test::runvarnok(dir.path(), {kFill, kNofill, output}, launch);
+        EXPECT_EQ(run.status, 0) << run.screen;
+        EXPECT_TRUE(test::samebytes(readfile(dir / "deep/out.ps"), sorted())) << unnamed;
+        EXPECT_EQ(names(dir, "deep"), std::set<std::string>{"out.ps"});
+    }
 }
 
 // A reader that comes at a random moment gets the whole plot, or the run fails.
@@ -179,7 +260,7 @@ TEST(Streams, AFifoReaderGetsTheWholePlotOrTheRunFails) {
         ::waitpid(reader, nullptr, 0);
         if (run.status == 0) {
             ++whole;
-            ASSERT_EQ(readfile(dir / "copy.ps"), sorted()) << "round " << round;
+            ASSERT_TRUE(test::samebytes(readfile(dir / "copy.ps"), sorted())) << "round " << round;
         } else {
             EXPECT_EQ(run.status, 1);
             EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n")) << run.screen;

@@ -34,7 +34,7 @@ TEST(Replacing, TwoRunsOnOneOutputEndInOneWholeResult) {
         const auto b = test::startvarnok(dir.path(), {kFill, kNofill, kOut});
         EXPECT_EQ(test::waitvarnok(a).status, 0);
         EXPECT_EQ(test::waitvarnok(b).status, 0);
-        ASSERT_EQ(readfile(dir / kOut), sorted()) << "round " << round;
+        ASSERT_TRUE(test::samebytes(readfile(dir / kOut), sorted())) << "round " << round;
     }
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut}));
 }
@@ -90,7 +90,7 @@ TEST(Replacing, AnInputThatChangesWhileReadFailsTheRun) {
                 << run.screen;
         }
         ASSERT_TRUE(changed);
-        EXPECT_EQ(readfile(dir / kOut), kOld);
+        EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kOld));
     }
 }
 
@@ -99,18 +99,18 @@ TEST(Streams, DashIsStandardOutput) {
     ExampleDir dir;
     auto run = runvarnok(dir.path(), {kFill, kNofill, "-"}, false, dir / "copy.ps");
     EXPECT_EQ(run.status, 0) << run.screen;
-    EXPECT_EQ(readfile(dir / "copy.ps"), sorted());
+    EXPECT_TRUE(test::samebytes(readfile(dir / "copy.ps"), sorted()));
     EXPECT_NE(run.screen.find("File saving as >-<"), std::string::npos) << run.screen;
     // A file named "-" is reached by another name for it.
     run = runvarnok(dir.path(), {kFill, kNofill, "./-"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(readfile(dir / "-"), sorted());
+    EXPECT_TRUE(test::samebytes(readfile(dir / "-"), sorted()));
     // Standard output appending to an input is refused before anything is written.
     const std::string fill = readfile(dir / kFill);
     run = runvarnok(dir.path(), {kFill, kNofill, "-"}, false, dir / kFill);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.screen.ends_with("Outputfile >-< is an inputfile !\nOperation terminated !\n")) << run.screen;
-    EXPECT_EQ(readfile(dir / kFill), fill);
+    EXPECT_TRUE(test::samebytes(readfile(dir / kFill), fill));
 }
 
 }  // namespace

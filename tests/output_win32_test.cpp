@@ -86,7 +86,7 @@ TEST(Replacing, KeepsTheOldFileUntilTheNewOneIsWholeAndLeavesNothingWhenStopped)
         stopped = true;
     }
     ASSERT_TRUE(stopped) << "no run could be stopped in the middle";
-    EXPECT_EQ(readfile(dir / kOut), kOld);
+    EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kOld));
     const auto left = settlednames(dir, before);
     EXPECT_EQ(left, before);
     for (const std::string& name : left) {
@@ -105,11 +105,11 @@ TEST(Replacing, KeepsAttributesAndWhatTheNameIs) {
     for (const std::string& name : {kOut, std::string("hard.ps"), std::string("new.ps")}) {
         const auto run = runvarnok(dir.path(), {kFill, kNofill, name});
         ASSERT_EQ(run.status, 0) << name << run.screen;
-        EXPECT_EQ(readfile(dir / name), sorted()) << name;
+        EXPECT_TRUE(test::samebytes(readfile(dir / name), sorted())) << name;
     }
     EXPECT_NE(attributesof(dir / kOut) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(attributesof(dir / "new.ps") & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_EQ(readfile(dir / "other.ps"), kOld);
+    EXPECT_TRUE(test::samebytes(readfile(dir / "other.ps"), kOld));
     EXPECT_EQ(names(dir), (std::set<std::string>{kFill, kNofill, kOut, "hard.ps", "new.ps", "other.ps"}));
 }
 
@@ -145,7 +145,7 @@ TEST(Replacing, AnOutputThatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_TRUE(run.screen.ends_with("Cannot write >out.ps< !\nOperation terminated !\n")) << c.what << run.screen;
         EXPECT_EQ(run.screen.find("Filtering"), std::string::npos) << c.what << run.screen;
-        EXPECT_EQ(readfile(dir / kOut), kOld) << c.what;
+        EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kOld)) << c.what;
         EXPECT_EQ(settlednames(dir, {kFill, kNofill, kOut}), (std::set<std::string>{kFill, kNofill, kOut})) << c.what;
     }
 }

@@ -15,10 +15,10 @@ inline const std::string kOld = "%!PS the old output\n";
 
 inline std::string sorted() { return test::readfile(test::expectedfile("example-sorted.ps")); }
 
-// Every name in a directory, hidden ones included.
-inline std::set<std::string> names(const test::TempDir& dir) {
+// Every name in a directory (or in sub of it), hidden ones included.
+inline std::set<std::string> names(const test::TempDir& dir, const std::string& sub = "") {
     std::set<std::string> all;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(sub.empty() ? dir.path() : test::pathof(dir / sub))) {
         all.insert(test::utf8(entry.path().filename()));
     }
     return all;

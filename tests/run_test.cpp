@@ -30,9 +30,9 @@ TEST(ExampleRun, WritesTheExpectedFileAndScreen) {
     const auto run = runvarnok(dir.path(), {kFill, kNofill, kSorted});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile("example-screen.txt")));
-    EXPECT_EQ(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps")));
-    EXPECT_EQ(readfile(dir / kFill), readfile(examplefile(kFill)));
-    EXPECT_EQ(readfile(dir / kNofill), readfile(examplefile(kNofill)));
+    EXPECT_TRUE(test::samebytes(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps"))));
+    EXPECT_TRUE(test::samebytes(readfile(dir / kFill), readfile(examplefile(kFill))));
+    EXPECT_TRUE(test::samebytes(readfile(dir / kNofill), readfile(examplefile(kNofill))));
 }
 
 TEST(ExampleRun, ReadOnlyInputsAreFine) {
@@ -42,7 +42,7 @@ TEST(ExampleRun, ReadOnlyInputsAreFine) {
     const auto run = runvarnok(dir.path(), {kFill, kNofill, kSorted});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, readfile(expectedfile("example-screen.txt")));
-    EXPECT_EQ(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps")));
+    EXPECT_TRUE(test::samebytes(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps"))));
 }
 
 TEST(ExampleRun, EachInputUsesItsOwnBodyOffset) {
@@ -56,7 +56,7 @@ TEST(ExampleRun, EachInputUsesItsOwnBodyOffset) {
         writefile(dir / kNofill, changed);
         const auto run = runvarnok(dir.path(), {kFill, kNofill, kSorted});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps")));
+        EXPECT_TRUE(test::samebytes(readfile(dir / kSorted), readfile(expectedfile("example-sorted.ps"))));
     }
 }
 
@@ -80,7 +80,7 @@ TEST_P(Sorting, SectionsAndTotal) {
     writefile(dir / "two.ps", dos(prolog2 + c.body2));
     const auto run = runvarnok(dir.path(), {"one.ps", "two.ps", "out.ps"});
     ASSERT_EQ(run.status, 0) << run.screen;
-    EXPECT_EQ(readfile(dir / "out.ps"), dos(c.prolog1 + c.sorted + "showpage grestore\n"));
+    EXPECT_TRUE(test::samebytes(readfile(dir / "out.ps"), dos(c.prolog1 + c.sorted + "showpage grestore\n")));
     const std::string total = "Total lines transformed: " + std::to_string(c.total) + "\n";
     EXPECT_TRUE(run.screen.ends_with(total)) << run.screen;
 }

@@ -4,9 +4,12 @@
 // support_win32.cpp), and so is telling which tests it cannot run.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,10 @@ private:
 
 void writefile(const std::string& path, const std::string& bytes);
 std::string readfile(const std::string& path);
+
+// Whether two byte strings (outputs of any size) are the same; when not, their sizes and
+// hashes and the first difference with a few bytes of each around it, never the whole.
+::testing::AssertionResult samebytes(std::string_view got, std::string_view want);
 
 // Turns "\n" into CR LF, for writing plot fixtures as the CAD program does.
 std::string dos(const std::string& text);
@@ -62,6 +69,8 @@ struct Launch {
     bool unprivileged = false;  // as runvarnok's unprivileged
     std::string stdoutpath;     // a file standard output is appended to; "" for the null device
     bool capturestdout = false; // standard output through a pipe into RunResult::output
+    bool errortooutput = false; // standard error goes where standard output goes (2>&1), the screen too
+    std::string stdinpath;      // a file (or FIFO) standard input reads; "" for the null device
     std::vector<int> closed;    // standard streams (0, 1, 2) closed when it starts
     std::vector<std::pair<std::string, std::string>> env;  // added to its environment
 };
@@ -102,6 +111,8 @@ enum class Needs {
     anotheruser,  // running VARNOK as a user whom the file permissions hold back
     standardnames,  // names for the process's own descriptors (/dev/stdout, /dev/fd/1)
     readerror,    // a regular file whose reads fail (/proc/self/mem)
+    othersfiles,  // sticky directories, and files and links of another user made there (root)
+    faults,       // a library that injects faults into VARNOK's file calls (LD_PRELOAD)
 };
 // Why this platform cannot run a test that needs it; nullptr when it can.
 const char* unsupported(Needs what);
@@ -122,5 +133,14 @@ std::string waitfiforeader(FifoReader reader);
 
 // Makes link a symbolic link to target; false where the system makes none.
 bool makesymlink(const std::string& target, const std::string& link);
+
+// Gives a file, or a symbolic link itself, to another user (nobody), where
+// unsupported(Needs::othersfiles) is nullptr.
+bool givetoanother(const std::string& path);
+
+// The environment that loads the fault library with one fault asked for (faults_preload.cpp),
+// on top of more, which may load a library of its own.
+std::vector<std::pair<std::string, std::string>> withfault(
+    const std::string& fault, std::vector<std::pair<std::string, std::string>> more = {});
 
 }  // namespace varnok::test

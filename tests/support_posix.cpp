@@ -21,7 +21,26 @@ const char* unsupported(Needs what) {
     if (what == Needs::readerror && !std::filesystem::exists("/proc/self/mem")) {
         return "this system has no /proc/self/mem, a file whose reads fail";
     }
+    if (what == Needs::othersfiles && ::geteuid() != 0) {
+        return "only root can give a file or link to another user";
+    }
     return nullptr;
+}
+
+bool givetoanother(const std::string& path) { return ::lchown(path.c_str(), 65534, 65534) == 0; }
+
+std::vector<std::pair<std::string, std::string>> withfault(const std::string& fault,
+                                                           std::vector<std::pair<std::string, std::string>> more) {
+    std::string preload = VARNOK_FAULTS_PRELOAD;
+    for (auto it = more.begin(); it != more.end(); ++it) {
+        if (it->first != "LD_PRELOAD") continue;
+        preload = it->second + ":" + preload;
+        more.erase(it);
+        break;
+    }
+    more.emplace_back("LD_PRELOAD", preload);
+    more.emplace_back("VARNOK_FAULT", fault);
+    return more;
 }
 
 std::vector<std::pair<std::string, std::string>> withoutunnamedfiles() {
@@ -91,9 +110,12 @@ void setupstreams(const Launch& launch, int screen, int output) {
                     : launch.stdoutpath.empty()
                         ? devnull
                         : ::open(launch.stdoutpath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ::dup2(devnull, STDIN_FILENO);
+    // Read and write, so that a FIFO opens at once and has a writer.
+    const int in = launch.stdinpath.empty() ? devnull : ::open(launch.stdinpath.c_str(), O_RDWR);
+    ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
-    ::dup2(screen, STDERR_FILENO);
+    ::dup2(launch.errortooutput ? out : screen, STDERR_FILENO);
+    ::close(screen);
     for (int fd : launch.closed) ::close(fd);
 }
 

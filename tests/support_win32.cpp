@@ -26,11 +26,22 @@ const char* unsupported(Needs what) {
             return "Windows has no names for a process's own handles (/dev/stdout)";
         case Needs::readerror:
             return "Windows has no regular file whose reads fail (/proc/self/mem)";
+        case Needs::othersfiles:
+            return "Windows has no sticky directories, and the tests make no files of another user";
+        case Needs::faults:
+            return "the fault library is loaded with LD_PRELOAD, which Windows has not";
     }
     return nullptr;
 }
 
 bool makefifo(const std::string&) { return false; }
+
+bool givetoanother(const std::string&) { return false; }
+
+std::vector<std::pair<std::string, std::string>> withfault(const std::string&,
+                                                           std::vector<std::pair<std::string, std::string>> more) {
+    return more;
+}
 
 FifoReader startfiforeader(const std::string&, std::size_t) { return {}; }
 
@@ -96,12 +107,17 @@ Running startvarnok(const std::filesystem::path& dir, const std::vector<std::str
                            : CreateFileW(widen(launch.stdoutpath).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE in = launch.stdinpath.empty()
+                          ? nul
+                          : CreateFileW(widen(launch.stdinpath).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = given(launch, 0, nul);
+    startup.hStdInput = given(launch, 0, in);
     startup.hStdOutput = given(launch, 1, out);
-    startup.hStdError = given(launch, 2, writeend);
+    startup.hStdError = given(launch, 2, launch.errortooutput ? out : writeend);
     // The environment: this process's, with the launch's settings on top.
     for (const auto& [name, value] : launch.env) SetEnvironmentVariableW(widen(name).c_str(), widen(value).c_str());
     PROCESS_INFORMATION process{};
@@ -118,6 +134,7 @@ Running startvarnok(const std::filesystem::path& dir, const std::vector<std::str
     for (const auto& entry : launch.env) SetEnvironmentVariableW(widen(entry.first).c_str(), nullptr);
     CloseHandle(writeend);
     if (out != nul && out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (in != nul && in != INVALID_HANDLE_VALUE) CloseHandle(in);
     CloseHandle(nul);
     Running running;
     if (!started) {

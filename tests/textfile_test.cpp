@@ -139,9 +139,9 @@ TEST(Writing, WritesCrLfAndReplacesOnlyOnCommit) {
     out.write(std::string("c\0d", 3));
     out.write("\n");
     ASSERT_TRUE(out.flush());
-    EXPECT_EQ(readfile(path), "old contents");
+    EXPECT_TRUE(test::samebytes(readfile(path), "old contents"));
     ASSERT_TRUE(os::committarget(target));
-    EXPECT_EQ(readfile(path), std::string("ab\r\nc\0d\r\n", 9));
+    EXPECT_TRUE(test::samebytes(readfile(path), std::string("ab\r\nc\0d\r\n", 9)));
 }
 
 TEST(Writing, ReportsAFullDisk) {

@@ -36,9 +36,9 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
 // 1 when both plots are of one kind.
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two);
 
-// 1 unless outputfile is one of the inputs, or "-" for standard output when that is a
-// terminal or one of the inputs, or an existing file that is not empty and begins neither
-// with "%!" (PostScript) nor with "%PDF-".
+// 1 unless outputfile ("-" for standard output) is one of the inputs or standard input,
+// the file or stream of standard error, or a terminal, by whatever name, or an existing
+// file that is not empty and begins neither with "%!" (PostScript) nor with "%PDF-".
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
 // The message for an input that did not open as a plot.

@@ -1,5 +1,5 @@
 // An input must hold a drawing, both must be of one kind, and the output must not be an
-// input (nor a terminal, for standard output) nor an existing file of another kind.
+// input, standard error or a terminal, nor an existing file of another kind.
 #include "checks/checks.h"
 #include "console/messages.h"
 #include "sorting/threads.h"
@@ -83,12 +83,16 @@ static bool otherfile(const char* outputfile) {
 }
 
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {
-    os::FileId out;
     const bool standard = std::string_view(outputfile) == "-";
-    if (standard && os::isterminal(os::standardoutput())) {
-        sayfailure(kStdoutTerminal);
-        return 0;
+    // The screen goes to standard error, and a terminal would show the plot's bytes as
+    // escape sequences; standard input is an input like any other.
+    switch (standard ? os::standardoutputclash() : os::outputclash(outputfile)) {
+        case os::Clash::terminal: sayfailure(standard ? kStdoutTerminal : kIsTerminal, outputfile); return 0;
+        case os::Clash::standarderror: sayfailure(kIsStandardError, outputfile); return 0;
+        case os::Clash::standardinput: sayfailure(kIsInput, outputfile); return 0;
+        case os::Clash::none: break;
     }
+    os::FileId out;
     const bool exists = standard ? os::fileid(os::standardoutput(), out) : os::fileid(outputfile, out);
     if (exists && (isinput(out, inputfile1) || isinput(out, inputfile2))) {
         sayfailure(kIsInput, outputfile);

@@ -23,6 +23,8 @@ inline constexpr StopMessage kChanged{"File >%s< changed while it was read !"};
 inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
 inline constexpr StopMessage kNotPlotOutput{"Outputfile >%s< is no PostScript or PDF file !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
+inline constexpr StopMessage kIsTerminal{"Outputfile >%s< is a terminal !"};
+inline constexpr StopMessage kIsStandardError{"Outputfile >%s< is standard error !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};

@@ -2,6 +2,27 @@
 // sorted one need: binary access, 64-bit offsets, file identity, unlinked temporary
 // files, and an output that replaces the old one only once it is whole. One
 // implementation per platform: file_posix.cpp, file_win32.cpp.
+//
+// The output's states (Target), and the call that moves it on:
+//
+//   opentarget --> [open: a new file of no name, or of a hidden name] --committarget-->
+//                    |   the old file's permission bits given it, flushed to the disk,
+//                    |   named (a hidden name, if it has none yet)
+//                    v
+//                  [named: .VARNOK-new-XXXXXX beside the old output]
+//                    |   renamed onto the output, the directory flushed to the disk
+//                    v
+//                  [committed: the output is the new file, on the disk]
+//
+//   discardtarget, a failure on the way, or a terminating signal, from [open] or [named]:
+//                  [gone: the new file unlinked; the old output as it was]
+//
+//   A stream (a FIFO, a device, standard output; an existing output written in place)
+//   has no new file: opentarget --> [stream] --committarget: flushed, closed--> [committed].
+//
+// The new file's names are made, renamed and removed relative to the directory itself,
+// held open from opentarget on (POSIX), so that they go with the directory wherever it is
+// moved, and a directory path near the system's limit takes them as any other.
 #pragma once
 
 #include <cstddef>
@@ -60,27 +81,41 @@ Handle standarderror();
 // True for a terminal (a console on Windows), not for files, pipes or the null device.
 bool isterminal(Handle h);
 
+// What an output is, besides a file the plot may go into: a terminal, or the file or
+// stream that standard input reads or standard error writes (the screen), by whatever
+// name. The null device is none of them: anything may go into it.
+enum class Clash { none, terminal, standardinput, standarderror };
+Clash outputclash(const char* name);
+// The same for standard output as the output.
+Clash standardoutputclash();
+
 // Where the sorted plot goes. A regular file, new or existing, is written as a new file
 // in its directory (symbolic links followed) that replaces it only on commit. Anything
 // else (a FIFO, a device, standard output) is written in place as one stream, and so is
-// the file of standard output or standard error when the name is that file (/dev/stdout,
-// or the file they are redirected to): through that descriptor, so that an appending
-// redirection keeps what was there. An existing output in a directory where no new file
-// can be made is written in place as well, if it may be written.
+// the file of standard output when the name is that file (/dev/stdout, or the file it is
+// redirected to): through that descriptor, so that an appending redirection keeps what
+// was there. An existing output in a directory where no new file can be made is written
+// in place as well, if it may be written.
 struct Target {
     Handle handle = kNoHandle;
     bool stream = false;
     std::string path;      // the file that commit replaces (symbolic links followed)
-    std::string tempname;  // the new file's name until commit, empty while it has none
+    Handle directory = kNoHandle;  // path's directory, open until commit (POSIX)
+    std::string tempname;  // the new file's hidden name (on POSIX, in that directory); empty while none
 };
 
-// Opens the target of name; "-" is not special here. A loop of symbolic links fails.
+// Opens the target of name; "-" is not special here. Refused (false), with nothing made
+// anywhere: a loop of symbolic links; a link in a sticky world-writable directory that
+// is neither this user's nor the directory's owner's, as the kernel's protected links
+// refuse it; an existing output that this user may not write, or whose directory would
+// refuse to let it be replaced.
 bool opentarget(const char* name, Target& t);
 // Standard output as a stream target; false when it was closed at start.
 bool standardtarget(Target& t);
-// Closes the new file and puts it in the old one's place, keeping the old file's
-// permission bits (and owner and group where allowed); a stream is only closed.
-// False when anything failed: then the new file is gone and the old one untouched.
+// Flushes the new file to the disk and puts it in the old one's place, keeping the old
+// file's permission bits (and owner and group where allowed), then flushes the directory;
+// a stream is flushed (where it is a file) and closed. False when anything failed: then
+// the new file is gone and, but for a failed flush of the directory, the old one untouched.
 bool committarget(Target& t);
 // Closes and removes the new file; the old one stays as it was.
 void discardtarget(Target& t);

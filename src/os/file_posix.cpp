@@ -1,8 +1,11 @@
 // The platform's file calls on POSIX (Linux first): open/read/write on descriptors,
 // O_TMPFILE and linkat for new files that have no name until they are whole, and a
-// hidden name beside the output where the file system lacks them; the standard
-// descriptors kept from being taken by the program's own files.
+// hidden name beside the output where the file system lacks them, every name relative
+// to the output directory's descriptor; the standard descriptors kept from being taken
+// by the program's own files.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,51 +39,72 @@ std::int64_t nanos(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// The files of the run that have a name before they are whole or gone, for the signal
-// handler to remove: fixed buffers, as the handler may not allocate. A name is known to
-// the handler from before its file is made until it is renamed or removed, so that no
-// moment leaves a file of the run behind. Slot 0 is the new output's; the others take the
-// temporary files that the walks make at the same time, while they are made.
+// The new output's hidden name while it has one, for the signal handler to remove: the
+// directory's descriptor and the name in it, in fixed storage, as the handler may not
+// allocate. Every name of the run is made, renamed and removed under Naming, so that the
+// handler sees each one that exists, and no file is made once it has run.
 struct Pending {
-    std::atomic<bool> claimed{false};
     std::atomic<bool> set{false};
-    char name[PATH_MAX + 1];
+    int dir = -1;
+    char name[NAME_MAX + 1] = {};
 };
-Pending g_pending[4];
-constexpr int kOutputSlot = 0;
+Pending g_pending;
+std::atomic_flag g_naming = ATOMIC_FLAG_INIT;
+std::atomic<bool> g_cleanedup{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
+void lock() {
+    while (g_naming.test_and_set(std::memory_order_acquire)) {
+    }
+}
+
+void unlock() { g_naming.clear(std::memory_order_release); }
+
+// Run by the signal handler, on any thread but one that holds Naming (which has the
+// signals blocked): it waits for the name being made, if any, and removes it.
 void removepending() {
-    for (Pending& p : g_pending) {
-        if (p.set.load()) ::unlink(p.name);
+    g_cleanedup.store(true);
+    lock();
+    if (g_pending.set.load()) ::unlinkat(g_pending.dir, g_pending.name, 0);
+    unlock();
+}
+
+// A file of the run being made, named or removed: this thread takes no signal meanwhile,
+// and the signal handler's cleanup waits until it is done.
+class Naming {
+public:
+    Naming() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &saved_);
+        lock();
     }
-}
-
-// Makes name known to the handler, in the output's slot or a free one of the others: the
-// slot, or -1 when the name is too long or no slot is free.
-int setpending(const std::string& name, bool output) {
-    if (name.size() > PATH_MAX) return -1;
-    const int first = output ? kOutputSlot : kOutputSlot + 1;
-    const int end = output ? kOutputSlot + 1 : static_cast<int>(std::size(g_pending));
-    for (int k = first; k < end; ++k) {
-        bool free = false;
-        if (!g_pending[k].claimed.compare_exchange_strong(free, true)) continue;
-        std::memcpy(g_pending[k].name, name.c_str(), name.size() + 1);
-        g_pending[k].set.store(true);
-        setsignalcleanup(removepending);
-        return k;
+    ~Naming() {
+        unlock();
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
     }
-    return -1;
+    Naming(const Naming&) = delete;
+    Naming& operator=(const Naming&) = delete;
+    // The program is ending by a signal: no file is to be made any more.
+    bool late() const { return g_cleanedup.load(); }
+
+private:
+    sigset_t saved_;
+};
+
+// Under Naming: the hidden name of the new output in dir is known to the handler, or not.
+void setpending(int dir, const std::string& name) {
+    if (name.size() > NAME_MAX) return;
+    g_pending.dir = dir;
+    std::memcpy(g_pending.name, name.c_str(), name.size() + 1);
+    g_pending.set.store(true);
 }
 
-void clearpending(int slot) {
-    if (slot < 0) return;
-    g_pending[slot].set.store(false);
-    g_pending[slot].claimed.store(false);
-}
+void clearpending() { g_pending.set.store(false); }
 
-// A hidden name in dir for a new file: ".VARNOK-new-" and six letters and digits drawn at
+// A hidden name for a new file: ".VARNOK-new-" and six letters and digits drawn at
 // random, so that no other program can tell it beforehand.
-std::string hiddenname(const std::string& dir) {
+std::string hiddenname() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::atomic<std::uint64_t> count{0};
     std::uint64_t r = 0;
@@ -90,30 +114,63 @@ std::string hiddenname(const std::string& dir) {
         r = static_cast<std::uint64_t>(nanos(now)) ^ (static_cast<std::uint64_t>(::getpid()) << 40);
     }
     r ^= count.fetch_add(1) * 0x9E3779B97F4A7C15u;
-    std::string name = dir + "/.VARNOK-new-";
+    std::string name = ".VARNOK-new-";
     for (int k = 0; k < 6; ++k, r /= 62) name += kLetters[r % 62];
     return name;
 }
 
-// The directory a file lies in, "." for a bare name.
+// The directory a file lies in, "." for a bare name; and the file's name in it.
 std::string directoryof(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a name stands for, symbolic links followed (as far as they lead); the name
-// itself when it is no link.
-std::string followlinks(const char* name) {
-    std::string path = name;
+std::string baseof(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the kernel's protected links would follow the link st in the directory dir: in
+// a sticky world-writable directory (the system's temporary one), only a link of this
+// user or of the directory's owner, so that no other user's link there can send a write
+// elsewhere.
+bool followable(const struct stat& link, const std::string& dir) {
+    struct stat d {};
+    if (::stat(dir.c_str(), &d) != 0) return false;
+    const bool shared = (d.st_mode & S_ISVTX) != 0 && (d.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == d.st_uid;
+}
+
+// Whether every directory of path that is a link may be followed.
+bool directoriesfollowable(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        struct stat st {};
+        if (::lstat(prefix.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !followable(st, directoryof(prefix))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The file a name stands for, symbolic links followed (as far as they lead), into path:
+// the name itself when it is no link. False for a link that is not to be followed, at the
+// end of a name or as one of its directories.
+bool followlinks(const char* name, std::string& path) {
+    path = name;
     for (int hops = 0; hops < 40; ++hops) {
+        if (!directoriesfollowable(path)) return false;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (!followable(st, directoryof(path))) return false;
         char target[PATH_MAX + 1];
         const ssize_t n = ::readlink(path.c_str(), target, PATH_MAX);
-        if (n < 0) return path;
+        if (n <= 0) return true;
         std::string next(target, static_cast<std::size_t>(n));
         path = next.front() == '/' ? next : directoryof(path) + "/" + next;
     }
-    return path;
+    return true;
 }
 
 mode_t currentumask() {
@@ -122,13 +179,23 @@ mode_t currentumask() {
     return mask;
 }
 
+// A directory held open for making, renaming and removing names in it: readable where it
+// may be read, so that it can be flushed to the disk, else as a path alone.
+int opendirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+    if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+    return fd;
+}
+
 // An unnamed file in dir (O_TMPFILE), -1 where the file system has none. It gets a name
 // later through /proc/self/fd, so that is required too.
-int unnamedin(const std::string& dir, mode_t mode) {
+int unnamedin(int dir, mode_t mode) {
 #ifdef O_TMPFILE
     if (::access("/proc/self/fd", X_OK) != 0) return -1;
     for (;;) {
-        const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        const int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EINTR) return fd;
     }
 #else
@@ -138,42 +205,101 @@ int unnamedin(const std::string& dir, mode_t mode) {
 #endif
 }
 
-// A new file with a hidden name in dir, known to the signal handler from before it is
-// made (the new output's in its own slot); its name goes to name, its slot to slot.
-int namedin(const std::string& dir, bool output, std::string& name, int& slot) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = hiddenname(dir);
-        slot = setpending(name, output);
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) return fd;
-        const int error = errno;
-        clearpending(slot);
-        slot = -1;
-        errno = error;
-        if (error != EEXIST && error != EINTR) break;
+// A new file of a hidden name in dir, made under Naming: the new output's, known to the
+// signal handler from then on (its name into name), or a temporary one, whose name is gone
+// again before the handler could see it.
+int namedin(int dir, bool output, std::string& name) {
+    setsignalcleanup(removepending);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string hidden = hiddenname();
+        const Naming naming;
+        if (naming.late()) break;
+        const int fd = ::openat(dir, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        if (output) {
+            setpending(dir, hidden);
+            name = std::move(hidden);
+        } else {
+            ::unlinkat(dir, hidden.c_str(), 0);
+        }
+        return fd;
     }
     name.clear();
+    errno = error;
     return -1;
 }
 
-// Standard output or error, open for writing, when it is the file st stands for: the
-// target is then that descriptor. -2 when it is one that was closed at start; -1 when
-// it is neither.
-int standardfor(const struct stat& st) {
-    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat own {};
-        if (::fstat(fd, &own) != 0 || own.st_dev != st.st_dev || own.st_ino != st.st_ino) continue;
-        if (g_closedatstart[fd]) return -2;
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) return fd;
+// Whether an existing output may be replaced by this user: written to at all (root may),
+// and, in a sticky directory, renamed over (only by the file's or the directory's owner,
+// or root).
+bool replaceable(int dir, const std::string& base, const struct stat& st) {
+    if (::faccessat(dir, base.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    struct stat d {};
+    if (::fstat(dir, &d) != 0) return false;
+    const uid_t me = ::geteuid();
+    return (d.st_mode & S_ISVTX) == 0 || me == 0 || st.st_uid == me || d.st_uid == me;
+}
+
+bool samefile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool isnulldevice(const struct stat& st) {
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
+}
+
+// The standard descriptor (0 to 2) that name is a name of, through /proc/self/fd or
+// /dev/fd, as /dev/stdout is; -1 for any other name.
+int descriptornamed(const char* name) {
+    struct stat fds {};
+    if (::stat("/proc/self/fd", &fds) != 0) return -1;
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat dir {};
+        const std::string base = baseof(path);
+        if (base.size() == 1 && base[0] >= '0' && base[0] <= '2' && ::stat(directoryof(path).c_str(), &dir) == 0 &&
+            samefile(dir, fds)) {
+            return base[0] - '0';
+        }
+        char target[PATH_MAX + 1];
+        const ssize_t n = ::readlink(path.c_str(), target, PATH_MAX);
+        if (n <= 0) return -1;
+        std::string next(target, static_cast<std::size_t>(n));
+        path = next.front() == '/' ? next : directoryof(path) + "/" + next;
     }
     return -1;
+}
+
+// Standard output, open for writing, when it is the file st stands for and that no null
+// device: the target is then that descriptor. -2 when name is a name of standard output
+// or error that was closed at start; -1 otherwise.
+int standardfor(const char* name, const struct stat& st) {
+    const int named = descriptornamed(name);
+    if (named > 0 && g_closedatstart[named]) return -2;
+    if (isnulldevice(st)) return -1;
+    struct stat own {};
+    if (::fstat(STDOUT_FILENO, &own) != 0 || !samefile(own, st) || g_closedatstart[STDOUT_FILENO]) return -1;
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? STDOUT_FILENO : -1;
+}
+
+// What the file st (for a terminal: open as fd) is to the run's standard streams.
+Clash clashof(const struct stat& st, int fd) {
+    if (isnulldevice(st)) return Clash::none;
+    if (fd >= 0 && ::isatty(fd) == 1) return Clash::terminal;
+    struct stat own {};
+    if (::fstat(STDERR_FILENO, &own) == 0 && samefile(own, st)) return Clash::standarderror;
+    if (fd != STDOUT_FILENO && ::fstat(STDIN_FILENO, &own) == 0 && samefile(own, st)) return Clash::standardinput;
+    return Clash::none;
 }
 
 // A FIFO or a device, opened once and written as one stream. Non-blocking, so that a
 // FIFO without a reader fails instead of holding the run; the writes then block as usual.
 bool openstream(const char* name, Target& t) {
-    const int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
@@ -189,11 +315,69 @@ bool openstream(const char* name, Target& t) {
 // An existing output whose directory takes no new file, written in place: emptied now,
 // so a run that fails from here on does not keep its old content.
 bool openinplace(Target& t) {
-    const int fd = ::open(t.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::openat(fdof(t.directory), baseof(t.path).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return false;
     t.handle = fd;
     t.stream = true;
     return true;
+}
+
+// Flushes a file's data to the disk; true too where the file system has nothing to flush.
+bool flushdata(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+
+// The same for a stream, where it is a regular file.
+bool flushstream(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flushdata(fd);
+}
+
+// The committed new file's directory entry flushed to the disk. A directory held as a
+// path alone, or on a file system that flushes none, is left to the system.
+bool flushdirectory(int dir) { return ::fsync(dir) == 0 || errno == EBADF || errno == EINVAL; }
+
+// The old file's permission bits, owner and group given to the new one (the owner only
+// where the process may set it); a new file gets what the umask leaves of 0666.
+bool givepermissions(int fd, const Target& t) {
+    struct stat old {};
+    if (::fstatat(fdof(t.directory), baseof(t.path).c_str(), &old, 0) == 0) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        return ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    return t.tempname.empty() || ::fchmod(fd, 0666 & ~currentumask()) == 0;
+}
+
+// The new file (fd, its hidden name in t.tempname or none yet) put in the old one's place,
+// under Naming: named beside it if it has no name, then renamed onto it; on failure its
+// name is removed again.
+bool putinplace(int fd, Target& t) {
+    const int dir = fdof(t.directory);
+    const std::string base = baseof(t.path);
+    const Naming naming;
+    bool ok = !naming.late();
+    if (ok && t.tempname.empty()) {
+        char procpath[64];
+        std::snprintf(procpath, sizeof procpath, "/proc/self/fd/%d", fd);
+        ok = false;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = hiddenname();
+            if (::linkat(AT_FDCWD, procpath, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                t.tempname = std::move(name);
+                ok = true;
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
+    }
+    if (ok && ::renameat(dir, t.tempname.c_str(), dir, base.c_str()) != 0) ok = false;
+    if (!ok && !t.tempname.empty()) ::unlinkat(dir, t.tempname.c_str(), 0);
+    clearpending();
+    t.tempname.clear();
+    return ok;
+}
+
+void closedirectory(Target& t) {
+    if (t.directory != kNoHandle) ::close(fdof(t.directory));
+    t.directory = kNoHandle;
 }
 
 }  // namespace
@@ -280,89 +464,92 @@ void openstandard() {
     }
 }
 
+Clash outputclash(const char* name) {
+    struct stat st {};
+    if (::stat(name, &st) != 0) return Clash::none;
+    int fd = -1;
+    if (S_ISCHR(st.st_mode)) fd = ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const Clash clash = clashof(st, fd);
+    if (fd >= 0) ::close(fd);
+    return clash;
+}
+
+Clash standardoutputclash() {
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || g_closedatstart[STDOUT_FILENO]) return Clash::none;
+    return clashof(st, STDOUT_FILENO);
+}
+
 bool opentarget(const char* name, Target& t) {
     t = Target{};
+    std::string path;
+    if (!followlinks(name, path)) return false;
     struct stat st {};
     const bool exists = ::stat(name, &st) == 0;
     if (!exists && errno == ELOOP) return false;  // a loop of links is refused, as cp does
+    // [stream]: the file of standard output, a FIFO, a device.
     if (exists) {
-        const int standard = standardfor(st);
+        const int standard = standardfor(name, st);
         if (standard == -2) return false;
         if (standard >= 0) {
-            t = Target{.handle = standard, .stream = true, .path = name, .tempname = {}};
+            t = Target{.handle = standard, .stream = true, .path = name, .directory = kNoHandle, .tempname = {}};
             return true;
         }
         if (!S_ISREG(st.st_mode)) return openstream(name, t);
     }
-    t.path = followlinks(name);
-    const std::string dir = directoryof(t.path);
+    // [open]: the directory held, and in it the new file, unnamed or of a hidden name;
+    // where none can be made there, an existing output written in place as a stream.
+    t.path = std::move(path);
+    const int dir = opendirectory(directoryof(t.path));
+    if (dir < 0) return false;
+    t.directory = dir;
+    if (exists && !replaceable(dir, baseof(t.path), st)) {
+        closedirectory(t);
+        return false;
+    }
     int fd = unnamedin(dir, 0666);
+    if (fd < 0) fd = namedin(dir, true, t.tempname);
     if (fd < 0) {
-        int slot = -1;
-        fd = namedin(dir, true, t.tempname, slot);
-        if (fd < 0) return exists && (errno == EACCES || errno == EPERM) && openinplace(t);
+        const bool inplace = exists && (errno == EACCES || errno == EPERM) && openinplace(t);
+        closedirectory(t);
+        return inplace;
     }
     t.handle = fd;
     return true;
 }
 
 bool standardtarget(Target& t) {
-    t = Target{.handle = STDOUT_FILENO, .stream = true, .path = "-", .tempname = {}};
+    t = Target{.handle = STDOUT_FILENO, .stream = true, .path = "-", .directory = kNoHandle, .tempname = {}};
     return !g_closedatstart[STDOUT_FILENO];
 }
 
 bool committarget(Target& t) {
     const int fd = fdof(t.handle);
     t.handle = kNoHandle;
-    if (t.stream) return isstandard(fd) || ::close(fd) == 0;
-    // The old file's permission bits, owner and group go to the new one (the owner only
-    // where the process may set it); a new file gets what the umask leaves of 0666.
-    struct stat old {};
-    bool ok = true;
-    if (::stat(t.path.c_str(), &old) == 0) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    } else if (!t.tempname.empty()) {
-        ok = ::fchmod(fd, 0666 & ~currentumask()) == 0;
+    if (t.stream) {
+        const bool flushed = flushstream(fd);
+        return (isstandard(fd) || ::close(fd) == 0) && flushed;
     }
-    if (t.tempname.empty()) {
-        // An unnamed file gets a name: the output's own when there is none yet, else one
-        // beside it, which then replaces the old file.
-        const std::string dir = directoryof(t.path);
-        char procpath[64];
-        std::snprintf(procpath, sizeof procpath, "/proc/self/fd/%d", fd);
-        if (ok && ::linkat(AT_FDCWD, procpath, AT_FDCWD, t.path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            if (::close(fd) == 0) return true;
-            ::unlink(t.path.c_str());
-            return false;
-        }
-        for (int attempt = 0; ok && attempt < 100; ++attempt) {
-            std::string name = hiddenname(dir);
-            const int slot = setpending(name, true);
-            if (::linkat(AT_FDCWD, procpath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                t.tempname = std::move(name);
-                break;
-            }
-            const int error = errno;
-            clearpending(slot);
-            if (error != EEXIST) ok = false;
-        }
-        if (t.tempname.empty()) ok = false;
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(t.tempname.c_str(), t.path.c_str()) != 0) ok = false;
-    if (!ok && !t.tempname.empty()) ::unlink(t.tempname.c_str());
-    clearpending(kOutputSlot);
-    t.tempname.clear();
+    // [open] -> [named] -> renamed: on the disk before it takes the old one's place, so
+    // that a power cut after the rename cannot leave the name without its bytes.
+    bool ok = givepermissions(fd, t) && flushdata(fd) && putinplace(fd, t);
+    ok = ::close(fd) == 0 && ok;
+    // -> [committed]: the rename itself on the disk.
+    ok = ok && flushdirectory(fdof(t.directory));
+    discardtarget(t);  // what is left: a hidden name not renamed, the directory
     return ok;
 }
 
 void discardtarget(Target& t) {
     if (t.handle != kNoHandle && !isstandard(fdof(t.handle))) ::close(fdof(t.handle));
     t.handle = kNoHandle;
-    if (!t.tempname.empty()) ::unlink(t.tempname.c_str());
-    clearpending(kOutputSlot);
+    if (!t.tempname.empty()) {
+        const Naming naming;
+        ::unlinkat(fdof(t.directory), t.tempname.c_str(), 0);
+        clearpending();
+    }
     t.tempname.clear();
+    closedirectory(t);
 }
 
 std::string tempdirectory(const Target& t) {
@@ -373,14 +560,13 @@ std::string tempdirectory(const Target& t) {
 }
 
 Handle opentemp(const Target& t) {
-    const std::string dir = tempdirectory(t);
+    const bool own = t.stream || t.directory == kNoHandle;
+    const int dir = own ? opendirectory(tempdirectory(t)) : fdof(t.directory);
+    if (dir < 0) return kNoHandle;
     int fd = unnamedin(dir, 0600);
-    if (fd >= 0) return fd;
-    std::string name;
-    int slot = -1;
-    fd = namedin(dir, false, name, slot);
-    if (fd >= 0) ::unlink(name.c_str());  // gone at once: only the descriptor holds it
-    clearpending(slot);
+    std::string unused;
+    if (fd < 0) fd = namedin(dir, false, unused);
+    if (own) ::close(dir);
     return fd < 0 ? kNoHandle : fd;
 }
 

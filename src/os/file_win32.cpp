@@ -92,12 +92,12 @@ void setpending(const std::wstring& name) {
     setsignalcleanup(removepending);
 }
 
-// Puts file in the place of target. A file that another program has open, as a virus
-// scanner or a second run that replaces it too may have for a moment, cannot be replaced:
-// tried again for about a second.
+// Puts file in the place of target, the move on the disk when it returns. A file that
+// another program has open, as a virus scanner or a second run that replaces it too may
+// have for a moment, cannot be replaced: tried again for about a second.
 bool replace(const std::wstring& file, const std::wstring& target) {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (MoveFileExW(file.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+        if (MoveFileExW(file.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
         const DWORD error = GetLastError();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
         Sleep(20);
@@ -130,22 +130,43 @@ std::wstring finalpath(HANDLE h) {
     }
 }
 
-// Standard output or error when it is a file on disk and the file that name stands for:
-// the target is then that handle.
-HANDLE standardfor(const std::wstring& name) {
-    FileId named;
+// Whether the standard handle `which` is a file on disk, the one of id named.
+bool isstandardfile(DWORD which, const FileId& named) {
+    const HANDLE own = GetStdHandle(which);
+    FileId id;
+    return own != nullptr && own != INVALID_HANDLE_VALUE && GetFileType(own) == FILE_TYPE_DISK && idof(own, id) &&
+           id == named;
+}
+
+// The id of the file on disk that name stands for; false for anything else.
+bool diskfileid(const std::wstring& name, FileId& id) {
     const HANDLE h = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
-    const bool known = idof(h, named);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileType(h) == FILE_TYPE_DISK && idof(h, id);
     CloseHandle(h);
-    for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        const HANDLE own = GetStdHandle(which);
-        FileId id;
-        if (!known || own == nullptr || own == INVALID_HANDLE_VALUE || GetFileType(own) != FILE_TYPE_DISK) continue;
-        if (idof(own, id) && id == named) return own;
-    }
-    return INVALID_HANDLE_VALUE;
+    return known;
+}
+
+// Standard output when it is a file on disk and the file that name stands for: the target
+// is then that handle.
+HANDLE standardfor(const std::wstring& name) {
+    FileId named;
+    if (!diskfileid(name, named) || !isstandardfile(STD_OUTPUT_HANDLE, named)) return INVALID_HANDLE_VALUE;
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+bool isconsole(HANDLE h) {
+    DWORD mode = 0;
+    return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+// Whether the file on disk of id is the one standard error writes to or standard input
+// reads.
+Clash clashof(const FileId& id) {
+    if (isstandardfile(STD_ERROR_HANDLE, id)) return Clash::standarderror;
+    if (isstandardfile(STD_INPUT_HANDLE, id)) return Clash::standardinput;
+    return Clash::none;
 }
 
 bool isstandard(HANDLE h) {
@@ -285,6 +306,29 @@ bool isterminal(Handle h) {
     return h != kNoHandle && GetConsoleMode(native(h), &mode) != 0;
 }
 
+Clash outputclash(const char* name) {
+    const std::wstring wname = systemname(name);
+    FileId id;
+    if (diskfileid(wname, id)) return clashof(id);
+    // A console by any name (CON, CONOUT$); the null device is none.
+    const HANDLE h = CreateFileW(wname.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Clash::none;
+    const bool console = isconsole(h);
+    CloseHandle(h);
+    return console ? Clash::terminal : Clash::none;
+}
+
+Clash standardoutputclash() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (isconsole(out)) return Clash::terminal;
+    FileId id;
+    if (out == nullptr || out == INVALID_HANDLE_VALUE || GetFileType(out) != FILE_TYPE_DISK || !idof(out, id)) {
+        return Clash::none;
+    }
+    return isstandardfile(STD_ERROR_HANDLE, id) ? Clash::standarderror : Clash::none;
+}
+
 bool opentarget(const char* name, Target& t) {
     t = Target{};
     const std::wstring wname = systemname(name);
@@ -349,10 +393,18 @@ bool committarget(Target& t) {
     if (t.handle == kNoHandle) return false;
     const HANDLE h = native(t.handle);
     t.handle = kNoHandle;
-    if (t.stream) return isstandard(h) || CloseHandle(h) != 0;
+    if (t.stream) {
+        // A file on disk is on the disk before "done" is said; a pipe or device has nothing
+        // to flush, nor has a handle that may only append (a redirection's, at times).
+        const bool flushed = GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h) != 0 ||
+                             GetLastError() == ERROR_ACCESS_DENIED;
+        return (isstandard(h) || CloseHandle(h) != 0) && flushed;
+    }
     const std::wstring tempname = widen(t.tempname), path = widen(t.path);
     setpending(tempname);
-    bool ok = deleteonclose(h, false);
+    // On the disk before it takes the old one's place, and the rename written through.
+    bool ok = FlushFileBuffers(h) != 0;
+    ok = deleteonclose(h, false) && ok;
     ok = CloseHandle(h) != 0 && ok;
     // The old file's attributes (hidden, system, archive) go to the new one; a new output
     // is no hidden file.
