@@ -2,12 +2,13 @@
 #include "sorting/pdfplot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <string_view>
 
 #include "drawing/outline.h"
 #include "drawing/pdfcontent.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr std::size_t kReadSize = 1 << 18;
 constexpr std::size_t kMaxLine = 4096;        // a longer line is no drawing object
 constexpr std::size_t kContentChunk = 1 << 18;  // content handed to the file at a time
+constexpr std::size_t kMaxOperands = 64;        // on the aids' lines' stack
 
 // The sorted PostScript a line at a time, CRs dropped, from an open handle.
 class LineReader {
@@ -57,13 +59,15 @@ private:
     bool error_ = false;
 };
 
-// "gsave R C SelectPage": the row and column of a further page.
+// "gsave R C SelectPage": the row and column of a further page (false for numbers too
+// large to be one).
 bool pagestart(const std::string& line, std::int64_t& row, std::int64_t& column) {
-    std::string piece = line + "\n";
-    if (!ispagestart(piece)) return false;
-    row = std::stoll(line.substr(6));
-    column = std::stoll(line.substr(line.find(' ', 6) + 1));
-    return true;
+    if (!ispagestart(line + "\n")) return false;
+    const char* p = line.data() + 6;
+    const char* end = line.data() + line.size();
+    const auto r = std::from_chars(p, end, row);
+    if (r.ec != std::errc()) return false;
+    return std::from_chars(r.ptr + 1, end, column).ec == std::errc();
 }
 
 // The print aids' PostScript lines, between a page's set-up and its drawing objects: the
@@ -123,6 +127,8 @@ private:
             if (depth_ == 0) stack_.push_back({Item::other, 0, {}});
             return true;
         }
+        // The aids' lines hold a few operands at a time; more is no line of theirs.
+        if (stack_.size() > kMaxOperands) return false;
         char* end = nullptr;
         const std::string text(t);
         const double v = std::strtod(text.c_str(), &end);
@@ -151,6 +157,8 @@ private:
             if (stack_.back().kind != Item::literal) return false;
             const std::string name = stack_.back().name;
             stack_.pop_back();
+            // The aids define names of their own, and wrap the hole operator.
+            if (!name.starts_with("VARNOK-") && !(name == "h" && value.kind == Item::other)) return false;
             std::erase_if(names_, [&](const auto& n) { return n.first == name; });
             names_.emplace_back(name, value);
             return true;
