@@ -9,7 +9,9 @@
 namespace varnok::drawing {
 
 void appendnumber(std::string& out, double v) {
-    const double scaled = v / kUnitsPerNumber;
+    // Far beyond any page (a kilometre), and no number a PDF reader takes.
+    constexpr double kLimit = 1e9;
+    const double scaled = std::clamp(v / kUnitsPerNumber, -kLimit, kLimit);
     const long long n = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
     char buf[32];
     const char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
