@@ -4,6 +4,8 @@
 # sorts the example pair; `make deps test` installs what the tests need (Debian packages)
 # and runs every test. Targets that need more install it themselves.
 SHELL := /bin/bash
+# The builds CMake starts are makes too: they say nothing of entering their directories.
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
@@ -28,6 +30,8 @@ WINDOWS_TEST_PACKAGES = $(BUILD_PACKAGES) $(WINDOWS_PACKAGES) googletest wine:wi
 ARM64_PACKAGES = cmake:cmake g++-aarch64-linux-gnu:aarch64-linux-gnu-g++
 ARM64_TEST_PACKAGES = $(ARM64_PACKAGES) qemu-user:qemu-aarch64 googletest tmux:tmux \
 	ghostscript:gs python3:python3
+WEB_PACKAGES = cmake:cmake emscripten:emcc
+WEB_TEST_PACKAGES = $(BUILD_PACKAGES) $(WEB_PACKAGES) chromium:chromium npm:npm
 NEED = scripts/need.sh
 
 # A build directory configured before keeps its choice of tests; a new one has none.
@@ -110,18 +114,29 @@ uninstall:
 # Times VARNOK against cat and a sed/grep pipeline on generated pairs (see bench/run.py),
 # and beside it VARNOK built with the Debian package's hardening flags (the preset
 # hardened: dpkg-buildflags with hardening=+all, as debian/rules has them), in
-# $(HARDENED_BUILD).
+# $(HARDENED_BUILD). Then the page in headless Chromium against VARNOK built for one
+# thread (the preset one-thread, as the page is built) in $(ONE_THREAD_BUILD), on the
+# example pair and a pair of 1,000,000 lines (bench/web.js).
 HARDENED_BUILD ?= $(BUILD)-hardened
-bench: build
+ONE_THREAD_BUILD ?= $(BUILD)-onethread
+WEB_BENCH_DATA = $(BUILD)/bench-data/web
+bench: build web web-modules
 	@$(NEED) $(BENCH_PACKAGES)
 	cmake --preset hardened -B $(HARDENED_BUILD)
 	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target VARNOK
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
 		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \
 		--hardened $(HARDENED_BUILD)/VARNOK
+	cmake --preset one-thread -B $(ONE_THREAD_BUILD)
+	cmake --build $(ONE_THREAD_BUILD) -j $(JOBS) --target VARNOK
+	mkdir -p $(WEB_BENCH_DATA)
+	$(BUILD)/bench/genplot examples/board-fill.ps 1000000 $(WEB_BENCH_DATA)/board-fill.ps \
+		$(WEB_BENCH_DATA)/board-nofill.ps
+	NODE_PATH=$(abspath $(WEB_MODULES)) node bench/web.js $(WEB_BUILD)/index.html \
+		$(ONE_THREAD_BUILD)/VARNOK $(BUILD)/VARNOK examples $(WEB_BENCH_DATA)
 
 clean:
-	rm -rf $(BUILD) $(DEB_BUILD) $(HARDENED_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(DEB_BUILD) $(HARDENED_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(WEB_BUILD) $(ONE_THREAD_BUILD)
 
 # Windows: `make windows` cross-builds a static 64-bit VARNOK.exe with MinGW-w64 (its
 # resources with the MinGW resource compiler) and packs it with its manual, a README for
@@ -164,3 +179,34 @@ arm64-test:
 	cmake --preset arm64-test -B $(ARM64_BUILD)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+
+# The browser: `make web` builds VARNOK with Debian's emscripten (the preset web) into one
+# page, $(WEB_BUILD)/index.html, and packs it with its README, the licence and the examples
+# into $(WEB_BUILD)/varnok-4.11-web.zip; `make web-test` opens the page from the disk in
+# headless Chromium, driven by puppeteer-core (the npm registry, pinned in
+# tests/web/package-lock.json), and holds what it does to the Linux build in $(BUILD). emcc
+# runs its tools with the node on the PATH; they load Debian's acorn from /usr/share/nodejs.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_MODULES = $(WEB_BUILD)/test/node_modules
+
+.PHONY: web web-test web-modules
+
+web:
+	@$(NEED) $(WEB_PACKAGES)
+	$(WEB_ENV) cmake --preset web -B $(WEB_BUILD) -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-modules:
+	@$(NEED) $(WEB_TEST_PACKAGES)
+	mkdir -p $(WEB_BUILD)/test
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/test/
+	cd $(WEB_BUILD)/test && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+
+web-test: web web-modules
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS) --target VARNOK
+	NODE_PATH=$(abspath $(WEB_MODULES)) VARNOK_PAGE=$(abspath $(WEB_BUILD)/index.html) \
+		VARNOK_BINARY=$(abspath $(BUILD)/VARNOK) VARNOK_SOURCE_DIR=$(abspath .) \
+		VARNOK_SHOTS=$(abspath $(WEB_BUILD)/test/shots) \
+		node --test --test-reporter=spec tests/web/page_test.js

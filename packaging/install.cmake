@@ -1,5 +1,6 @@
 # What `make install` puts in place, and the Debian package (debian/) through it: the
-# program, a lower-case name for it, their manual page and the licence.
+# program, a lower-case name for it, their manual page, the licence and the example pairs
+# to try it on.
 include(GNUInstallDirs)
 
 install(TARGETS VARNOK RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -11,3 +12,5 @@ file(CREATE_LINK VARNOK.1 ${CMAKE_BINARY_DIR}/packaging/varnok.1 SYMBOLIC)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/VARNOK.1 ${CMAKE_BINARY_DIR}/packaging/varnok.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/varnok)
+file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.ps ${PROJECT_SOURCE_DIR}/examples/*.eps)
+install(FILES ${examples} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/varnok/examples)

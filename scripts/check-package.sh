@@ -45,7 +45,12 @@ grep -q BIND_NOW <<<"$dynamic" && grep -q GNU_RELRO <<<"$segments" &&
 
 $sudo dpkg -i "$deb" >/dev/null
 trap '$sudo dpkg -r varnok >/dev/null; rm -rf "$work"' EXIT
-cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work"/
+# The example pairs as the package installs them, uncompressed, to be sorted from there.
+examples=/usr/share/doc/varnok/examples
+cp "$examples"/board-fill.ps "$examples"/board-nofill.ps "$work"/
+for example in "$src"/examples/*; do
+    cmp "$example" "$examples/$(basename "$example")"
+done
 cd "$work"
 # The package's own program and manual page, whatever `make install` put elsewhere on PATH.
 /usr/bin/varnok --help >help.txt

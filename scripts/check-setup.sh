@@ -3,8 +3,9 @@
 # git and make, and clones of this checkout's HEAD in it. There `make demo` by a user with
 # neither root nor sudo stops with one line naming the packages; by root it installs cmake
 # and g++ only, builds without the tests and sorts the example pair; `make deps test` by the
-# user, given sudo, installs what the tests need (no clang) and passes. Needs root; MIRROR
-# picks the archive.
+# user, given sudo, installs what the tests need (no clang) and passes; the README's first
+# screen has those two commands, and its other commands, run then as they stand in the
+# clone, sort the example pair. Needs root; MIRROR picks the archive.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 mirror=${MIRROR:-http://deb.debian.org/debian}
@@ -21,6 +22,15 @@ cleanup() {
 trap cleanup EXIT
 step() { echo "check-setup: $* ($SECONDS s)"; }
 installed() { inside 'dpkg-query -W -f "\${Installed-Size}\n" | awk "{n++; s += \$1} END {print n \" packages, \" int(s / 1024) \" MiB\"}"'; }
+
+# The commands in the code blocks of the README's first screen (24 rows), without their
+# comments: the two set-up commands, and the others.
+firstscreen=$(head -n 24 "$src/README.md" | awk '/^```/ { inside = !inside; next } inside' | sed 's/ *#.*//')
+if ! grep -qx "make demo" <<<"$firstscreen" || ! grep -qx "make deps test" <<<"$firstscreen"; then
+    echo "check-setup: the README's first screen lacks \"make demo\" or \"make deps test\"" >&2
+    exit 1
+fi
+others=$(grep -vx -e "make demo" -e "make deps test" <<<"$firstscreen")
 
 step "debootstrap bookworm (minbase, git, make)"
 debootstrap --variant=minbase --include=git,make bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
@@ -67,6 +77,13 @@ inside 'apt-get -qq install -y --no-install-recommends sudo >/dev/null
 asuser 'cd ~/varnok && make deps test >/tmp/test.txt 2>&1' || { tail -n 40 "$root/tmp/test.txt" >&2; exit 1; }
 inside '! dpkg -s clang >/dev/null 2>&1 && ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1' ||
     { echo "check-setup: make deps installed clang" >&2; exit 1; }
-grep -E "Test +#[0-9]+: (terminal|ghostscript|signals) " "$root/tmp/test.txt" || true
+grep -E "Test +#[0-9]+: (terminal|ghostscript|signals[.a-z_]*|sizes) " "$root/tmp/test.txt" || true
 sed -n '/tests passed/,$p' "$root/tmp/test.txt"
+
+step "the README's first screen: $others"
+printf '%s\n' "$others" >"$root/tmp/first.sh"
+asuser 'cd ~/varnok && bash -euo pipefail /tmp/first.sh >/tmp/first.txt 2>&1' ||
+    { cat "$root/tmp/first.txt" >&2; exit 1; }
+cmp "$root/home/newuser/varnok/board-sorted.ps" "$src/tests/expected/example-sorted.ps"
+tail -n 1 "$root/tmp/first.txt"
 step "done; installed: $(installed)"

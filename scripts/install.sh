@@ -45,6 +45,8 @@ if [ "$action" = install ]; then
     DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
     # Those of an install before this one, not uninstalled, are kept with them.
     [ -s "$manifest" ] || rm -f "$made"
+    # PREFIX itself too, when it is new (~/.local on a new account).
+    { [ -d "$prefix" ] || printf '%s\n' "$prefix"; } >>"$made"
     (cd "$stage$prefix" && find . -mindepth 1 -type d) | while read -r dir; do
         [ -d "$prefix/${dir#./}" ] || printf '%s\n' "$prefix/${dir#./}"
     done >>"$made"

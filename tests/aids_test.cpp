@@ -30,7 +30,7 @@ const std::string kOut = "out.ps";
 const std::string kBefore = "%!PS existing output";
 
 std::string banner() { return readfile(expectedfile("banner.txt")); }
-std::string usage() { return readfile(expectedfile("help-screen.txt")).substr(banner().size()); }
+const std::string kHint = "VARNOK --help shows the usage.\n";
 
 const std::string kChecks = "Enough diskspace\nEAGLE - Postcript - File >board-fill.ps< found\n"
                             "EAGLE - Postcript - File >board-nofill.ps< found\n";
@@ -46,7 +46,7 @@ const std::string kHole = "/h { /d exch def /y exch def /x exch def\n"
 struct BadAid {
     const char* name;
     std::vector<std::string> args;
-    std::string screen;  // after the banner, before the usage
+    std::string screen;  // after the banner, before the line that says where the usage is
     std::string plot = {};  // when given, both inputs instead of the example pair
 };
 void PrintTo(const BadAid& c, std::ostream* os) { *os << c.name; }
@@ -63,7 +63,7 @@ TEST_P(BadAids, MessageUsageStatusTwoAndNothingWritten) {
     writefile(dir / kOut, kBefore);
     const auto run = runvarnok(dir.path(), c.args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.screen, banner() + c.screen + usage());
+    EXPECT_EQ(run.screen, banner() + c.screen + kHint);
     EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kBefore));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);  // no new file
 }
@@ -88,7 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         option("drill_aid_too_large", {"--drill-aid=0.1in"},
                "Option >--drill-aid=0.1in< out of range: SIZE from 0.05mm to 2mm !"),
         option("drill_aid_twice", {"--drill-aid", "--drill-aid=0.2mm"}, "Option >--drill-aid=0.2mm< given twice !"),
-        option("scale_without_value", {"--scale"}, "Option >--scale< needs a value !"),
+        BadAid{"scale_without_value", {kFill, kNofill, kOut, "--scale"}, "Option >--scale< needs a value !\n"},
+        option("scale_value_apart_too_large", {"--scale", "1.2"},
+               "Option >--scale 1.2< out of range: each factor from 0.9 to 1.1 !"),
+        option("scale_decimal_comma", {"--scale=1,02"}, "Option >--scale=1,02< has a decimal comma: write a point !"),
+        option("drill_aid_decimal_comma", {"--drill-aid=0,3mm"},
+               "Option >--drill-aid=0,3mm< has a decimal comma: write a point !"),
+        option("scale_comma_as_point_still_too_large", {"--scale=1,5"},
+               "Option >--scale=1,5< out of range: each factor from 0.9 to 1.1 !"),
+        option("scale_16_digits_too_small", {"--scale=0.8000000000000000"},
+               "Option >--scale=0.8000000000000000< out of range: each factor from 0.9 to 1.1 !"),
         option("scale_too_small", {"--scale=0.8"}, "Option >--scale=0.8< out of range: each factor from 0.9 to 1.1 !"),
         option("scale_y_too_large", {"--scale=1,1.2"},
                "Option >--scale=1,1.2< out of range: each factor from 0.9 to 1.1 !"),

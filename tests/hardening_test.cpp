@@ -9,6 +9,7 @@
 #include <map>
 #include <string_view>
 
+#include "os/error.h"
 #include "support.h"
 
 namespace varnok {
@@ -142,6 +143,20 @@ const std::string kChecks = kSpace + kFound1 + kFound2;
 const std::string kHelp =
     readfile(expectedfile("help-screen.txt")).substr(readfile(expectedfile("banner.txt")).size());
 
+const std::string kHint = "VARNOK --help shows the usage.\n";
+
+// The system's words for why an output could not be written, the row below the message:
+// on Windows its message for the error code, elsewhere strerror's.
+std::string because([[maybe_unused]] const char* posix, [[maybe_unused]] unsigned long win32) {
+#ifdef _WIN32
+    return os::errortext(static_cast<int>(win32)) + "\n";
+#else
+    return std::string(posix) + "\n";
+#endif
+}
+// The reason of a fault put in by the tests' preload (POSIX only): an I/O error.
+const std::string kFault = because("Input/output error", 0);
+
 const std::string kLogged = "earlier lines of the log\r\n";
 
 std::string sortedexample() { return readfile(expectedfile("example-sorted.ps")); }
@@ -254,12 +269,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"help", {}, {"/?", kFill, kNofill, kOut}, 0, kHelp, Output::untouched},
         BadCase{"no_arguments", {}, {}, 2, kHelp, Output::untouched},
-        BadCase{"two_names", {}, {kFill, kNofill}, 2, kHelp, Output::untouched},
-        BadCase{"four_names", {}, {kFill, kNofill, kOut, "more.ps"}, 2, kHelp, Output::untouched},
-        BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2,
-                "Unknown option >--out< !\n" + kHelp, Output::untouched},
-        BadCase{"unknown_short_option", {}, {"-x", kFill, kNofill, kOut}, 2,
-                "Unknown option >-x< !\n" + kHelp, Output::untouched},
+        BadCase{"two_names", {}, {kFill, kNofill}, 2, "VARNOK needs three file names, 2 given !\n" + kHelp,
+                Output::untouched},
+        BadCase{"four_names", {}, {kFill, kNofill, kOut, "more.ps"}, 2,
+                "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
+        BadCase{"an_aid_alone", {}, {"--mirror"}, 2, "VARNOK needs three file names, 0 given !\n" + kHelp,
+                Output::untouched},
+        BadCase{"drill_aid_value_apart_is_a_name", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+                "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
+        BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2, "Unknown option >--out< !\n" + kHint,
+                Output::untouched},
+        BadCase{"unknown_short_option", {}, {"-x", kFill, kNofill, kOut}, 2, "Unknown option >-x< !\n" + kHint,
+                Output::untouched},
         BadCase{"double_dash_ends_the_options", {}, {"--", "--help", kNofill, kOut}, 1,
                 kSpace + "File >--help< not found !\n" + kStop, Output::untouched},
         BadCase{"help_sign_in_second_place_is_a_name", {}, {kFill, "/?", kOut}, 1,
@@ -331,11 +352,12 @@ INSTANTIATE_TEST_SUITE_P(
                     if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
                 },
                 {kFill, kNofill, "/dev/full"}, 1,
-                kChecks + "Cannot write >/dev/full< !\n" + kStop, Output::untouched},
+                kChecks + "Cannot write >/dev/full< !\n" + because("No space left on device", 112) + kStop,
+                Output::untouched},
         // The space check measures the output's directory: none there, the output cannot be
         // written.
         BadCase{"output_in_a_missing_directory", {}, {kFill, kNofill, "nodir/out.ps"}, 1,
-                "Cannot write >nodir/out.ps< !\n" + kStop, Output::untouched},
+                "Cannot write >nodir/out.ps< !\n" + because("No such file or directory", 2) + kStop, Output::untouched},
         BadCase{"input_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "dir.ps"); },
                 {"dir.ps", kNofill, kOut}, 1,
                 kSpace + "File >dir.ps< is not a regular file !\n" + kStop, Output::untouched},
@@ -379,14 +401,15 @@ INSTANTIATE_TEST_SUITE_P(
                 Output::untouched},
         BadCase{"output_is_a_directory", [](const TempDir& d) { fs::create_directory(d / "outdir"); },
                 {kFill, kNofill, "outdir"}, 1,
-                kSpace + kFound1 + kFound2 + "Cannot write >outdir< !\n" + kStop, Output::untouched},
+                kSpace + kFound1 + kFound2 + "Cannot write >outdir< !\n" + because("Is a directory", 5) + kStop,
+                Output::untouched},
         BadCase{"output_in_a_read_only_directory",
                 [](const TempDir& d) {
                     fs::create_directory(d / "ro");
                     fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
                 },
                 {kFill, kNofill, "ro/out.ps"}, 1,
-                kSpace + kFound1 + kFound2 + "Cannot write >ro/out.ps< !\n" + kStop,
+                kSpace + kFound1 + kFound2 + "Cannot write >ro/out.ps< !\n" + because("Permission denied", 5) + kStop,
                 Output::untouched, true},
         BadCase{"names_are_text_not_commands", {}, {"\x1b[2J%s%d\n.ps", kNofill, kOut}, 1,
                 kSpace + "File >?[2J%s%d?.ps< not found !\n" + kStop, Output::untouched},
@@ -447,7 +470,9 @@ INSTANTIATE_TEST_SUITE_P(
                         GTEST_SKIP() << "this system makes no symbolic links";
                     }
                 },
-                {kFill, kNofill, "a.lnk"}, 1, kChecks + "Cannot write >a.lnk< !\n" + kStop, Output::untouched,
+                {kFill, kNofill, "a.lnk"}, 1,
+                kChecks + "Cannot write >a.lnk< !\n" + because("Too many levels of symbolic links", 1921) + kStop,
+                Output::untouched,
                 false, {},
                 [](const TempDir& d, const test::RunResult&) {
                     EXPECT_TRUE(fs::is_symlink(test::pathof(d / "a.lnk")) && fs::is_symlink(test::pathof(d / "b.lnk")));
@@ -477,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::permissions(test::pathof(d / "tmp"), fs::perms::owner_read | fs::perms::owner_exec |
                                                                  fs::perms::others_read | fs::perms::others_exec);
                 },
-                {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + kStop, Output::elsewhere, true,
+                {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + because("Permission denied", 5) + kStop,
+                Output::elsewhere, true,
                 {.env = {{"TMPDIR", "tmp"}}}},
         // An output in place of an old one that is longer: nothing of the old one left.
         BadCase{"existing_longer_output_in_a_read_only_directory_is_written_in_place",
@@ -532,10 +558,12 @@ INSTANTIATE_TEST_SUITE_P(
                 Output::elsewhere, false, {.closed = {2}}},
         // An output the user may not replace is refused before anything is sorted.
         BadCase{"read_only_output", readonlyoutput, {kFill, kNofill, "mine/out.ps"}, 1,
-                kChecks + "Cannot write >mine/out.ps< !\n" + kStop, Output::elsewhere, kAsUser, {},
+                kChecks + "Cannot write >mine/out.ps< !\n" + because("Permission denied", 5) + kStop,
+                Output::elsewhere, kAsUser, {},
                 [](const TempDir& d, const test::RunResult&) { keptin(d, "mine"); }},
         BadCase{"another_users_output_in_a_sticky_directory", othersoutput, {kFill, kNofill, "shared/out.ps"}, 1,
-                kChecks + "Cannot write >shared/out.ps< !\n" + kStop, Output::elsewhere, true, {},
+                kChecks + "Cannot write >shared/out.ps< !\n" + because("Operation not permitted", 5) + kStop,
+                Output::elsewhere, true, {},
                 [](const TempDir& d, const test::RunResult&) { keptin(d, "shared"); }},
         // A link that another user planted in a sticky directory is not followed.
         BadCase{"link_planted_in_a_sticky_directory", plantedlinks, {kFill, kNofill, "shared/planted.ps"}, 1,
@@ -556,17 +584,17 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // Faults at the end of a run: nothing said done, the old output kept, nothing left.
         BadCase{"new_file_cannot_be_flushed_to_the_disk", [](const TempDir&) { needs(test::Needs::faults); },
-                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kStop, Output::elsewhere, false,
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("fdatasync")}, keptold},
         BadCase{"rename_of_the_new_file_fails", [](const TempDir&) { needs(test::Needs::faults); },
-                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kStop, Output::elsewhere, false,
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("rename", test::withoutunnamedfiles())}, keptold},
         BadCase{"held_section_cannot_be_read_back",
                 [](const TempDir& d) {
                     needs(test::Needs::faults);
                     heldplot(d, "arcs.ps", 'a');
                 },
-                {"arcs.ps", kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kStop, Output::elsewhere, false,
+                {"arcs.ps", kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("heldread")}, keptold},
         BadCase{"pages_differ_without_unnamed_files",
                 [](const TempDir& d) { fs::copy_file(examplefile("board-fill-3pages.ps"), d / "three.ps"); },
@@ -604,7 +632,7 @@ TEST(BadInput, OutputReaderThatGoesAway) {
         const auto run = runvarnok(dir.path(), {"big.ps", "big.ps", "out.fifo"});
         EXPECT_EQ(test::waitfiforeader(reader), "") << lines << "\n" << run.screen;
         EXPECT_EQ(run.status, 1) << lines;
-        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n"))
+        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nBroken pipe\nOperation terminated !\n"))
             << lines << "\n" << run.screen;
         EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << lines;
     }

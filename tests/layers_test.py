@@ -16,7 +16,7 @@ ALLOWED = {
     "run": {"os", "console", "drawing", "sorting", "checks", "run"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
-PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent)\.h|sys/[^>]+)>', re.M)
+PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent|emscripten)\.h|sys/[^>]+)>', re.M)
 PLATFORM_LAYERS = {"os", "console"}
 
 

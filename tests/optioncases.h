@@ -23,7 +23,10 @@ inline const std::string kOptionsOutput = "board-sorted.ps";  // an output name 
 inline std::vector<OptionCase> optioncases() {
     const std::string help = readfile(expectedfile("help-screen.txt"));
     const std::string version =
-        "VARNOK 4.11\nSorts the PostScript plots of an EAGLE 4.11 board so that the drills show.\n";
+        "VARNOK 4.11\nCopyright (C) 2026 The VARNOK developers\n"
+        "License MIT: <https://opensource.org/licenses/MIT>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n";
     return {
         {"dash_h", {"-h"}, help},
         {"help", {"--help"}, help},

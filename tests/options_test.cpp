@@ -72,5 +72,14 @@ TEST(PlainOptions, AnOutputThatCannotBeWrittenFails) {
     }
 }
 
+TEST(PlainOptions, AClosedStandardOutputFails) {
+    ExampleDir dir;
+    for (const std::string what : {"help", "version"}) {
+        const auto run = test::runvarnok(dir.path(), {"--" + what}, {.closed = {1}});
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_EQ(run.screen, "Cannot write " + what + " text !\n") << what;
+    }
+}
+
 }  // namespace
 }  // namespace varnok

@@ -263,7 +263,11 @@ TEST(Streams, AFifoReaderGetsTheWholePlotOrTheRunFails) {
             ASSERT_TRUE(test::samebytes(readfile(dir / "copy.ps"), sorted())) << "round " << round;
         } else {
             EXPECT_EQ(run.status, 1);
-            EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nOperation terminated !\n")) << run.screen;
+            // No reader yet when it is opened, or one that went away.
+            const std::string stop = "\nOperation terminated !\n";
+            EXPECT_TRUE(run.screen.ends_with("Cannot write >out.fifo< !\nNo such device or address" + stop) ||
+                        run.screen.ends_with("Cannot write >out.fifo< !\nBroken pipe" + stop))
+                << run.screen;
         }
     }
     EXPECT_GT(whole, 0);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "outputs.h"
+#include "os/error.h"
 #include "os/widename_win32.h"
 #include "support.h"
 
@@ -121,19 +122,21 @@ TEST(Replacing, AnOutputThatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         const char* what;
         HANDLE (*hold)(const std::wstring& name);  // keeps the output from being replaced
         void (*release)(const std::wstring& name, HANDLE held);
+        DWORD reason;  // the system's error, said below the message
     } cases[] = {
         {"read-only",
          [](const std::wstring& name) {
              SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY);
              return INVALID_HANDLE_VALUE;
          },
-         [](const std::wstring& name, HANDLE) { SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+         [](const std::wstring& name, HANDLE) { SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL); },
+         ERROR_ACCESS_DENIED},
         {"held open",
          [](const std::wstring& name) {
              return CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
          },
-         [](const std::wstring&, HANDLE held) { CloseHandle(held); }},
+         [](const std::wstring&, HANDLE held) { CloseHandle(held); }, ERROR_SHARING_VIOLATION},
     };
     for (const auto& c : cases) {
         ExampleDir dir;
@@ -143,7 +146,9 @@ TEST(Replacing, AnOutputThatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         const auto run = runvarnok(dir.path(), {kFill, kNofill, kOut});
         c.release(name, held);
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.ps< !\nOperation terminated !\n")) << c.what << run.screen;
+        const std::string reason = os::errortext(static_cast<int>(c.reason));
+        EXPECT_TRUE(run.screen.ends_with("Cannot write >out.ps< !\n" + reason + "\nOperation terminated !\n"))
+            << c.what << run.screen;
         EXPECT_EQ(run.screen.find("Filtering"), std::string::npos) << c.what << run.screen;
         EXPECT_TRUE(test::samebytes(readfile(dir / kOut), kOld)) << c.what;
         EXPECT_EQ(settlednames(dir, {kFill, kNofill, kOut}), (std::set<std::string>{kFill, kNofill, kOut})) << c.what;

@@ -28,8 +28,10 @@ same() {
     local windowsstatus=$?
     local why=""
     [ "$linuxstatus" = "$windowsstatus" ] || why="status $windowsstatus, Linux $linuxstatus; "
-    # The same screen, with the line ends of Windows.
+    # The same screen, with the line ends of Windows; the system's reason below "Cannot
+    # write" is in each system's own words.
     sed -i 's/$/\r/' "$work/linux.screen"
+    sed -i '/^Cannot write >.*< !\r$/{n;s/.*/(the reason)\r/}' "$work/linux.screen" "$work/windows.screen"
     cmp -s "$work/linux.screen" "$work/windows.screen" || why+="screen differs; "
     cmp -s "$work/linux.out" "$work/windows.out" || why+="standard output differs; "
     diff -r "$work/linux" "$work/windows" >/dev/null || why+="files differ; "

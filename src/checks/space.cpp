@@ -3,6 +3,7 @@
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/messages.h"
+#include "os/error.h"
 #include "os/file.h"
 
 namespace varnok {
@@ -12,10 +13,15 @@ int checkspace(const char* inputfile1, const char* inputfile2, const char* outpu
     const std::string directory = os::outputdirectory(outputfile);
     const std::optional<std::int64_t> bytefrei = query(directory);
     if (!bytefrei) {
-        // No directory there: the output cannot be written, which says more than the space.
+        // No directory there: the output cannot be written, which says more than the space,
+        // with the system's reason.
         os::FileId id;
-        if (!os::fileid(directory.c_str(), id)) sayfailure(kCannotWrite, outputfile);
-        else sayfailure(kNoDiskspace);
+        os::clearerror();
+        if (!os::fileid(directory.c_str(), id)) {
+            sayfailure(kCannotWrite, outputfile, {}, os::errortext(os::lasterror()));
+        } else {
+            sayfailure(kNoDiskspace);
+        }
         return 0;
     }
     for (const char* inputfile : {inputfile1, inputfile2}) {

@@ -118,6 +118,13 @@ void normvideo() { g_console.screen.attr = g_console.screen.startattr; }
 
 int wherey() { return g_console.screen.y; }
 
+RowMark markrow() { return {g_console.screen.y, g_console.screen.scrolls}; }
+
+int rowof(RowMark mark) {
+    const long long row = mark.y - (g_console.screen.scrolls - mark.scrolls);
+    return row < 1 ? 0 : static_cast<int>(row);
+}
+
 void gotoxy(int col, int row) {
     screenmove(g_console.screen, col, row);
     refresh();

@@ -39,6 +39,15 @@ void normvideo();
 int wherey();
 void gotoxy(int col, int row);
 
+// A row of the screen, followed as the screen scrolls: rowof gives where it is now, 0 once
+// it has scrolled off the top.
+struct RowMark {
+    int y = 1;
+    long long scrolls = 0;
+};
+RowMark markrow();
+int rowof(RowMark mark);
+
 // One argument of cprintf: a text for "%s" or a number for "%d".
 struct FormatArg {
     bool isnumber = false;

@@ -30,11 +30,14 @@ inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
 
-// A bad command line: the help follows them, not "Operation terminated !".
+// A bad command line: the help or where to find it follows them, not "Operation
+// terminated !".
+inline constexpr StopMessage kFileNames{"VARNOK needs three file names, %s given !", false};
 inline constexpr StopMessage kUnknownOption{"Unknown option >%s< !", false};
 inline constexpr StopMessage kNeedsValue{"Option >%s< needs a value !", false};
 inline constexpr StopMessage kTakesNoValue{"Option >%s< takes no value !", false};
 inline constexpr StopMessage kBadValue{"Option >%s< has a bad value !", false};
+inline constexpr StopMessage kDecimalComma{"Option >%s< has a decimal comma: write a point !", false};
 inline constexpr StopMessage kGivenTwice{"Option >%s< given twice !", false};
 inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.05mm to 2mm !", false};
 inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};
@@ -45,7 +48,9 @@ inline constexpr StopMessage kNotEagleForm{"File >%s< defines >%s< otherwise tha
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};
 
-// Shows a stop message in red, its "%s" taking the names in turn.
-void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {});
+// Shows a stop message in red, its "%s" taking the names in turn, and the system's reason
+// for it, when given, on the row below.
+void sayfailure(const StopMessage& what, std::string_view name = {}, std::string_view other = {},
+                std::string_view reason = {});
 
 }  // namespace varnok

@@ -73,7 +73,8 @@ bool fileid(Handle h, FileId& id);
 
 // Opens the null device on standard input, output and error where they are closed, so
 // that no file the program opens takes their place. Called first thing; an output that
-// was closed stays unwritable (standardtarget, opentarget).
+// was closed stays unwritable (standardtarget, opentarget). In the browser it also sets
+// the usual umask, which that file system lacks.
 void openstandard();
 
 Handle standardoutput();

@@ -2,7 +2,8 @@
 // O_TMPFILE and linkat for new files that have no name until they are whole, and a
 // hidden name beside the output where the file system lacks them, every name relative
 // to the output directory's descriptor; the standard descriptors kept from being taken
-// by the program's own files.
+// by the program's own files. The browser's build (emscripten, its files in memory) uses
+// them too, with the two pieces it lacks.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -190,9 +191,9 @@ int opendirectory(const std::string& dir) {
 }
 
 // An unnamed file in dir (O_TMPFILE), -1 where the file system has none. It gets a name
-// later through /proc/self/fd, so that is required too.
+// later through /proc/self/fd, so that is required too. The browser's file system has none.
 int unnamedin(int dir, mode_t mode) {
-#ifdef O_TMPFILE
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     if (::access("/proc/self/fd", X_OK) != 0) return -1;
     for (;;) {
         const int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
@@ -241,7 +242,9 @@ bool replaceable(int dir, const std::string& base, const struct stat& st) {
     struct stat d {};
     if (::fstat(dir, &d) != 0) return false;
     const uid_t me = ::geteuid();
-    return (d.st_mode & S_ISVTX) == 0 || me == 0 || st.st_uid == me || d.st_uid == me;
+    const bool mayrename = (d.st_mode & S_ISVTX) == 0 || me == 0 || st.st_uid == me || d.st_uid == me;
+    if (!mayrename) errno = EPERM;  // the reason the rename would give
+    return mayrename;
 }
 
 bool samefile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -455,6 +458,11 @@ Handle standarderror() { return STDERR_FILENO; }
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
 
 void openstandard() {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system starts with a umask of 0777, which would leave every new
+    // output without permission bits: it gets the usual one.
+    ::umask(022);
+#endif
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
         // The lowest free descriptor: this one, as the lower ones are open by now.

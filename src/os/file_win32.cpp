@@ -333,9 +333,13 @@ bool opentarget(const char* name, Target& t) {
     t = Target{};
     const std::wstring wname = systemname(name);
     std::wstring path = wname;
-    // Windows replaces no read-only file: refused now, not once the whole plot is written.
+    // Windows replaces no read-only file: refused now, not once the whole plot is written,
+    // with the error that replacing it gives.
     const DWORD a = attributes(wname);
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0) return false;
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // The file that standard output or error is redirected to is written through it.
     if (const HANDLE standard = standardfor(wname); standard != INVALID_HANDLE_VALUE) {
         t.handle = wrap(standard);
@@ -371,8 +375,10 @@ bool opentarget(const char* name, Target& t) {
         return GetLastError() == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES && openinplace(path, t);
     }
     if (!deleteonclose(h, true) || (existing && !replaceable(path))) {
+        const DWORD error = GetLastError();  // the reason, not the cleanup's
         CloseHandle(h);
         DeleteFileW(tempname.c_str());
+        SetLastError(error);
         return false;
     }
     t.handle = wrap(h);

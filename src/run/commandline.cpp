@@ -2,6 +2,8 @@
 // version) or is bad decides; otherwise the names and the aids make the run.
 #include "run/commandline.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -12,27 +14,43 @@ namespace {
 constexpr double kPointsPerMm = 72 / 25.4;
 constexpr std::string_view kDefaultDrill = "0.3mm";
 
-// A decimal number of digits with an optional point ("0.3", ".3", "1."), from the start
-// of s; the rest goes to rest. Read without the locale.
+// A decimal number of digits, any number of them, with an optional point ("0.3", ".3",
+// "1."), from the start of s; the rest goes to rest. Read without the locale. The first 17
+// significant digits are kept, more than a double holds; the value is their integer times
+// a power of ten, which past a double's range is infinite or 0.
 std::optional<double> decimal(std::string_view s, std::string_view& rest) {
-    std::int64_t digits = 0, scale = 1;
-    int count = 0;
-    bool point = false;
+    std::uint64_t kept = 0;  // the significant digits kept, as an integer
+    int keptcount = 0;
+    int exponent = 0;  // the value is kept times ten to this
+    bool point = false, any = false;
     std::size_t i = 0;
     for (; i < s.size(); ++i) {
-        if (s[i] == '.' && !point) {
+        const char c = s[i];
+        if (c == '.' && !point) {
             point = true;
-        } else if (s[i] >= '0' && s[i] <= '9' && count < 15) {
-            digits = digits * 10 + (s[i] - '0');
-            scale *= point ? 10 : 1;
-            ++count;
-        } else {
-            break;
+            continue;
+        }
+        if (c < '0' || c > '9') break;
+        any = true;
+        if (kept == 0 && c == '0') {
+            if (point) --exponent;  // a leading zero after the point
+        } else if (keptcount < 17) {
+            kept = kept * 10 + static_cast<std::uint64_t>(c - '0');
+            ++keptcount;
+            if (point) --exponent;
+        } else if (!point) {
+            ++exponent;  // a digit past the kept ones, before the point
         }
     }
     rest = s.substr(i);
-    if (count == 0) return std::nullopt;
-    return static_cast<double>(digits) / static_cast<double>(scale);
+    if (!any) return std::nullopt;
+    // Ten to the exponent by steps, exact up to 10^22.
+    double scale = 1;
+    const int steps = exponent < 0 ? -exponent : exponent;
+    for (int k = 0; k < steps && scale < 1e300; ++k) scale *= 10;
+    const bool beyond = scale >= 1e300;
+    if (exponent >= 0) return beyond ? std::numeric_limits<double>::infinity() : static_cast<double>(kept) * scale;
+    return beyond ? 0.0 : static_cast<double>(kept) / scale;
 }
 
 // SIZE: a number with mm, mil or in after it, or none for millimetres; in millimetres.
@@ -75,7 +93,7 @@ constexpr std::array<AidOption, 4> kAidOptions = {{
 }};
 
 // Sets the aid from its value; the message of a bad one, else none.
-const StopMessage* setaid(CommandLine& c, Aid aid, std::string_view value) {
+const StopMessage* readaid(CommandLine& c, Aid aid, std::string_view value) {
     PrintAids& a = c.aids;
     std::string& shown = c.values[static_cast<std::size_t>(aid)];
     if (aid == Aid::drill) {
@@ -102,8 +120,27 @@ const StopMessage* setaid(CommandLine& c, Aid aid, std::string_view value) {
     return nullptr;
 }
 
-// An argument that begins with "--" and is none of the options that answer at once.
-const StopMessage* aidoption(CommandLine& c, std::string_view arg) {
+// As readaid; a value it refuses that it would take with a point for its comma between
+// two digits, its only one ("1,02", "0,3mm") gets the message that says so.
+const StopMessage* setaid(CommandLine& c, Aid aid, std::string_view value) {
+    const StopMessage* bad = readaid(c, aid, value);
+    const std::size_t comma = value.find(',');
+    const auto digit = [&](std::size_t at) { return at < value.size() && value[at] >= '0' && value[at] <= '9'; };
+    if (bad == nullptr || comma == std::string_view::npos || value.find(',', comma + 1) != std::string_view::npos ||
+        !digit(comma - 1) || !digit(comma + 1)) {
+        return bad;
+    }
+    std::string pointed(value);
+    pointed[comma] = '.';
+    CommandLine trial;
+    return readaid(trial, aid, pointed) == nullptr ? &kDecimalComma : bad;
+}
+
+// An argument that begins with "--" and is none of the options that answer at once; an
+// option whose value is required takes the next argument for it when it has no "=" (i
+// then moves on to it).
+const StopMessage* aidoption(CommandLine& c, int argc, const char* const* argv, int& i) {
+    const std::string_view arg = argv[i];
     const std::size_t eq = arg.find('=');
     const std::string_view name = arg.substr(0, eq);
     for (const AidOption& o : kAidOptions) {
@@ -112,8 +149,13 @@ const StopMessage* aidoption(CommandLine& c, std::string_view arg) {
         if (!given.empty()) return &kGivenTwice;
         given = arg;
         if (eq == std::string_view::npos) {
-            if (o.value && !o.optional) return &kNeedsValue;
-            return setaid(c, o.aid, o.value ? kDefaultDrill : std::string_view{});
+            if (!o.value) return setaid(c, o.aid, {});
+            if (o.optional) return setaid(c, o.aid, kDefaultDrill);
+            if (i + 1 == argc) return &kNeedsValue;
+            const std::string_view value = argv[++i];
+            given += " ";
+            given += value;
+            return setaid(c, o.aid, value);
         }
         if (!o.value) return &kTakesNoValue;
         if (eq + 1 == arg.size()) return &kNeedsValue;
@@ -165,18 +207,21 @@ CommandLine readcommandline(int argc, const char* const* argv) {
             c.ask = arg == "--version" ? CommandLine::Ask::version : CommandLine::Ask::plainhelp;
             return c;
         }
-        const StopMessage* bad = arg.starts_with("--pdf")   ? flagoption(arg, "--pdf", c.pdf)
+        const int at = i;
+        const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
                                  : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
-                                 : arg.starts_with("--")      ? aidoption(c, arg)
+                                 : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
                                                               : &kUnknownOption;
         if (bad != nullptr) {
             c.ask = CommandLine::Ask::bad;
             c.bad = bad;
-            c.badarg = arg;
+            c.badarg = i == at ? std::string(arg) : std::string(arg) + " " + argv[i];
             return c;
         }
     }
-    if (c.names.size() != 3) c.ask = CommandLine::Ask::usage;
+    // No arguments at all is the help as it always was; anything else without three names
+    // says so first.
+    if (c.names.size() != 3) c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
     if (c.ask == CommandLine::Ask::run && pdfname(c.names[2])) c.pdf = true;
     return c;
 }

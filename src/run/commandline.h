@@ -18,8 +18,9 @@ struct CommandLine {
         help,       // "/?": the help on the console
         plainhelp,  // -h, --help: the help as plain text on standard output
         version,    // --version
-        usage,      // not three names: the help, exit status 2
-        bad,        // a bad option: its message and the help, exit status 2
+        usage,      // no arguments: the help, exit status 2
+        names,      // arguments, but not three names: how many, the help, exit status 2
+        bad,        // a bad option: its message and where the usage is, exit status 2
     };
     Ask ask = Ask::run;
     std::vector<const char*> names;

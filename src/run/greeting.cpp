@@ -21,4 +21,9 @@ void hilfetext() {
     for (std::string_view line : kOptionsHelp) cprintf(line);
 }
 
+void usagehint() {
+    textcolor(kLightGrey);
+    cprintf(kUsageHint);
+}
+
 }  // namespace varnok

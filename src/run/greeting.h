@@ -30,22 +30,26 @@ inline constexpr std::array<std::string_view, 10> kHelp = {
     "\n\r",
 };
 
-// The options, below the help text.
-inline constexpr std::array<std::string_view, 8> kOptionsHelp = {
-    "options, anywhere among the names (-- ends them):\n\r",
+// The options and where more is said, below the help text: five rows, so that the banner
+// and all the help fit a screen of 25 rows.
+inline constexpr std::array<std::string_view, 5> kOptionsHelp = {
     "--drill-aid[=SIZE]  holes wider than SIZE drawn SIZE wide (0.3mm; mm, mil, in)\n\r",
-    "--mirror            the drawing mirrored left to right\n\r",
-    "--negative          black drawing area, white copper, black holes\n\r",
-    "--scale=X[,Y]       scaled by X across and Y up, each from 0.9 to 1.1\n\r",
-    "--ruler             a 100 mm and a 4 in ruler beside the board, to measure\n\r",
-    "--pdf               the sorted plot as PDF (so is an outputfile named *.pdf)\n\r",
-    "\n\r",
+    "--mirror  mirrored left to right   --negative  black area, white copper, holes\n\r",
+    "--scale=X[,Y]  X across, Y up, each from 0.9 to 1.1   -- ends the options\n\r",
+    "-  as outputfile: standard output   --pdf  as PDF   --ruler  rulers to measure\n\r",
+    "--help  this help    --version  version and licence    man VARNOK  the manual\n\r",
 };
+
+// Where the usage is, after a bad option instead of the whole help.
+inline constexpr std::string_view kUsageHint = "VARNOK --help shows the usage.\n\r";
 
 // Shows the banner in light blue, then brings back the console's start colours.
 void begruessung();
 
 // Shows the help text and the options in light grey.
 void hilfetext();
+
+// Shows where the usage is, in light grey.
+void usagehint();
 
 }  // namespace varnok

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "os/file.h"
 #include "run/greeting.h"
 #include "run/run.h"
 
@@ -36,11 +37,16 @@ std::string plainhelp() {
 
 std::string plainversion() {
     return "VARNOK 4.11\n"
-           "Sorts the PostScript plots of an EAGLE 4.11 board so that the drills show.\n";
+           "Copyright (C) 2026 The VARNOK developers\n"
+           "License MIT: <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int plainoption(bool version) {
-    if (writestdout(version ? plainversion() : plainhelp())) return kExitOk;
+    // A standard output closed at start has the null device: the text would go nowhere.
+    os::Target out;
+    if (os::standardtarget(out) && writestdout(version ? plainversion() : plainhelp())) return kExitOk;
     std::fputs(version ? "Cannot write version text !\n" : "Cannot write help text !\n", stderr);
     return kExitFailed;
 }

@@ -9,12 +9,12 @@ namespace varnok {
 // The help as the console screen shows it: the banner and the help text, one row a line.
 std::string plainhelp();
 
-// The version: "VARNOK 4.11" and what the program does.
+// The version as GNU tools give it: name and version, copyright, licence, no warranty.
 std::string plainversion();
 
 // Writes the help (version false) or the version to standard output and returns the exit
-// status: kExitOk, or kExitFailed when the text could not be written, which standard
-// error then says.
+// status: kExitOk, or kExitFailed when the text could not be written or standard output
+// was closed at start, which standard error then says.
 int plainoption(bool version);
 
 }  // namespace varnok

@@ -11,6 +11,7 @@
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/messages.h"
+#include "os/error.h"
 #include "os/file.h"
 #include "run/commandline.h"
 #include "run/greeting.h"
@@ -26,9 +27,6 @@
 namespace varnok {
 
 namespace {
-
-// The "Filtering ..." row lies one row above the count rows.
-constexpr int kRowsToFiltering = static_cast<int>(kPasses.size()) + 1;
 
 // One input of the run: its name, its reader, its layout, and its sections with the
 // labels of their count rows, in pass order.
@@ -60,9 +58,14 @@ void showrows(Input& input) {
     }
 }
 
+// "Cannot write" and the system's words for why.
+void saycannotwrite(std::string_view name, const SortedOutput& out) {
+    sayfailure(kCannotWrite, name, {}, os::errortext(out.errorcode()));
+}
+
 void sayfault(Fault fault, const char* inputfile, const SortedOutput& out, const char* outputfile) {
     if (fault == Fault::read) sayfailure(kCannotRead, inputfile);
-    if (fault == Fault::write) sayfailure(kCannotWrite, out.failedplace(outputfile));
+    if (fault == Fault::write) saycannotwrite(out.failedplace(outputfile), out);
 }
 
 using Inputs = std::array<Input, kInputs>;
@@ -124,8 +127,8 @@ int checkpdf(const CommandLine& command, Input& first, PdfPlan& plan) {
 }
 
 // Whether the first plot can take every aid asked for: kExitOk, or the status after its
-// message (and the usage, for an aid that the plot cannot take). The aids placed on the
-// board read what both plots draw, every page.
+// message (and where the usage is, for an aid that the plot cannot take). The aids placed
+// on the board read what both plots draw, every page.
 int checkaids(Aids& aids, Inputs& inputs) {
     if (!aids.any()) return kExitOk;
     Input& first = inputs[0];
@@ -157,22 +160,22 @@ int checkaids(Aids& aids, Inputs& inputs) {
         const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame);
         if (lack == Lack::none) continue;
         sayfailure(lack == Lack::hole ? kNoHoleOperator : kNoDrawingArea, given, first.name);
-        hilfetext();
+        usagehint();
         return kExitUsage;
     }
     if (aids.command.aids.ruler && !aids.frame.drawn.box) {
         sayfailure(kNoDrawingArea, "--ruler", first.name);
-        hilfetext();
+        usagehint();
         return kExitUsage;
     }
     if (aids.command.aids.ruler && !rulerfits(aids.command.aids, aids.frame, first.layout.kind)) {
         sayfailure(kRulerPastPage, first.name);
-        hilfetext();
+        usagehint();
         return kExitUsage;
     }
     if (!scalefits(aids.command.aids, aids.frame, first.layout.kind)) {
         sayfailure(kScalePastPage, aids.command.given[static_cast<std::size_t>(Aid::scale)], first.name);
-        hilfetext();
+        usagehint();
         return kExitUsage;
     }
     return kExitOk;
@@ -193,7 +196,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     const bool opened = pdf != nullptr ? out.openpdf(outputfile, threaded, *pdf, liverowstick)
                                        : out.open(outputfile, threaded, liverowstick);
     if (!opened) {
-        sayfailure(kCannotWrite, outputfile);
+        saycannotwrite(outputfile, out);
         return false;
     }
     const Kind kind = inputs[0].layout.kind;
@@ -290,8 +293,9 @@ bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::s
     }
 }
 
-// Each input's reader at its body, and the "Filtering ..." row above the count rows.
-bool startfiltering(Inputs& inputs) {
+// Each input's reader at its body, and the "Filtering ..." row above the count rows,
+// marked in filtering.
+bool startfiltering(Inputs& inputs, RowMark& filtering) {
     takepasses(inputs);
     for (Input& input : inputs) {
         if (!input.in.seek(input.layout.bodyoffset)) {
@@ -299,6 +303,7 @@ bool startfiltering(Inputs& inputs) {
             return false;
         }
     }
+    filtering = markrow();
     textcolor(kBlinkingGreen);
     cprintf("Filtering ...\n\r");
     textcolor(kGreen);
@@ -306,17 +311,21 @@ bool startfiltering(Inputs& inputs) {
     return true;
 }
 
-// The counts final: the "Filtering ..." row rewritten without blinking, the cursor below
-// the count rows.
-void endfiltering(const Inputs& inputs, std::int64_t& znr) {
+// The counts final: the "Filtering ..." row rewritten without blinking where it is still
+// on the screen (on a small one it has scrolled off; count rows wider than the screen take
+// more than a row each), the cursor below the count rows.
+void endfiltering(const Inputs& inputs, RowMark filtering, std::int64_t& znr) {
     liverowsend();
     for (const Input& input : inputs) {
         for (std::int64_t count : input.sections.counts) znr += count;
     }
     textcolor(kGreen);
-    gotoxy(1, wherey() - kRowsToFiltering);
-    cprintf("Filtering ...\n");
-    gotoxy(1, wherey() + kRowsToFiltering - 1);
+    if (const int row = rowof(filtering); row >= 1) {
+        const int below = wherey();
+        gotoxy(1, row);
+        cprintf("Filtering ...");
+        gotoxy(1, below);
+    }
 }
 
 // The plots given in the wrong order: the second gives no hole while the first holds
@@ -342,7 +351,7 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         if (out.pdfresult() == PdfResult::undrawable) {
             sayfailure(kCannotDraw, out.undrawn());
         } else {
-            sayfailure(kCannotWrite, out.failedplace(outputfile));
+            saycannotwrite(out.failedplace(outputfile), out);
         }
         return false;
     }
@@ -367,9 +376,10 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
         aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) + ruler(aids) : std::string();
     SortedOutput out;
     if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
-    if (!startfiltering(inputs)) return kExitFailed;
+    RowMark filtering;
+    if (!startfiltering(inputs, filtering)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
-    endfiltering(inputs, znr);
+    endfiltering(inputs, filtering, znr);
     if (swapped(inputs)) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);
         return kExitFailed;
@@ -380,12 +390,25 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     return kExitOk;
 }
 
-// What the command asks instead of a run: the help, and the status it ends with.
+// What the command asks instead of a run: the help, or what was wrong and where the
+// usage is, and the status it ends with.
 int answer(const CommandLine& command) {
-    if (command.ask == CommandLine::Ask::bad) sayfailure(*command.bad, command.badarg);
-    hilfetext();
-    const bool asked = command.ask != CommandLine::Ask::usage && command.ask != CommandLine::Ask::bad;
-    return asked ? kExitOk : kExitUsage;
+    switch (command.ask) {
+    case CommandLine::Ask::bad:
+        sayfailure(*command.bad, command.badarg);
+        usagehint();
+        return kExitUsage;
+    case CommandLine::Ask::names:
+        sayfailure(kFileNames, std::to_string(command.names.size()));
+        hilfetext();
+        return kExitUsage;
+    case CommandLine::Ask::usage:
+        hilfetext();
+        return kExitUsage;
+    default:
+        hilfetext();
+        return kExitOk;
+    }
 }
 
 int run(const CommandLine& command) {

@@ -2,6 +2,8 @@
 // file beside the output, appended whole once the sections before it are written.
 #include "sorting/output.h"
 
+#include "os/error.h"
+
 namespace varnok {
 
 void SortedOutput::holdinfiles() {
@@ -17,7 +19,9 @@ bool SortedOutput::appendfile(Held& h) {
         queue_->append(h.handle);
     } else {
         std::int64_t size = 0;
+        os::clearerror();
         const bool ok = os::appendfile(target_.handle, h.handle, size);
+        if (!ok) code_ = os::lasterror();
         os::close(h.handle);
         if (!ok) return false;
     }

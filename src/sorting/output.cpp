@@ -6,6 +6,8 @@
 
 #include "sorting/threads.h"
 
+#include "os/error.h"
+
 namespace varnok {
 
 SortedOutput::~SortedOutput() {
@@ -16,8 +18,12 @@ SortedOutput::~SortedOutput() {
 }
 
 bool SortedOutput::open(const char* name, bool threaded, std::function<void()> waiting) {
+    os::clearerror();
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
-    if (!opened) return false;
+    if (!opened) {
+        code_ = os::lasterror();
+        return false;
+    }
     open_ = true;
     os::Handle sorted = target_.handle;
     if (pdf_ != nullptr) {
@@ -72,6 +78,15 @@ std::string SortedOutput::failedplace(const char* name) const {
     return name;
 }
 
+int SortedOutput::errorcode() const {
+    if (code_ != 0) return code_;
+    if (out_.errorcode() != 0) return out_.errorcode();
+    for (const Held& h : held_) {
+        if (h.writer.errorcode() != 0) return h.writer.errorcode();
+    }
+    return queue_ ? queue_->error() : 0;
+}
+
 bool SortedOutput::drain() { return out_.flush() && (!queue_ || queue_->drain()); }
 
 void SortedOutput::forgetold() {
@@ -88,7 +103,10 @@ bool SortedOutput::commit() {
         if (pdfresult_ != PdfResult::ok) return false;
     }
     open_ = false;
-    return os::committarget(target_);
+    os::clearerror();
+    if (os::committarget(target_)) return true;
+    code_ = os::lasterror();
+    return false;
 }
 
 }  // namespace varnok

@@ -54,6 +54,8 @@ public:
     // system's temporary directory when a held section failed there (a stream's sections
     // are held in it; a file's, beside the file).
     std::string failedplace(const char* name) const;
+    // The system's error code of what could not be written, 0 when it gave none.
+    int errorcode() const;
 
 private:
     struct Held {
@@ -72,6 +74,7 @@ private:
     os::Handle sorted_ = os::kNoHandle;  // a PDF's sorted PostScript
     PdfResult pdfresult_ = PdfResult::ok;
     std::string undrawn_;
+    int code_ = 0;  // of a failed open, append or commit
     TextWriter out_;
     std::array<Held, kHeldSections> held_;  // in pass order, from the second pass on
     std::unique_ptr<WriteQueue> queue_;

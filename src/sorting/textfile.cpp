@@ -1,6 +1,7 @@
 // Block-buffered reading and writing of DOS text files.
 #include "sorting/textfile.h"
 
+#include "os/error.h"
 #include "sorting/writequeue.h"
 
 #include <algorithm>
@@ -83,19 +84,26 @@ bool TextReader::unchanged() const {
 
 TextWriter::TextWriter(std::size_t size) : size_(size), buf_(new char[size + kScanSlack]) {}
 
+// The first failure's code is taken at once, before another call can change it.
+void TextWriter::fail() {
+    if (!error_) code_ = queue_ != nullptr ? queue_->error() : os::lasterror();
+    error_ = true;
+}
+
 bool TextWriter::flush() {
     flushed_ += static_cast<std::int64_t>(used_);
     if (queue_ != nullptr) {
         if (used_ > 0) buf_ = queue_->write(std::move(buf_), used_);
         used_ = 0;
-        if (queue_->failed()) error_ = true;
+        if (queue_->failed()) fail();
         return !error_;
     }
+    os::clearerror();
     if (used_ > 0 && h_ == os::kNoHandle && open_) {
         h_ = open_();
-        if (h_ == os::kNoHandle) error_ = true;
+        if (h_ == os::kNoHandle) fail();
     }
-    if (used_ > 0 && !error_ && !os::writeall(h_, buf_.get(), used_)) error_ = true;
+    if (used_ > 0 && !error_ && !os::writeall(h_, buf_.get(), used_)) fail();
     used_ = 0;
     return !error_;
 }

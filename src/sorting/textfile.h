@@ -109,8 +109,12 @@ public:
     bool failed() const { return error_; }
     // The bytes written so far, those in the buffer included.
     std::int64_t written() const { return flushed_ + static_cast<std::int64_t>(used_); }
+    // The system's error code of the first failure, 0 when it gave none.
+    int errorcode() const { return code_; }
 
 private:
+    void fail();
+
     os::Handle h_ = os::kNoHandle;
     WriteQueue* queue_ = nullptr;
     std::function<os::Handle()> open_;
@@ -119,6 +123,7 @@ private:
     std::size_t used_ = 0;
     std::int64_t flushed_ = 0;
     bool error_ = false;
+    int code_ = 0;
 };
 
 }  // namespace varnok

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <utility>
 
+#include "os/error.h"
+
 namespace varnok {
 
 namespace {
@@ -75,6 +77,11 @@ bool WriteQueue::failed() {
     return failed_;
 }
 
+int WriteQueue::error() {
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
 void WriteQueue::work() {
     std::int64_t written = 0, sent = 0;  // bytes written, and sent on to the disk
     std::unique_lock lock(mutex_);
@@ -87,6 +94,7 @@ void WriteQueue::work() {
         const bool go = !failed_;
         lock.unlock();
         bool ok = true;
+        os::clearerror();
         if (job.task) {
             job.task();
         } else if (go && job.buf) {
@@ -97,12 +105,14 @@ void WriteQueue::work() {
             ok = os::appendfile(out_, job.file, size);
             written += size;
         }
+        const int error = ok ? 0 : os::lasterror();
         os::close(job.file);
         if (ok && written - sent >= kWritebackStep) {
             os::startwriteback(out_, sent, written - sent);
             sent = written;
         }
         lock.lock();
+        if (!ok && !failed_) error_ = error;
         if (!ok) failed_ = true;
         if (job.buf) spare_.push_back(std::move(job.buf));
         busy_ = false;

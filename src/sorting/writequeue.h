@@ -38,6 +38,8 @@ public:
     bool drain();
     // Whether a write has failed so far.
     bool failed();
+    // The system's error code of the first failed write, 0 when it gave none.
+    int error();
 
 private:
     struct Job {
@@ -61,6 +63,7 @@ private:
     std::size_t buffers_ = 0;  // made so far
     bool busy_ = false;        // a job is being done
     bool failed_ = false;
+    int error_ = 0;
     bool stop_ = false;
     std::thread thread_;
 };

@@ -1,0 +1,367 @@
+// The page in headless Chromium, opened from the disk, used as a person would (the file
+// choosers or a drop, the aids ticked, Sort pressed, the link followed), and held to the
+// Linux build run on the same command line: the same sorted bytes, the same screen, and no
+// download where the command line fails.
+//   VARNOK_PAGE       the page, index.html
+//   VARNOK_BINARY     the Linux build's VARNOK
+//   VARNOK_SOURCE_DIR the checkout, for the examples
+//   VARNOK_SHOTS      where the screenshots go
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { spawnSync } = require("node:child_process");
+const { pathToFileURL } = require("node:url");
+const puppeteer = require("puppeteer-core");
+
+const PAGE = process.env.VARNOK_PAGE;
+const NATIVE = process.env.VARNOK_BINARY;
+const EXAMPLES = path.join(process.env.VARNOK_SOURCE_DIR, "examples");
+const SHOTS = process.env.VARNOK_SHOTS;
+// Every wait is for a condition, with a limit generous enough for a machine whose cores
+// are all busy.
+const LIMIT = 180_000;
+
+let browser, page, work, downloads;
+const requests = [];
+let knows = { pdf: false, ruler: false };
+let runs = 0;
+// The creation time of every file the runs write, on the page and on the command line.
+const kEpoch = "1767225600";
+
+const example = (name) => path.join(EXAMPLES, name);
+
+async function open() {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), "varnok-web-"));
+  downloads = path.join(work, "downloads");
+  fs.mkdirSync(downloads);
+  browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    // Chromium's sandbox cannot start as root (CI runs as root).
+    args: process.getuid() === 0 ? ["--no-sandbox"] : [],
+    protocolTimeout: LIMIT,
+  });
+  page = await browser.newPage();
+  page.setDefaultTimeout(LIMIT);
+  page.on("request", (request) => requests.push(request.url()));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(pathToFileURL(PAGE).href + "?SOURCE_DATE_EPOCH=" + kEpoch);
+  await page.waitForFunction(() => document.getElementById("state").dataset.loaded === "yes");
+  knows = await page.evaluate(() => ({
+    pdf: !document.getElementById("format").hidden,
+    ruler: !document.getElementById("ruler-aid").hidden,
+  }));
+}
+
+async function close() {
+  if (browser) await browser.close();
+  if (work) fs.rmSync(work, { recursive: true, force: true });
+}
+
+// The command line of a set of aids, as the page makes it.
+function aidargs(aids, pdf) {
+  const args = [];
+  if (aids.drill !== undefined) args.push(aids.drill === "" ? "--drill-aid" : "--drill-aid=" + aids.drill);
+  if (aids.mirror) args.push("--mirror");
+  if (aids.negative) args.push("--negative");
+  if (aids.scale) args.push("--scale=" + aids.scale[0] + (aids.scale[1] ? "," + aids.scale[1] : ""));
+  if (aids.ruler) args.push("--ruler");
+  if (pdf) args.push("--pdf");
+  return args;
+}
+
+function outputname(first, pdf) {
+  const dot = first.lastIndexOf(".");
+  return first.slice(0, dot) + "-sorted" + (pdf ? ".pdf" : first.slice(dot));
+}
+
+// The Linux build in a folder holding copies of the plots: its status, its plain screen
+// (standard error, no terminal) and the sorted bytes, if it wrote them.
+function native(fill, nofill, aids, pdf) {
+  const dir = path.join(work, "native-" + ++runs);
+  fs.mkdirSync(dir);
+  const names = [path.basename(fill), path.basename(nofill)];
+  fs.copyFileSync(fill, path.join(dir, names[0]));
+  fs.copyFileSync(nofill, path.join(dir, names[1]));
+  const output = outputname(names[0], pdf);
+  const run = spawnSync(NATIVE, [...aidargs(aids, pdf), "--", ...names, output], {
+    cwd: dir,
+    env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
+    stdio: ["ignore", "pipe", "pipe"],
+    timeout: LIMIT,
+  });
+  const out = path.join(dir, output);
+  return {
+    status: run.status,
+    screen: run.stderr.toString("utf8").replace(/\n+$/, ""),
+    bytes: fs.existsSync(out) ? fs.readFileSync(out) : null,
+    output,
+  };
+}
+
+async function tick(id, wanted) {
+  if ((await page.$eval("#" + id, (e) => e.checked)) !== wanted) await page.click("#" + id);
+}
+
+async function fill(id, text) {
+  await page.click("#" + id, { clickCount: 3 });
+  await page.keyboard.press("Backspace");
+  await page.type("#" + id, text);
+}
+
+// A file dropped on a chooser's box, as from a file manager.
+async function drop(which, file) {
+  const bytes = fs.readFileSync(file).toString("base64");
+  await page.evaluate((which, name, bytes) => {
+    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name));
+    const box = document.getElementById("drop-" + which);
+    box.dispatchEvent(new DragEvent("dragover", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    box.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, which, path.basename(file), bytes);
+}
+
+async function give(which, file, dropped) {
+  const chosen = "#" + which + "-chosen";
+  // Emptied first: a chooser given the file it holds tells nothing.
+  await page.$eval(chosen, (e) => { e.textContent = ""; });
+  await page.$eval("#" + which, (e) => { e.value = ""; });
+  if (dropped) await drop(which, file);
+  else await (await page.$("#" + which)).uploadFile(file);
+  await page.waitForFunction((chosen, name) => document.querySelector(chosen).textContent.startsWith(name),
+    {}, chosen, path.basename(file));
+}
+
+// The file the browser saved for a click on the download link, once it is whole.
+async function download(name) {
+  for (const old of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, old));
+  await page.click("#download");
+  const file = path.join(downloads, name);
+  const until = Date.now() + LIMIT;
+  while (!(fs.existsSync(file) && fs.readdirSync(downloads).length === 1)) {
+    assert.ok(Date.now() < until, "no download of " + name + ": " + fs.readdirSync(downloads).join(", "));
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  return fs.readFileSync(file);
+}
+
+// One run on the page: the plots given, the aids set, Sort pressed (or Enter on it).
+async function onpage(first, second, aids, pdf, how = {}) {
+  await give("fill", first, how.drop);
+  await give("nofill", second, how.drop);
+  await tick("drill", aids.drill !== undefined);
+  if (aids.drill !== undefined) await fill("drill-size", aids.drill);
+  await tick("mirror", !!aids.mirror);
+  await tick("negative", !!aids.negative);
+  await tick("scale", !!aids.scale);
+  await fill("scale-x", aids.scale ? aids.scale[0] : "1");
+  await fill("scale-y", aids.scale ? aids.scale[1] || "" : "1");
+  if (knows.ruler) await tick("ruler", !!aids.ruler);
+  if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
+  await page.$eval("#state", (e) => { e.textContent = ""; });
+  await page.waitForFunction(() => !document.getElementById("sort").disabled);
+  if (how.keyboard) {
+    await page.focus("#sort");
+    await page.keyboard.press("Enter");
+  } else {
+    await page.click("#sort");
+  }
+  await page.waitForFunction(() => /^(Sorted|Not sorted|VARNOK could not)/.test(document.getElementById("state").textContent));
+  const shown = await page.evaluate(() => ({
+    state: document.getElementById("state").textContent,
+    screen: document.getElementById("screen").textContent,
+    offered: !document.getElementById("result").hidden,
+    name: document.getElementById("download").download,
+  }));
+  assert.doesNotMatch(shown.state, /could not/);
+  return shown;
+}
+
+// The page and the Linux build on the same plots and aids: the same screen, and the same
+// sorted bytes where the command line writes them, else nothing offered.
+async function same(first, second, aids = {}, pdf = false, how = {}) {
+  const want = native(first, second, aids, pdf);
+  const got = await onpage(first, second, aids, pdf, how);
+  assert.equal(got.screen, want.screen);
+  assert.equal(got.offered, want.status === 0, got.state);
+  if (want.status !== 0) return want;
+  assert.equal(got.name, want.output);
+  const bytes = await download(want.output);
+  assert.ok(bytes.equals(want.bytes), `${want.output}: ${bytes.length} bytes on the page, ${want.bytes.length} from the command line`);
+  return want;
+}
+
+const kLayouts = [
+  ["board-fill.ps", "board-nofill.ps"],
+  ["board-fill.eps", "board-nofill.eps"],
+  ["board-fill-3pages.ps", "board-nofill-3pages.ps"],
+];
+const kAids = [
+  {},
+  { drill: "12mil", mirror: true },
+  { negative: true, scale: ["0.98", ""] },
+  { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true },
+];
+
+test("the page in headless Chromium, held to the command line", { timeout: 30 * 60_000 }, async (t) => {
+  await open();
+  try {
+  await t.test("the page asks the program what it takes, as the command line answers", () => {
+    for (const option of ["--pdf", "--ruler"]) {
+      const run = spawnSync(NATIVE, [option], { stdio: ["ignore", "pipe", "pipe"] });
+      const known = !run.stderr.toString().includes("Unknown option");
+      assert.equal(knows[option.slice(2)], known, option);
+    }
+  });
+
+  await t.test("every layout, with and without aids, in each format: the command line's bytes and screen", async () => {
+    for (const pdf of knows.pdf ? [false, true] : [false]) {
+      for (const [first, second] of kLayouts) {
+        for (const given of kAids) {
+          const aids = { ...given };
+          if (!knows.ruler) delete aids.ruler;
+          const want = await same(example(first), example(second), aids, pdf);
+          assert.equal(want.status, 0, `${first} ${JSON.stringify(aids)}: ${want.screen}`);
+        }
+      }
+    }
+  });
+
+  await t.test("plots dropped on the boxes, and Sort pressed from the keyboard", async () => {
+    await same(example("board-fill.ps"), example("board-nofill.ps"), { mirror: true }, false, { drop: true, keyboard: true });
+  });
+
+  await t.test("one plot given as both inputs", async () => {
+    const want = await same(example("board-fill.eps"), example("board-fill.eps"), { negative: true });
+    assert.equal(want.status, 0);
+  });
+
+  await t.test("failures shown as the command line shows them, nothing offered", async () => {
+    const notes = path.join(work, "notes.txt");
+    fs.writeFileSync(notes, "A list of parts, no plot.\r\n");
+    const cases = [
+      ["not a plot", notes, example("board-nofill.ps"), {}],
+      ["kinds differ", example("board-fill.ps"), example("board-nofill.eps"), {}],
+      ["swapped plots", example("board-nofill.ps"), example("board-fill.ps"), {}],
+      ["pages differ", example("board-fill.ps"), example("board-nofill-3pages.ps"), {}],
+      ["a bad drill size", example("board-fill.ps"), example("board-nofill.ps"), { drill: "big" }],
+      ["a scale out of range", example("board-fill.ps"), example("board-nofill.ps"), { scale: ["0.5", ""] }],
+      ["a scale the pages cannot take", example("board-fill-3pages.ps"), example("board-nofill-3pages.ps"), { scale: ["1.1", ""] }],
+    ];
+    for (const [what, first, second, aids] of cases) {
+      for (const pdf of knows.pdf ? [false, true] : [false]) {
+        const want = await same(first, second, aids, pdf);
+        assert.notEqual(want.status, 0, what);
+      }
+    }
+  });
+
+  // The share of a PNG's pixels that are dark, decoded by the page's browser.
+  async function darkshare(png) {
+    return page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const ctx = canvas.getContext("2d");
+      ctx.drawImage(image, 0, 0);
+      const pixels = ctx.getImageData(0, 0, image.width, image.height).data;
+      let dark = 0;
+      for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] < 384) ++dark;
+      return dark / (pixels.length / 4);
+    }, png.toString("base64"));
+  }
+
+  await t.test("after a run, at 1280 x 800 and at 360 x 740: the picture shows, the page fits", async () => {
+    fs.mkdirSync(SHOTS, { recursive: true });
+    for (const [width, height] of [[1280, 800], [360, 740]]) {
+      await page.setViewport({ width, height });
+      await same(example("board-fill.ps"), example("board-nofill.ps"));
+      await page.waitForFunction(() => document.getElementById("picture").dataset.drawn === "yes");
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 0, `the page is ${overflow} px wider than ${width}`);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.screenshot({ path: path.join(SHOTS, `page-${width}x${height}.png`), fullPage: true });
+      const picture = await (await page.$("#picture")).screenshot({ path: path.join(SHOTS, `picture-${width}.png`) });
+      const dark = await darkshare(picture);
+      assert.ok(dark > 0.02 && dark < 0.6, `the picture at ${width} px is ${(dark * 100).toFixed(1)}% dark`);
+    }
+    await page.setViewport({ width: 1280, height: 800 });
+  });
+
+  await t.test("the page from a web server works as from the disk", async () => {
+    const http = require("node:http");
+    const server = http.createServer((request, response) => {
+      const wanted = new URL(request.url, "http://localhost").pathname;
+      if (wanted !== "/index.html") {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(fs.readFileSync(PAGE));
+    });
+    await new Promise((done) => server.listen(0, "127.0.0.1", done));
+    const fromdisk = page;
+    try {
+      page = await browser.newPage();
+      page.setDefaultTimeout(LIMIT);
+      await page.goto(`http://127.0.0.1:${server.address().port}/index.html?SOURCE_DATE_EPOCH=${kEpoch}`);
+      await page.waitForFunction(() => document.getElementById("state").dataset.loaded === "yes");
+      const want = await same(example("board-fill-3pages.ps"), example("board-nofill-3pages.ps"), { mirror: true });
+      assert.equal(want.status, 0);
+      await page.close();
+    } finally {
+      page = fromdisk;
+      server.close();
+    }
+  });
+
+  await t.test("the sorted file gets the usual permission bits, and no hidden file is left", async () => {
+    const plot = (name) => fs.readFileSync(example(name)).toString("base64");
+    const modes = await page.evaluate(async (one, two) => {
+      const bytes = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const module = await VarnokModule({ print() {}, printErr() {}, onscreen() {} });
+      const fs = module.FS;
+      fs.writeFile("/a.ps", bytes(one));
+      fs.writeFile("/b.ps", bytes(two));
+      fs.chdir("/");
+      const status = module.callMain(["a.ps", "b.ps", "new.ps"]);
+      return { status, made: fs.stat("/new.ps").mode & 0o777, left: fs.readdir("/").filter((n) => n.startsWith(".VARNOK")) };
+    }, plot("board-fill.ps"), plot("board-nofill.ps"));
+    assert.deepEqual(modes, { status: 0, made: 0o644, left: [] });
+  });
+
+  await t.test("every field has a label, and the page fetched nothing", async () => {
+    const unlabelled = await page.evaluate(() =>
+      [...document.querySelectorAll("input, button")].filter((e) => e.tagName === "INPUT" ? e.labels.length === 0 : !e.textContent.trim()).map((e) => e.id));
+    assert.deepEqual(unlabelled, []);
+    const page_url = pathToFileURL(PAGE).href + "?SOURCE_DATE_EPOCH=" + kEpoch;
+    assert.deepEqual(requests.filter((u) => u !== page_url && !/^(data|blob):/.test(u)), []);
+    assert.ok(fs.statSync(PAGE).size <= 1 << 20, "the page is larger than 1 MiB");
+  });
+
+  await t.test("the zip holds the page, its README, the licence and the examples, as its README says", () => {
+    const zip = path.join(path.dirname(PAGE), "varnok-4.11-web.zip");
+    const list = spawnSync("python3", ["-c", `import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print("\\n".join(n for n in z.namelist() if not n.endswith("/")))
+sys.stdout.buffer.write(b"\\0" + z.read("varnok-4.11-web/index.html"))`, zip]);
+    assert.equal(list.status, 0, list.stderr.toString());
+    const [names, page] = [list.stdout.subarray(0, list.stdout.indexOf(0)).toString(), list.stdout.subarray(list.stdout.indexOf(0) + 1)];
+    const text = fs.readFileSync(path.join(process.env.VARNOK_SOURCE_DIR, "web", "README.txt"), "utf8");
+    const readme = text.slice(text.indexOf("WHAT IS IN THIS FOLDER"), text.indexOf("\nA RUN"));
+    const named = [...readme.matchAll(/^ {4}(\S+\.(?:html|TXT))/gm)].map((m) => m[1])
+      .concat([...readme.matchAll(/\b(board-\S+?\.e?ps)\b/g)].map((m) => "examples/" + m[1]));
+    const want = [...new Set(named)].map((n) => "varnok-4.11-web/" + n).sort();
+    assert.deepEqual(names.trim().split("\n").sort(), want);
+    assert.ok(page.equals(fs.readFileSync(PAGE)), "the zip's index.html is not the page");
+  });
+  } finally {
+    await close();
+  }
+});

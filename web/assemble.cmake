@@ -1,0 +1,18 @@
+# Puts the page together: index.html with the style sheet, the program and the page's
+# script inlined, so that the one file works from the disk and from any web server.
+cmake_minimum_required(VERSION 3.20)
+file(READ ${SOURCE}/index.html page)
+file(READ ${SOURCE}/page.css style)
+file(READ ${SOURCE}/page.js script)
+file(READ ${PROGRAM} program)
+foreach(part program script)
+  string(FIND "${${part}}" "</script" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${part} holds </script, which would end its script element")
+  endif()
+endforeach()
+string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
+string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
+string(REPLACE "/*@PROGRAM@*/" "${program}" page "${page}")
+string(REPLACE "/*@SCRIPT@*/" "${script}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

@@ -1,0 +1,537 @@
+// The page around VARNOK: the form becomes a command line, each run a fresh instance of the
+// program with the plots in its memory file system, and its screen, its sorted plot and a
+// picture of that plot are shown. Nothing leaves the page.
+"use strict";
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const kDir = "/plots";
+  const plots = { fill: null, nofill: null };  // {name, bytes} of each chooser
+  const knows = { pdf: false, ruler: false };  // options this build of VARNOK takes
+  let url = null;  // the download's object URL
+  // A time for the files that the runs write (a PDF's creation date), given in the page's
+  // address as ?SOURCE_DATE_EPOCH=SECONDS, as on the command line: two runs then give the
+  // same bytes.
+  const epoch = new URLSearchParams(location.search).get("SOURCE_DATE_EPOCH");
+
+  // One run of VARNOK in an instance of its own: the files put in its working directory,
+  // the arguments as on a command line. Its status, its screen (rows of [attr, text]),
+  // what it wrote to standard output and error, and the bytes of wanted, if it was written.
+  async function varnok(args, files = [], wanted = null) {
+    let rows = [];
+    const text = [];
+    const module = await VarnokModule({
+      print: (line) => text.push(line),
+      printErr: (line) => text.push(line),
+      onscreen: (shown) => { rows = shown; },
+      preRun: [(m) => { if (epoch !== null) m.ENV.SOURCE_DATE_EPOCH = epoch; }],
+    });
+    const fs = module.FS;
+    fs.mkdir(kDir);
+    fs.chdir(kDir);
+    for (const file of files) {
+      if (file.dir) fs.mkdirTree(file.dir);
+      // The file system takes the bytes as they are, without a copy: the run only reads them.
+      fs.writeFile(file.path, file.bytes, { canOwn: true });
+    }
+    const status = module.callMain(args);
+    // The written file's bytes as the file system holds them, without a copy: the
+    // instance ends with the run.
+    let bytes = null;
+    if (wanted !== null && fs.analyzePath(wanted).exists) {
+      const node = fs.lookupPath(wanted).node;
+      bytes = node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
+    }
+    return { status, rows, text: text.join("\n"), bytes };
+  }
+
+  // Whether VARNOK takes an option: a command line of it alone is then short of names,
+  // not an unknown option.
+  async function takes(option) {
+    const run = await varnok([option]);
+    return !screentext(run.rows).includes("Unknown option");
+  }
+
+  function screentext(rows) {
+    return rows.map((row) => row.map((run) => run[1]).join("")).join("\n");
+  }
+
+  // The screen in the console's colours: a span per run of one attribute.
+  function showscreen(rows) {
+    const screen = $("screen");
+    screen.replaceChildren();
+    rows.forEach((row, i) => {
+      for (const [attr, text] of row) {
+        const span = document.createElement("span");
+        if (!(attr & 0x100)) span.className = "c" + (attr & 0x0f) + (attr & 0x80 ? " blink" : "");
+        span.textContent = text;
+        screen.append(span);
+      }
+      if (i + 1 < rows.length) screen.append("\n");
+    });
+  }
+
+  // The command line of the form: the aids, the output's format, then the names after
+  // "--", so that no file name is taken for an option.
+  function commandline(names) {
+    const args = [];
+    if ($("drill").checked) {
+      const size = $("drill-size").value.trim();
+      args.push(size === "" ? "--drill-aid" : "--drill-aid=" + size);
+    }
+    if ($("mirror").checked) args.push("--mirror");
+    if ($("negative").checked) args.push("--negative");
+    if ($("scale").checked) {
+      const x = $("scale-x").value.trim(), y = $("scale-y").value.trim();
+      args.push("--scale=" + x + (y === "" ? "" : "," + y));
+    }
+    if (knows.ruler && $("ruler").checked) args.push("--ruler");
+    if (pdfwanted()) args.push("--pdf");
+    return args.concat(["--"], names);
+  }
+
+  function pdfwanted() { return knows.pdf && $("format-pdf").checked; }
+
+  // The sorted plot is named after the first plot: board-fill.ps gives board-fill-sorted.ps,
+  // or board-fill-sorted.pdf.
+  function outputname(first, pdf) {
+    const dot = first.lastIndexOf(".");
+    const stem = dot > 0 ? first.slice(0, dot) : first;
+    const extension = pdf ? ".pdf" : dot > 0 ? first.slice(dot) : ".ps";
+    return stem + "-sorted" + extension;
+  }
+
+  // The two plots as files of the run. Two files of one name: one file when they are the
+  // same bytes (a plot given as both inputs), else the second in a folder of its own.
+  function inputfiles() {
+    const one = plots.fill, two = plots.nofill;
+    const files = [{ path: one.name, bytes: one.bytes }];
+    let second = two.name;
+    if (two.name === one.name && !samebytes(one.bytes, two.bytes)) {
+      second = "2/" + two.name;
+      files.push({ dir: "2", path: second, bytes: two.bytes });
+    } else if (two.name !== one.name) {
+      files.push({ path: second, bytes: two.bytes });
+    }
+    return { files, names: [one.name, second] };
+  }
+
+  function samebytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  async function sort(event) {
+    event.preventDefault();
+    if (!plots.fill || !plots.nofill) return;
+    $("sort").disabled = true;
+    $("result").hidden = true;
+    ++drawing;  // an older picture still being drawn stops
+    $("state").textContent = "Sorting …";
+    if (url) URL.revokeObjectURL(url);
+    url = null;
+    // Let the page show that it is at work before the run holds it.
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    const started = performance.now();
+    try {
+      const { files, names } = inputfiles();
+      const pdf = pdfwanted();
+      const output = outputname(plots.fill.name, pdf);
+      const run = await varnok(commandline(names.concat([output])), files, output);
+      showscreen(run.rows);
+      const ms = Math.round(performance.now() - started);
+      if (run.status !== 0 || run.bytes === null) {
+        $("state").textContent = "Not sorted (exit status " + run.status + "): see the screen.";
+        return;
+      }
+      // A PDF is pictured from the same plot sorted as PostScript.
+      let drawn = run.bytes;
+      if (pdf) {
+        const ps = outputname(plots.fill.name, false);
+        const again = await varnok(commandline(names.concat([ps])).filter((a) => a !== "--pdf"), files, ps);
+        drawn = again.bytes;
+      }
+      offer(run.bytes, output, pdf);
+      $("result").hidden = false;
+      $("state").textContent = "Sorted in " + ms + " ms.";
+      if (drawn) {
+        picture(drawn).catch((error) => { $("state").textContent += " No picture: " + error.message; });
+      }
+    } catch (error) {
+      $("state").textContent = "VARNOK could not run here: " + error;
+    } finally {
+      $("sort").disabled = false;
+    }
+  }
+
+  function offer(bytes, name, pdf) {
+    url = URL.createObjectURL(new Blob([bytes], { type: pdf ? "application/pdf" : "application/postscript" }));
+    const link = $("download");
+    link.href = url;
+    link.download = name;
+    link.textContent = "Download " + name;
+    $("picture").setAttribute("aria-label", name + " as it prints");
+    $("size").textContent = "(" + bytes.length.toLocaleString("en") + " bytes)";
+  }
+
+  // The picture: the drawing objects of the sorted plot drawn in their order, as the
+  // plot's operators draw them, so that the holes show as they will print. The plot is read
+  // as bytes and its objects kept in typed arrays, so that a large one makes no garbage.
+  function picture(bytes) {
+    const shapes = newshapes();
+    const counts = new Uint8Array(128);  // how many arguments each operator takes
+    for (const [op, count] of Object.entries(kEagleArguments)) counts[op.charCodeAt(0)] = count;
+    const latin1 = new TextDecoder("latin1");
+    let unit = 1;  // points per plot unit, from the prolog's /EU
+    let defining = null;  // the operator whose definition is being read, and its count
+    const defined = new Set();
+    for (let start = 0; start < bytes.length;) {
+      let end = bytes.indexOf(10, start);
+      if (end < 0) end = bytes.length;
+      const next = end + 1;
+      if (end > start && bytes[end - 1] === 13) --end;
+      const first = bytes[start];
+      if (first === 37) {  // a comment
+        start = next;
+        continue;
+      }
+      if (first !== 47 && !defining) {
+        readshape(bytes, start, end, counts, shapes);
+        start = next;
+        continue;
+      }
+      const line = latin1.decode(bytes.subarray(start, end));
+      start = next;
+      if (line.startsWith("/EU {")) unit = eu(line);
+      // The prolog's own definitions; the aids' later ones take the same arguments.
+      const definition = /^\/([labcsoph]) \{/.exec(line);
+      if (definition && !defined.has(definition[1])) {
+        defined.add(definition[1]);
+        defining = { op: definition[1], count: 0 };
+      }
+      if (defining) {
+        defining.count += (line.match(/\bexch def\b/g) || []).length;
+        if (/\}\s*def\s*(%.*)?$/.test(line) || (!definition && /^\/\w+ \{/.test(line))) {
+          counts[defining.op.charCodeAt(0)] = Math.min(defining.count, kSlot);
+          defining = null;
+        }
+      }
+    }
+    return draw($("picture"), shapes, unit);
+  }
+
+  const kSlot = 7;  // the most arguments an operator takes
+
+  // The objects of a plot: each an operator, its count of arguments and its arguments.
+  function newshapes() {
+    return { n: 0, ops: new Uint8Array(1024), counts: new Uint8Array(1024), values: new Float64Array(1024 * kSlot) };
+  }
+
+  function pushshape(shapes, op, count, ring, n) {
+    if (shapes.n === shapes.ops.length) {
+      const grown = (array) => { const more = new array.constructor(array.length * 2); more.set(array); return more; };
+      shapes.ops = grown(shapes.ops);
+      shapes.counts = grown(shapes.counts);
+      shapes.values = grown(shapes.values);
+    }
+    const at = shapes.n++;
+    shapes.ops[at] = op;
+    shapes.counts[at] = count;
+    for (let k = 0; k < count; ++k) shapes.values[at * kSlot + k] = ring[(n - count + k) & 7];
+  }
+
+  // The value of /EU { ... } applied to 1: numbers, mul and div.
+  function eu(line) {
+    const stack = [1];
+    for (const word of line.slice(line.indexOf("{") + 1, line.indexOf("}")).trim().split(/\s+/)) {
+      if (word === "mul" || word === "div") {
+        const b = stack.pop(), a = stack.pop();
+        stack.push(word === "mul" ? a * b : a / b);
+      } else if (word !== "") {
+        stack.push(Number(word));
+      }
+    }
+    return stack.length === 1 && stack[0] > 0 ? stack[0] : 1;
+  }
+
+  // The arguments of EAGLE's operators; a prolog that binds other names says its own.
+  const kEagleArguments = { l: 5, a: 7, b: 5, c: 4, s: 3, o: 5, p: 3, h: 3 };
+  const ring = new Float64Array(8);  // the last numbers of the line being read
+  const isblank = (c) => c === 32 || c === 9;
+  const isdigit = (c) => c >= 48 && c <= 57;
+
+  // A line of numbers (an optional minus, digits, a point with or without digits after it)
+  // and an operator, from start to end of bytes; the operator takes the last of them, as
+  // PostScript's stack gives them.
+  function readshape(bytes, start, end, counts, shapes) {
+    while (end > start && isblank(bytes[end - 1])) --end;
+    if (end - start < 2 || !isblank(bytes[end - 2])) return;
+    const op = bytes[end - 1];
+    const count = op < 128 ? counts[op] : 0;
+    if (!count) return;
+    let n = 0;
+    for (let i = start; i < end - 1;) {
+      if (isblank(bytes[i])) {
+        ++i;
+        continue;
+      }
+      const minus = bytes[i] === 45;
+      let j = minus ? i + 1 : i, value = 0, digits = 0;
+      for (; isdigit(bytes[j]); ++j, ++digits) value = value * 10 + (bytes[j] - 48);
+      if (bytes[j] === 46) {
+        ++j;
+        for (let scale = 0.1; isdigit(bytes[j]); ++j, ++digits, scale /= 10) value += (bytes[j] - 48) * scale;
+      }
+      if (digits === 0 || !isblank(bytes[j])) return;
+      ring[n++ & 7] = minus ? -value : value;
+      i = j;
+    }
+    if (n >= count) pushshape(shapes, op, count, ring, n);
+  }
+
+  // The box of everything drawn, each object with its width.
+  function extents(shapes) {
+    const box = [Infinity, Infinity, -Infinity, -Infinity];
+    const add = (x, y, r) => {
+      box[0] = Math.min(box[0], x - r); box[1] = Math.min(box[1], y - r);
+      box[2] = Math.max(box[2], x + r); box[3] = Math.max(box[3], y + r);
+    };
+    for (let i = 0; i < shapes.n; ++i) {
+      const op = String.fromCharCode(shapes.ops[i]);
+      const v = shapes.values.subarray(i * kSlot, i * kSlot + shapes.counts[i]);
+      if (op === "l") { add(v[0], v[1], v[4] / 2); add(v[2], v[3], v[4] / 2); }
+      else if (op === "b") { const r = Math.hypot(v[2] - v[0], v[3] - v[1]) / 2; add((v[0] + v[2]) / 2, (v[1] + v[3]) / 2, r); }
+      else if (op === "a" || op === "c") add(v[0], v[1], v[2] + v[3] / 2);
+      else if (op === "o" && v.length >= 5) add(v[0], v[1], Math.max(v[2], v[3]) * 0.55);
+      else add(v[0], v[1], v[2] * 0.55);
+    }
+    return box;
+  }
+
+  let drawing = 0;  // the picture being drawn; a newer run's stops an older one
+
+  async function draw(canvas, shapes, unit) {
+    const mine = ++drawing;
+    delete canvas.dataset.drawn;
+    const ctx = canvas.getContext("2d");
+    const scale = window.devicePixelRatio || 1;
+    const width = Math.max(200, canvas.parentElement.clientWidth);
+    let box = extents(shapes);
+    if (!(box[2] > box[0] && box[3] > box[1])) box = [0, 0, 1, 1];
+    const margin = (box[2] - box[0]) * 0.02;
+    box = [box[0] - margin, box[1] - margin, box[2] + margin, box[3] + margin];
+    const height = Math.min(width * (box[3] - box[1]) / (box[2] - box[0]), 1.5 * width);
+    canvas.width = Math.round(width * scale);
+    canvas.height = Math.round(height * scale);
+    const k = Math.min(canvas.width / (box[2] - box[0]), canvas.height / (box[3] - box[1]));
+    const mirror = $("mirror").checked, negative = $("negative").checked;
+    const ink = negative ? "#fff" : "#000", paper = negative ? "#000" : "#fff";
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = "#fff";
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    // Plot units, y up, the mirror about the drawing's centre.
+    ctx.setTransform(mirror ? -k : k, 0, 0, -k, mirror ? box[2] * k : -box[0] * k, box[3] * k);
+    if (negative) { ctx.fillStyle = "#000"; ctx.fillRect(box[0], box[1], box[2] - box[0], box[3] - box[1]); }
+    const drill = $("drill").checked ? drillunits(unit) : Infinity;
+    // A large plot is drawn a batch at a time, so that the page goes on answering.
+    // Tracks of one width in a row, and discs of one colour in a row, go into one path:
+    // stroked or filled once, they show as each drawn by itself.
+    let batch = null;
+    const flush = () => {
+      if (batch === "l") ctx.stroke();
+      else if (batch !== null) ctx.fill();
+      batch = null;
+    };
+    const v = new Array(kSlot);
+    for (let i = 0; i < shapes.n; ++i) {
+      if (i % 50_000 === 49_999) {
+        flush();
+        await new Promise((done) => setTimeout(done, 0));
+        if (mine !== drawing) return;
+      }
+      const op = String.fromCharCode(shapes.ops[i]);
+      const count = shapes.counts[i];
+      for (let k = 0; k < count; ++k) v[k] = shapes.values[i * kSlot + k];
+      if (op === "l") {
+        if (batch !== "l" || ctx.lineWidth !== v[4]) {
+          flush();
+          setpen(ctx, ink);
+          ctx.lineWidth = v[4];
+          ctx.beginPath();
+          batch = "l";
+        }
+        ctx.moveTo(v[0], v[1]);
+        ctx.lineTo(v[2], v[3]);
+      } else if (op === "p" || (op === "h" && v[2] > 0)) {
+        if (batch !== op) {
+          flush();
+          ctx.fillStyle = op === "p" ? ink : paper;
+          ctx.beginPath();
+          batch = op;
+        }
+        const r = (op === "h" ? Math.min(v[2], drill) : v[2]) / 2;
+        ctx.moveTo(v[0] + r, v[1]);
+        ctx.arc(v[0], v[1], r, 0, 2 * Math.PI);
+      } else {
+        flush();
+        drawshape(ctx, op, v, count, ink, paper, drill);
+      }
+    }
+    flush();
+    canvas.dataset.drawn = "yes";
+  }
+
+  function setpen(ctx, ink) {
+    ctx.fillStyle = ink;
+    ctx.strokeStyle = ink;
+    ctx.lineCap = "round";
+    ctx.lineJoin = "round";
+  }
+
+  // The drill aid's size in plot units (0.3mm when the field is empty or not understood).
+  function drillunits(unit) {
+    const m = /^(\d*\.?\d+)(mm|mil|in)?$/.exec($("drill-size").value.trim());
+    const mm = !m ? 0.3 : Number(m[1]) * (m[2] === "mil" ? 0.0254 : m[2] === "in" ? 25.4 : 1);
+    return (mm * 72 / 25.4) / unit;
+  }
+
+  function disc(ctx, x, y, r) {
+    ctx.beginPath();
+    ctx.arc(x, y, r, 0, 2 * Math.PI);
+    ctx.fill();
+  }
+
+  function polygon(ctx, x, y, angle, points) {
+    ctx.save();
+    ctx.translate(x, y);
+    ctx.rotate(angle * Math.PI / 180);
+    ctx.beginPath();
+    points.forEach(([px, py], i) => (i ? ctx.lineTo(px, py) : ctx.moveTo(px, py)));
+    ctx.closePath();
+    ctx.fill();
+    ctx.restore();
+  }
+
+  // One object, in the plot's two forms: EAGLE's (a with a cap, b and o turned by an
+  // angle, o dx by dy) and the shorter one of the examples (a without a cap, b upright,
+  // o of one size).
+  function drawshape(ctx, op, v, count, ink, paper, drill) {
+    setpen(ctx, ink);
+    const rad = Math.PI / 180;
+    switch (op) {
+      case "l":
+        ctx.lineWidth = v[4];
+        ctx.beginPath(); ctx.moveTo(v[0], v[1]); ctx.lineTo(v[2], v[3]); ctx.stroke();
+        break;
+      case "a": {
+        let [x, y, r, w] = v;
+        if (count >= 7) {
+          if (w > 2 * r) { r = (r + w / 2) / 2; w = 2 * r; }
+          ctx.lineCap = v[6] === 0 ? "butt" : "round";
+          ctx.lineJoin = "miter";
+        }
+        ctx.lineWidth = w;
+        ctx.beginPath(); ctx.arc(x, y, r, v[4] * rad, v[5] * rad); ctx.stroke();
+        break;
+      }
+      case "c":
+        ctx.lineWidth = v[3];
+        ctx.beginPath(); ctx.arc(v[0], v[1], v[2], 0, 2 * Math.PI); ctx.stroke();
+        break;
+      case "b": {
+        const w2 = (v[2] - v[0]) / 2, h2 = (v[3] - v[1]) / 2;
+        polygon(ctx, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2, count >= 5 ? v[4] : 0,
+          [[w2, h2], [-w2, h2], [-w2, -h2], [w2, -h2]]);
+        break;
+      }
+      case "s": {
+        const e = v[2] / 2;
+        polygon(ctx, v[0], v[1], 0, [[-e, -e], [e, -e], [e, e], [-e, e]]);
+        break;
+      }
+      case "o":
+        if (count >= 5) {
+          let [x, y, dx, dy, angle] = v;
+          if (dx < dy) { angle += 90; [dx, dy] = [dy, dx]; }
+          const e = dy * 0.20710678119, s = (dx - dy) / 2;
+          polygon(ctx, x, y, angle, [[-dx / 2, e], [-s - e, dy / 2], [s + e, dy / 2], [dx / 2, e],
+            [dx / 2, -e], [s + e, -dy / 2], [-s - e, -dy / 2], [-dx / 2, -e]]);
+        } else {
+          const e = v[2] / 2 / Math.cos(22.5 * rad);
+          const points = [];
+          for (let i = 0; i < 8; ++i) points.push([e * Math.cos((22.5 + 45 * i) * rad), e * Math.sin((22.5 + 45 * i) * rad)]);
+          polygon(ctx, v[0], v[1], 0, points);
+        }
+        break;
+      case "p":
+        disc(ctx, v[0], v[1], v[2] / 2);
+        break;
+      case "h":
+        if (v[2] > 0) {
+          ctx.fillStyle = paper;
+          disc(ctx, v[0], v[1], Math.min(v[2], drill) / 2);
+        }
+        break;
+    }
+  }
+
+  // A chooser's file, from the chooser or dropped on its box.
+  async function take(which, file) {
+    const box = $("drop-" + which);
+    if (!file) {
+      plots[which] = null;
+      box.classList.remove("given");
+      $(which + "-chosen").textContent = "or drop the file here";
+    } else {
+      try {
+        plots[which] = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+        box.classList.add("given");
+        $(which + "-chosen").textContent = file.name + " (" + file.size.toLocaleString("en") + " bytes)";
+      } catch (error) {
+        plots[which] = null;
+        box.classList.remove("given");
+        $(which + "-chosen").textContent = "Cannot read " + file.name + ": " + error.message;
+      }
+    }
+    ready();
+  }
+
+  function ready() {
+    const loaded = $("state").dataset.loaded === "yes";
+    $("sort").disabled = !(loaded && plots.fill && plots.nofill);
+  }
+
+  for (const which of ["fill", "nofill"]) {
+    const input = $(which), box = $("drop-" + which);
+    input.addEventListener("change", () => take(which, input.files[0]));
+    box.addEventListener("dragover", (e) => { e.preventDefault(); box.classList.add("over"); });
+    box.addEventListener("dragleave", () => box.classList.remove("over"));
+    box.addEventListener("drop", (e) => {
+      e.preventDefault();
+      box.classList.remove("over");
+      const file = e.dataTransfer.files[0];
+      if (!file) return;
+      try { input.files = e.dataTransfer.files; } catch (_) { /* the box still takes it */ }
+      take(which, file);
+    });
+  }
+  // A file dropped beside the boxes is not opened by the browser instead of the page.
+  window.addEventListener("dragover", (e) => e.preventDefault());
+  window.addEventListener("drop", (e) => e.preventDefault());
+  $("form").addEventListener("submit", sort);
+
+  // What this build of VARNOK takes decides the fields shown; the page is then ready.
+  (async () => {
+    try {
+      knows.pdf = await takes("--pdf");
+      knows.ruler = await takes("--ruler");
+      $("format").hidden = !knows.pdf;
+      $("ruler-aid").hidden = !knows.ruler;
+      $("state").dataset.loaded = "yes";
+      $("state").textContent = "Give both plots, then press Sort.";
+      ready();
+    } catch (error) {
+      $("state").textContent = "VARNOK could not start in this browser: " + error;
+    }
+  })();
+})();
