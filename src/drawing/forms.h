@@ -18,9 +18,6 @@ enum class Form { absent, eagle, other };
 inline constexpr std::array<std::string_view, 10> kFormNames = {"l", "a", "b", "c", "s",
                                                                 "o", "p", "h", "EU", "SelectPage"};
 
-// Plot units (0.1 µm) to points, as EAGLE's EU turns them.
-inline constexpr double kPointsPerUnit = 0.072 / 254;
-
 // Reads a prolog's PostScript a line at a time (comments and strings skipped as
 // PostScript does); the last definition of a name is the one in force.
 class PrologReader {

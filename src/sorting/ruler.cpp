@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "drawing/shape.h"
 #include "sorting/drawnwalk.h"
 
 namespace varnok {
@@ -104,8 +105,8 @@ constexpr double kAcrossHeight = kSecond + 7 * kMm;    // both scales across and
 Place place(const drawing::Box& board) {
     // A millimetre in from the board's corner, which may reach a little past the page's
     // printable area, so that the scales' zero ticks are printed.
-    Place p{board.x0 / kPointsPerUnit + kMm, board.y0 / kPointsPerUnit + kMm, 0, board.x1 / kPointsPerUnit + kGap};
-    double top = board.y1 / kPointsPerUnit;
+    Place p{board.x0 / drawing::kPointsPerUnit + kMm, board.y0 / drawing::kPointsPerUnit + kMm, 0, board.x1 / drawing::kPointsPerUnit + kGap};
+    double top = board.y1 / drawing::kPointsPerUnit;
     if (p.up < p.x0 + kAcrossLength) top = std::max(top, p.y0 + kUpHeight);
     p.across = top + kGap;
     return p;
@@ -127,7 +128,7 @@ drawing::Box rulerbox(const drawing::Box& board) {
     const Place p = place(board);
     const double right = std::max(p.x0 + kAcrossLength, p.up + 5 * kMm + textwidth("100")) + kWidth;
     const double top = std::max(p.across + kAcrossHeight, p.y0 + kUpHeight) + kWidth;
-    return {board.x0, board.y0, right * kPointsPerUnit, top * kPointsPerUnit};
+    return {board.x0, board.y0, right * drawing::kPointsPerUnit, top * drawing::kPointsPerUnit};
 }
 
 bool rulerfits(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
