@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "drawing/shape.h"
 #include "sorting/drawnwalk.h"
@@ -29,15 +31,17 @@ constexpr double W = 1, H = 1, M = 0.5;
 constexpr Stroke kA{0, H, W, H}, kB{W, H, W, M}, kC{W, M, W, 0}, kD{0, 0, W, 0}, kE{0, 0, 0, M},
     kF{0, M, 0, H}, kG{0, M, W, M};
 
-std::basic_string_view<Stroke> glyph(char c) {
-    static const std::array<std::basic_string<Stroke>, 10> kDigits = {{
+// Vectors, not strings of strokes: a string's character type must be one that
+// std::char_traits knows, and the browser build's library keeps no other whole.
+std::span<const Stroke> glyph(char c) {
+    static const std::array<std::vector<Stroke>, 10> kDigits = {{
         {kA, kB, kC, kD, kE, kF}, {kB, kC}, {kA, kB, kG, kE, kD}, {kA, kB, kG, kC, kD}, {kF, kG, kB, kC},
         {kA, kF, kG, kC, kD}, {kA, kF, kG, kE, kD, kC}, {kA, kB, kC}, {kA, kB, kC, kD, kE, kF, kG},
         {kA, kB, kC, kD, kF, kG},
     }};
-    static const std::basic_string<Stroke> kM = {{0, 0, 0, M}, {0, M, W, M}, {M, M, M, 0}, {W, M, W, 0}};
-    static const std::basic_string<Stroke> kI = {{M, 0, M, M}, {M, 0.8, M, 0.8}};
-    static const std::basic_string<Stroke> kN = {{0, 0, 0, M}, {0, M, W, M}, {W, M, W, 0}};
+    static const std::vector<Stroke> kM = {{0, 0, 0, M}, {0, M, W, M}, {M, M, M, 0}, {W, M, W, 0}};
+    static const std::vector<Stroke> kI = {{M, 0, M, M}, {M, 0.8, M, 0.8}};
+    static const std::vector<Stroke> kN = {{0, 0, 0, M}, {0, M, W, M}, {W, M, W, 0}};
     if (c >= '0' && c <= '9') return kDigits[static_cast<std::size_t>(c - '0')];
     if (c == 'm') return kM;
     if (c == 'i') return kI;
