@@ -13,14 +13,18 @@ FUZZ_SECONDS ?= 60
 TEST_TIMEOUT ?= 300
 
 # The Debian packages of every purpose, here alone (scripts/need.sh installs those
-# missing, as root or with sudo; name:command when a command tells it is there).
-BUILD_PACKAGES = cmake:cmake g++:g++
-TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3
+# missing, as root or with sudo; name:command when a command tells it is there). zlib
+# compresses the PDF's streams; qpdf and poppler's tools check and render the PDFs, and
+# ps2pdf is what the benchmark holds the PDF to.
+BUILD_PACKAGES = cmake:cmake g++:g++ zlib1g-dev
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf \
+	poppler-utils:pdftoppm
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
-BENCH_PACKAGES = $(BUILD_PACKAGES) dpkg-dev python3:python3
+BENCH_PACKAGES = $(BUILD_PACKAGES) dpkg-dev python3:python3 ghostscript:ps2pdf
 DEB_PACKAGES = $(BUILD_PACKAGES) build-essential dpkg-dev debhelper git:git
 PACKAGE_CHECK_PACKAGES = $(DEB_PACKAGES) lintian man-db:man
-WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools
+WINDOWS_PACKAGES = cmake:cmake g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64-tools \
+	libz-mingw-w64-dev
 WINDOWS_TEST_PACKAGES = $(BUILD_PACKAGES) $(WINDOWS_PACKAGES) googletest wine:wine wine64 tmux:tmux \
 	python3:python3
 ARM64_PACKAGES = cmake:cmake g++-aarch64-linux-gnu:aarch64-linux-gnu-g++

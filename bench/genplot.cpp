@@ -48,7 +48,7 @@ void bodyline(std::string& out, std::mt19937_64& rng, bool drills, bool longer) 
     } else if (pick < 750) {
         out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + ' ' + n(3000) + " c\r\n";
     } else if (pick < 800) {
-        out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + ' ' + n(360) + " s\r\n";
+        out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + " s\r\n";
     } else if (pick < 850) {
         out += n(800000) + ' ' + n(600000) + ' ' + n(20000) + ' ' + n(20000) + ' ' + n(360) + " o\r\n";
     } else if (pick < 900 || !drills) {

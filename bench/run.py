@@ -147,6 +147,30 @@ def benchpair(opts, here, work, label, size, flags, plain):
     return label, one, two, out
 
 
+def pdfbench(opts, work, plain, label, one, two, sorted_ps):
+    """The PDF of a pair (P) against the sorted plot piped through Ghostscript's ps2pdf (G),
+    and against the PostScript run (A): times, sizes, peak memory."""
+    pdf, gspdf, ps = (os.path.join(work, n) for n in ("sorted.pdf", "ps2pdf.pdf", "sorted-a.ps"))
+    commands = {
+        "P": lambda: timed(f"{quoted([opts.varnok, one, two, pdf])} >/dev/null 2>&1", plain),
+        "A": lambda: timed(f"{quoted([opts.varnok, one, two, ps])} >/dev/null 2>&1", plain),
+        "G": lambda: timed(f"set -o pipefail; {quoted([opts.varnok, one, two, '-'])} 2>/dev/null | "
+                           f"ps2pdf - {quoted([gspdf])}", plain),
+    }
+    runs = max(3, opts.runs // 3)  # ps2pdf takes seconds a run
+    times = rounds(runs, commands)
+    rss = peak_rss_kib(opts.peakrss, [opts.varnok, one, two, pdf], plain, work) / 1024
+    med = {name: statistics.median(t) * 1000 for name, t in times.items()}
+    size, gsize = os.path.getsize(pdf), os.path.getsize(gspdf)
+    print(f"PDF of the {label} pair (medians of {runs} rounds): VARNOK {med['P']:.0f} ms, "
+          f"VARNOK - | ps2pdf {med['G']:.0f} ms, P/G {ratio(times, 'P', 'G'):.3f}; PostScript run {med['A']:.0f} ms, "
+          f"P/A {ratio(times, 'P', 'A'):.2f}; {size / 2**20:.1f} MiB against ps2pdf's {gsize / 2**20:.1f} MiB "
+          f"({size / gsize:.2f}); RSS {rss:.1f} MiB", flush=True)
+    for path in (pdf, gspdf, ps):
+        if os.path.exists(path):
+            os.remove(path)
+
+
 def example(opts, here, work, plain):
     """The example pair: start-up and the smallest run against cat writing a file."""
     examples = os.path.join(here, "..", "examples")
@@ -195,6 +219,7 @@ def main():
     parser.add_argument("--sizes", type=int, nargs="+", default=[1_000_000, 10_000_000])
     parser.add_argument("--no-long", action="store_true", help="leave out the pair of long lines")
     parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--no-pdf", action="store_true", help="leave out the PDF against ps2pdf")
     parser.add_argument("--two", default="0,1", help="the cores of A2 (taskset -c)")
     parser.add_argument("--one", default="0", help="the core of A1 (taskset -c)")
     parser.add_argument("--workdir", default=None)
@@ -216,6 +241,9 @@ def main():
     if not opts.no_long:
         pairs.insert(1, ("1,000,000 long", 1_000_000, ["long"]))
     generated = [benchpair(opts, here, work, label, size, flags, plain) for label, size, flags in pairs]
+    if shutil.which("ps2pdf") and not opts.no_pdf:
+        label, one, two, out = generated[0]
+        pdfbench(opts, work, plain, label, one, two, out)
     if opts.hardened:
         hardening_ratios(opts, generated, plain)
     aids(opts, generated, plain)

@@ -11,6 +11,9 @@ set(CMAKE_CXX_COMPILER ${VARNOK_TRIPLET}-g++)
 set(CMAKE_AR ${VARNOK_TRIPLET}-gcc-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${VARNOK_TRIPLET}-gcc-ranlib CACHE FILEPATH "")
 set(CMAKE_STRIP ${VARNOK_TRIPLET}-strip CACHE FILEPATH "")
+# Everything is built by this one compiler: its note that GCC 10.1 changed how some pairs are
+# passed on arm64 concerns no code here.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VARNOK_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -2,7 +2,7 @@
 # version information Explorer shows (packaging/VARNOK.rc.in, the MinGW resource compiler).
 # The release is a zip of one folder, varnok-VERSION-win64, that holds VARNOK.exe
 # (stripped), its text manual VARNOK.TXT, a README for Windows users, the licence and the
-# example pair of each layout in examples\, every text with CR LF line ends so that every
+# example pair of each layout and the sorted one-page pair as PDF in examples\, every text with CR LF line ends so that every
 # Windows editor shows it as it is meant.
 enable_language(RC)
 set(VARNOK_VENDOR "The VARNOK developers")
@@ -30,6 +30,7 @@ endforeach()
 foreach(layout .ps .eps -3pages.ps)
   install(FILES examples/board-fill${layout} examples/board-nofill${layout} DESTINATION examples)
 endforeach()
+install(FILES examples/board-sorted.pdf DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME varnok)

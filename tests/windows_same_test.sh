@@ -56,6 +56,8 @@ same "unknown option" board-fill.ps --out board-nofill.ps out.ps
 same "-- ends the options" -- --help board-nofill.ps out.ps
 same "an option after the names" board-fill.ps board-nofill.ps out.ps --mirror
 same "print aids" board-fill.ps --drill-aid board-nofill.ps out.ps --mirror --negative --scale=1.05,0.95
+SOURCE_DATE_EPOCH=1767225600 same "PDF" board-fill.ps board-nofill.ps out.pdf --mirror --negative
+SOURCE_DATE_EPOCH=1767225600 same "PDF to standard output" --pdf board-fill.ps board-nofill.ps -
 same "print aid with a bad value" board-fill.ps board-nofill.ps out.ps --drill-aid=0.3cm
 same "print aid out of range" --scale=0.8 board-fill.ps board-nofill.ps out.ps
 same "missing input" none.ps board-nofill.ps out.ps
@@ -133,7 +135,7 @@ inside = sorted(n[len(folder) + 1:] for n in names)
 readme = archive.read(folder + "/README.TXT").decode()
 listed = readme.split("WHAT IS IN THIS FOLDER")[1].split("\r\n\r\n")[0]
 wanted = set(re.findall(r"^    (\S+\.\w+) ", listed, re.M))
-wanted |= {"examples/" + n for n in re.findall(r"board-[\w-]+\.e?ps", listed)}
+wanted |= {"examples/" + n for n in re.findall(r"board-[\w-]+\.(?:e?ps|pdf)", listed)}
 assert set(inside) == wanted, (inside, sorted(wanted))
 for text in (n for n in inside if n.endswith(".TXT")):
     data = archive.read(folder + "/" + text)

@@ -28,6 +28,7 @@ inline constexpr StopMessage kIsStandardError{"Outputfile >%s< is standard error
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
+inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
 
 // A bad command line: the help or where to find it follows them, not "Operation
 // terminated !".
@@ -42,6 +43,8 @@ inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.
 inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};
 inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
 inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
+inline constexpr StopMessage kRulerPastPage{"Option >--ruler< does not fit on the pages of >%s< !", false};
+inline constexpr StopMessage kNotEagleForm{"File >%s< defines >%s< otherwise than EAGLE: no PDF of it !", false};
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};
 

@@ -14,6 +14,9 @@ namespace varnok::drawing {
 //   p  x y diameter                     h  x y diameter
 // The real plots draw no squares; s takes the form of the project's examples.
 inline constexpr int kMaxArguments = 7;
+
+// Plot units (0.1 µm) to points, as EAGLE's EU turns them.
+inline constexpr double kPointsPerUnit = 0.072 / 254;
 int arguments(char op);  // 0 for a letter that is no operator
 
 struct Shape {

@@ -135,6 +135,26 @@ const StopMessage* aidoption(CommandLine& c, int argc, const char* const* argv, 
     return &kUnknownOption;
 }
 
+// --pdf or --ruler, which take no value; anything else that begins so is no option.
+const StopMessage* flagoption(std::string_view arg, std::string_view name, bool& flag) {
+    if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') return &kTakesNoValue;
+    if (arg != name) return &kUnknownOption;
+    if (flag) return &kGivenTwice;
+    flag = true;
+    return nullptr;
+}
+
+// An output name ending in ".pdf", in any case.
+bool pdfname(std::string_view name) {
+    if (name.size() < 4) return false;
+    const std::string_view end = name.substr(name.size() - 4);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const char c = end[k] >= 'A' && end[k] <= 'Z' ? static_cast<char>(end[k] - 'A' + 'a') : end[k];
+        if (c != ".pdf"[k]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLine readcommandline(int argc, const char* const* argv) {
@@ -159,7 +179,10 @@ CommandLine readcommandline(int argc, const char* const* argv) {
             return c;
         }
         const int at = i;
-        const StopMessage* bad = arg.starts_with("--") ? aidoption(c, argc, argv, i) : &kUnknownOption;
+        const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
+                                 : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
+                                 : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
+                                                              : &kUnknownOption;
         if (bad != nullptr) {
             c.ask = CommandLine::Ask::bad;
             c.bad = bad;
@@ -170,6 +193,7 @@ CommandLine readcommandline(int argc, const char* const* argv) {
     // No arguments at all is the help as it always was; anything else without three names
     // says so first.
     if (c.names.size() != 3) c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
+    if (c.ask == CommandLine::Ask::run && pdfname(c.names[2])) c.pdf = true;
     return c;
 }
 
@@ -187,6 +211,7 @@ std::string aidsline(const CommandLine& c) {
     add(Aid::mirror, "mirror");
     add(Aid::negative, "negative");
     add(Aid::scale, "scale");
+    if (c.aids.ruler) line += line.back() == ':' ? " ruler" : ", ruler";
     return line;
 }
 

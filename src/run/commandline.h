@@ -25,6 +25,7 @@ struct CommandLine {
     Ask ask = Ask::run;
     std::vector<const char*> names;
     PrintAids aids;
+    bool pdf = false;  // --pdf given, or the output's name ends in ".pdf" in any case
     std::array<std::string, 4> given;  // each aid's option as given, by Aid; empty when not
     std::array<std::string, 4> values;  // what the screen shows of each aid's value
     const StopMessage* bad = nullptr;   // for Ask::bad, with the argument it names

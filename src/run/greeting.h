@@ -36,7 +36,7 @@ inline constexpr std::array<std::string_view, 5> kOptionsHelp = {
     "--drill-aid[=SIZE]  holes wider than SIZE drawn SIZE wide (0.3mm; mm, mil, in)\n\r",
     "--mirror  mirrored left to right   --negative  black area, white copper, holes\n\r",
     "--scale=X[,Y]  X across, Y up, each from 0.9 to 1.1   -- ends the options\n\r",
-    "-  as outputfile: standard output     options go anywhere among the names\n\r",
+    "-  as outputfile: standard output   --pdf  as PDF   --ruler  rulers to measure\n\r",
     "--help  this help    --version  version and licence    man VARNOK  the manual\n\r",
 };
 

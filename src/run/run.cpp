@@ -2,7 +2,9 @@
 #include "run/run.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,10 @@
 #include "sorting/drawnwalk.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
+#include "sorting/pdfplot.h"
 #include "sorting/printaids.h"
 #include "sorting/prologframe.h"
+#include "sorting/ruler.h"
 #include "sorting/threads.h"
 
 namespace varnok {
@@ -99,6 +103,31 @@ struct Aids {
     bool any() const { return command.aids.any(); }
 };
 
+// The creation date of a PDF made now.
+std::string nowdate() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return pdfdate(std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+}
+
+// For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
+// message (and the usage, for a prolog whose definitions are not EAGLE's).
+int checkpdf(const CommandLine& command, Input& first, PdfPlan& plan) {
+    if (!readpdfsetup(first.in, first.layout, plan.setup)) {
+        sayfailure(kCannotRead, first.name);
+        return kExitFailed;
+    }
+    if (const std::string form = undrawableform(plan.setup); !form.empty()) {
+        sayfailure(kNotEagleForm, first.name, form);
+        hilfetext();
+        return kExitUsage;
+    }
+    plan.aids = command.aids;
+    plan.document.title = plan.setup.title;
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    plan.document.creationdate = epoch != nullptr ? pdfdate(epoch) : nowdate();
+    return kExitOk;
+}
+
 // Whether the first plot can take every aid asked for: kExitOk, or the status after its
 // message (and where the usage is, for an aid that the plot cannot take). The aids placed
 // on the board read what both plots draw, every page.
@@ -136,6 +165,16 @@ int checkaids(Aids& aids, Inputs& inputs) {
         usagehint();
         return kExitUsage;
     }
+    if (aids.command.aids.ruler && !aids.frame.drawn.box) {
+        sayfailure(kNoDrawingArea, "--ruler", first.name);
+        usagehint();
+        return kExitUsage;
+    }
+    if (aids.command.aids.ruler && !rulerfits(aids.command.aids, aids.frame, first.layout.kind)) {
+        sayfailure(kRulerPastPage, first.name);
+        usagehint();
+        return kExitUsage;
+    }
     if (!scalefits(aids.command.aids, aids.frame, first.layout.kind)) {
         sayfailure(kScalePastPage, aids.command.given[static_cast<std::size_t>(Aid::scale)], first.name);
         usagehint();
@@ -144,11 +183,21 @@ int checkaids(Aids& aids, Inputs& inputs) {
     return kExitOk;
 }
 
+// The ruler's lines on every page, after the aids' own.
+std::string ruler(const Aids& aids) {
+    const PrintAids& a = aids.command.aids;
+    return a.ruler && aids.frame.drawn.box ? rulerlines(*aids.frame.drawn.box, a.negative) : std::string();
+}
+
 // Opens the output and copies the first plot's prolog into it, and the aids' setup
 // behind it.
-bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
+                std::int64_t& znr) {
     // While the run waits for a slow output, the screen still follows the terminal.
-    if (!out.open(outputfile, kThreads && !small(inputs), liverowstick)) {
+    const bool threaded = kThreads && !small(inputs);
+    const bool opened = pdf != nullptr ? out.openpdf(outputfile, threaded, *pdf, liverowstick)
+                                       : out.open(outputfile, threaded, liverowstick);
+    if (!opened) {
         saycannotwrite(outputfile, out);
         return false;
     }
@@ -160,10 +209,17 @@ bool copyprolog(Inputs& inputs, const Aids& aids, SortedOutput& out, const char*
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
     }
+    if (pdf != nullptr) {
+        // The PDF's pages start where the sorted PostScript's drawing does, and an EPS's
+        // page is the box its %%BoundingBox line now says.
+        pdf->drawingstart = out.out().written();
+        if (!boxline.empty()) pdf->setup.boundingbox = readboundingbox(boxline);
+    }
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
+    if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
     if (aids.any()) {
-        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind), znr);
+        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind) + ruler(aids), znr);
         cprintf("%s\n\r", aidsline(aids.command));
     }
     return true;
@@ -294,7 +350,11 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        saycannotwrite(out.failedplace(outputfile), out);
+        if (out.pdfresult() == PdfResult::undrawable) {
+            sayfailure(kCannotDraw, out.undrawn());
+        } else {
+            saycannotwrite(out.failedplace(outputfile), out);
+        }
         return false;
     }
     textcolor(kGreen);
@@ -310,10 +370,14 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}};
     if (const int status = checkaids(aids, inputs); status != kExitOk) return status;
+    PdfPlan plan;
+    if (command.pdf) {
+        if (const int status = checkpdf(command, inputs[0], plan); status != kExitOk) return status;
+    }
     const std::string pagelines =
-        aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) : std::string();
+        aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) + ruler(aids) : std::string();
     SortedOutput out;
-    if (!copyprolog(inputs, aids, out, outputfile, znr)) return kExitFailed;
+    if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
     RowMark filtering;
     if (!startfiltering(inputs, filtering)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;

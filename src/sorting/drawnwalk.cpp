@@ -48,8 +48,8 @@ bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
     const bool read = eachline(in, layout, [&](std::string_view line) {
         if (drawing::readshape(line, shape)) {
             if (auto b = drawing::reach(shape)) {
-                extents.add(drawing::Box{b->x0 * kPointsPerUnit, b->y0 * kPointsPerUnit, b->x1 * kPointsPerUnit,
-                                         b->y1 * kPointsPerUnit});
+                extents.add(drawing::Box{b->x0 * drawing::kPointsPerUnit, b->y0 * drawing::kPointsPerUnit, b->x1 * drawing::kPointsPerUnit,
+                                         b->y1 * drawing::kPointsPerUnit});
             }
         } else if (ispagestart(line)) {
             page(line, drawn);

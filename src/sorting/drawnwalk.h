@@ -26,7 +26,4 @@ void adddrawn(Drawn& drawn, const Drawn& more);
 // read error (failed() tells).
 bool holdsholes(TextReader& in, const Layout& layout);
 
-// Points per plot unit: EAGLE's EU, 0.1 µm.
-inline constexpr double kPointsPerUnit = 0.072 / 254;
-
 }  // namespace varnok

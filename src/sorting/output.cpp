@@ -13,6 +13,7 @@ namespace varnok {
 SortedOutput::~SortedOutput() {
     queue_.reset();  // no more writes to the target
     for (Held& h : held_) os::close(h.handle);
+    os::close(sorted_);
     if (open_) os::discardtarget(target_);
 }
 
@@ -24,14 +25,24 @@ bool SortedOutput::open(const char* name, bool threaded, std::function<void()> w
         return false;
     }
     open_ = true;
+    os::Handle sorted = target_.handle;
+    if (pdf_ != nullptr) {
+        sorted = sorted_ = os::opentemp(target_);
+        if (sorted_ == os::kNoHandle) return false;
+    }
     if (kThreads && threaded) {
-        queue_ = std::make_unique<WriteQueue>(target_.handle, TextWriter::kBufferSize, kScanSlack, std::move(waiting));
+        queue_ = std::make_unique<WriteQueue>(sorted, TextWriter::kBufferSize, kScanSlack, std::move(waiting));
         out_.queueto(queue_.get());
     } else {
-        out_.attach(target_.handle);
+        out_.attach(sorted);
     }
     holdinfiles();
     return true;
+}
+
+bool SortedOutput::openpdf(const char* name, bool threaded, const PdfPlan& plan, std::function<void()> waiting) {
+    pdf_ = &plan;
+    return open(name, threaded, std::move(waiting));
 }
 
 // Pass k's writer: the output itself for the first pass, else the held section k - 1.
@@ -85,6 +96,12 @@ void SortedOutput::forgetold() {
 bool SortedOutput::commit() {
     if (!drain()) return false;
     queue_.reset();
+    if (pdf_ != nullptr) {
+        pdfresult_ = writepdf(sorted_, *pdf_, target_.handle, undrawn_);
+        os::close(sorted_);
+        sorted_ = os::kNoHandle;
+        if (pdfresult_ != PdfResult::ok) return false;
+    }
     open_ = false;
     os::clearerror();
     if (os::committarget(target_)) return true;

@@ -2,7 +2,8 @@
 // whole, its writer, and the sections of a page that are held back until the ones before
 // them are written (the first input's three after its first, all four of the second
 // input's): in a buffer each, and in an unlinked temporary file beside the output once
-// they outgrow it.
+// they outgrow it. For a PDF, the sorted PostScript goes to an unlinked temporary file
+// beside the output, which the commit turns into the PDF in the new file.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "os/file.h"
 #include "sorting/passtable.h"
+#include "sorting/pdfplot.h"
 #include "sorting/textfile.h"
 #include "sorting/writequeue.h"
 
@@ -28,6 +30,8 @@ public:
     // thread of their own (waiting, when given, called now and then while the caller
     // waits for it); else by the caller, which costs less for a small plot.
     bool open(const char* name, bool threaded = true, std::function<void()> waiting = {});
+    // The same for a PDF drawn by plan (which must outlive the output).
+    bool openpdf(const char* name, bool threaded, const PdfPlan& plan, std::function<void()> waiting = {});
     TextWriter& out() { return out_; }
     // The writers of an input's page (0 or 1): the first input's first section goes
     // straight to the output.
@@ -40,8 +44,12 @@ public:
     // inputs are sorted: putting the new file in its place then has fewer to free. The old
     // content stays whole on disk. Nothing without a writing thread.
     void forgetold();
-    // Writes out the rest, then puts the new file in the old one's place.
+    // Writes out the rest (for a PDF, turns the sorted PostScript into it), then puts the
+    // new file in the old one's place.
     bool commit();
+    // For a PDF whose commit failed: what failed, and the line it could not draw.
+    PdfResult pdfresult() const { return pdfresult_; }
+    const std::string& undrawn() const { return undrawn_; }
     // What could not be written, for the output called name: the output itself, or the
     // system's temporary directory when a held section failed there (a stream's sections
     // are held in it; a file's, beside the file).
@@ -62,6 +70,10 @@ private:
 
     os::Target target_;
     bool open_ = false;
+    const PdfPlan* pdf_ = nullptr;
+    os::Handle sorted_ = os::kNoHandle;  // a PDF's sorted PostScript
+    PdfResult pdfresult_ = PdfResult::ok;
+    std::string undrawn_;
     int code_ = 0;  // of a failed open, append or commit
     TextWriter out_;
     std::array<Held, kHeldSections> held_;  // in pass order, from the second pass on

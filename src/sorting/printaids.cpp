@@ -101,7 +101,7 @@ bool epsboxchanges(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
 
 }  // namespace
 
-bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale; }
+bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale || aids.ruler; }
 
 bool scalefits(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
     const PageSetup& p = frame.page;

@@ -19,7 +19,8 @@ struct PrintAids {
     bool negative = false;
     bool scale = false;
     double scalex = 1, scaley = 1;
-    bool any() const { return drill > 0 || mirror || negative || scale; }
+    bool ruler = false;  // the calibration ruler beside the board (ruler.h)
+    bool any() const { return drill > 0 || mirror || negative || scale || ruler; }
 };
 
 // What a plot lacks that an aid needs: the hole operator (drill aid, negative) or a

@@ -91,6 +91,7 @@ void TextWriter::fail() {
 }
 
 bool TextWriter::flush() {
+    flushed_ += static_cast<std::int64_t>(used_);
     if (queue_ != nullptr) {
         if (used_ > 0) buf_ = queue_->write(std::move(buf_), used_);
         used_ = 0;

@@ -109,6 +109,8 @@ public:
     // Writes out what the buffer holds; false when this or any earlier write failed.
     bool flush();
     bool failed() const { return error_; }
+    // The bytes written so far, those in the buffer included.
+    std::int64_t written() const { return flushed_ + static_cast<std::int64_t>(used_); }
     // The system's error code of the first failure, 0 when it gave none.
     int errorcode() const { return code_; }
 
@@ -121,6 +123,7 @@ private:
     std::size_t size_;
     std::unique_ptr<char[]> buf_;
     std::size_t used_ = 0;
+    std::int64_t flushed_ = 0;
     bool error_ = false;
     int code_ = 0;
 };

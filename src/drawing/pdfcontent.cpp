@@ -1,0 +1,118 @@
+// Writing outlines as PDF path and painting operators.
+#include "drawing/pdfcontent.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace varnok::drawing {
+
+void appendnumber(std::string& out, double v) {
+    // Far beyond any page (a kilometre), and no number a PDF reader takes.
+    constexpr double kLimit = 1e9;
+    const double scaled = std::clamp(v / kUnitsPerNumber, -kLimit, kLimit);
+    const long long n = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    char buf[32];
+    const char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    out.append(buf, static_cast<std::size_t>(end - buf));
+}
+
+namespace {
+
+// A gray from 0 to 1, to a thousandth.
+void appendgray(std::string& out, double g) {
+    const long long m = std::llround(std::clamp(g, 0.0, 1.0) * 1000);
+    if (m == 1000 || m == 0) {
+        out += m == 0 ? '0' : '1';
+        return;
+    }
+    char buf[8] = {'0', '.'};
+    const int digits = m % 100 == 0 ? 1 : m % 10 == 0 ? 2 : 3;
+    long long d = m;
+    for (int k = 0; k < 3 - digits; ++k) d /= 10;
+    for (int k = digits; k > 0; --k, d /= 10) buf[1 + k] = static_cast<char>('0' + d % 10);
+    out.append(buf, static_cast<std::size_t>(2 + digits));
+}
+
+void point(std::string& out, const Point& p) {
+    appendnumber(out, p.x);
+    out += ' ';
+    appendnumber(out, p.y);
+    out += ' ';
+}
+
+}  // namespace
+
+void ContentWriter::startpage(double gray) {
+    gray_ = gray;
+    fill_ = stroke_ = 0;  // a PDF page starts in black
+    width_ = -1;
+    cap_ = join_ = plotcap_ = plotjoin_ = 1;
+}
+
+void ContentWriter::fillgray(double g, std::string& out) {
+    if (g == fill_) return;
+    appendgray(out, g);
+    out += " g\n";
+    fill_ = g;
+}
+
+void ContentWriter::fillrect(double x, double y, double w, double h, std::string& out) {
+    fillgray(gray_, out);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%.6f %.6f %.6f %.6f re f\n", x, y, w, h);
+    out += buf;
+}
+
+void ContentWriter::draw(const Outline& o, std::string& out) {
+    if (o.paint == Paint::stroke) {
+        if (gray_ != stroke_) {
+            appendgray(out, gray_);
+            out += " G\n";
+            stroke_ = gray_;
+        }
+        if (o.width != width_) {
+            appendnumber(out, o.width);
+            out += " w\n";
+            width_ = o.width;
+        }
+        const int cap = o.cap < 0 ? plotcap_ : o.cap, join = o.join < 0 ? plotjoin_ : o.join;
+        if (cap != cap_) {
+            out += static_cast<char>('0' + cap);
+            out += " J\n";
+            cap_ = cap;
+        }
+        if (join != join_) {
+            out += static_cast<char>('0' + join);
+            out += " j\n";
+            join_ = join;
+        }
+    } else {
+        fillgray(o.paint == Paint::hole ? 1 - gray_ : gray_, out);
+    }
+    for (const Segment& s : o.path) {
+        switch (s.kind) {
+            case Segment::move:
+                point(out, s.p[0]);
+                out += "m\n";
+                break;
+            case Segment::line:
+                point(out, s.p[0]);
+                out += "l\n";
+                break;
+            case Segment::curve:
+                point(out, s.p[0]);
+                point(out, s.p[1]);
+                point(out, s.p[2]);
+                out += "c\n";
+                break;
+            case Segment::close:
+                out += "h\n";
+                break;
+        }
+    }
+    out += o.paint == Paint::stroke ? "S\n" : "f\n";
+}
+
+}  // namespace varnok::drawing

@@ -1,0 +1,44 @@
+// Outlines as the operators of a PDF content stream, in whole micrometres (ten plot
+// units, well within the curves' tolerance, and a digit less to store): the path, then
+// the width, cap, join and gray it is painted with, each written only where it changes.
+#pragma once
+
+#include <string>
+
+#include "drawing/outline.h"
+
+namespace varnok::drawing {
+
+class ContentWriter {
+public:
+    // The state a page's drawing starts in, as the plot's page set-up leaves it: round
+    // caps and joins, the gray given (0 black), on a page whose set-up left black set.
+    void startpage(double gray = 0);
+    // The gray the objects after are drawn in (PostScript's setgray).
+    void setgray(double gray) { gray_ = gray; }
+    // The cap and join that strokes take when they have none of their own
+    // (PostScript's setlinecap, setlinejoin).
+    void setcap(int cap) { plotcap_ = cap; }
+    void setjoin(int join) { plotjoin_ = join; }
+    // Appends the outline's operators to out.
+    void draw(const Outline& o, std::string& out);
+    // Appends a rectangle filled in the gray, in the content's coordinates as they stand.
+    void fillrect(double x, double y, double w, double h, std::string& out);
+
+private:
+    void fillgray(double g, std::string& out);
+
+    double gray_ = 0;
+    double fill_ = 0, stroke_ = 0;  // the grays written for filling and stroking
+    double width_ = -1;             // none written yet
+    int cap_ = 1, join_ = 1;          // written
+    int plotcap_ = 1, plotjoin_ = 1;  // as the plot set them
+};
+
+// The plot units of one unit of the content.
+inline constexpr double kUnitsPerNumber = 10;
+
+// A length in plot units as the content's whole number ("-12", "300"), appended to out.
+void appendnumber(std::string& out, double v);
+
+}  // namespace varnok::drawing

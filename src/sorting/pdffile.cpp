@@ -1,0 +1,245 @@
+// The PDF file's objects, streams and cross-reference table.
+#include "sorting/pdffile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <thread>
+
+#ifdef VARNOK_ZLIB
+#include <zlib.h>
+#endif
+
+#include "sorting/threads.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr std::int64_t kCatalog = 1, kPages = 2, kInfo = 3, kFirstPage = 4;
+
+std::string whole(std::int64_t v) { return std::to_string(v); }
+
+// Points to at most three decimals.
+std::string points(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+// The code points of valid UTF-8, or false.
+bool utf8(std::string_view s, std::vector<char32_t>& out) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + static_cast<std::size_t>(n) > s.size()) return false;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((t >> 6) != 2) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        out.push_back(c);
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string pdfstring(std::string_view s) {
+    bool ascii = true;
+    for (const char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    std::vector<char32_t> codes;
+    if (!ascii && utf8(s, codes)) {
+        // UTF-16BE behind its byte order mark, as a hex string.
+        std::string hex = "<FEFF";
+        char buf[8];
+        const auto unit = [&](unsigned u) {
+            std::snprintf(buf, sizeof buf, "%04X", u);
+            hex += buf;
+        };
+        for (char32_t c : codes) {
+            if (c < 0x10000) {
+                unit(static_cast<unsigned>(c));
+            } else {
+                unit(0xD800 + static_cast<unsigned>((c - 0x10000) >> 10));
+                unit(0xDC00 + static_cast<unsigned>((c - 0x10000) & 0x3FF));
+            }
+        }
+        return hex + ">";
+    }
+    std::string out = "(";
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20 || b >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", b);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + ")";
+}
+
+std::string pdfdate(std::string_view epoch) {
+    long long t = 0;
+    const auto [end, error] = std::from_chars(epoch.data(), epoch.data() + epoch.size(), t);
+    if (error != std::errc() || end != epoch.data() + epoch.size() || epoch.empty() || t < 0 ||
+        t > 253402300799LL) {
+        return {};
+    }
+    // The civil date of a day count since 1970-01-01.
+    const long long days = t / 86400, secs = t % 86400;
+    const long long z = days + 719468, era = z / 146097, doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+    const long long day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "D:%04lld%02lld%02lld%02lld%02lld%02lldZ", year, month, day, secs / 3600,
+                  secs / 60 % 60, secs % 60);
+    return buf;
+}
+
+namespace {
+
+constexpr std::size_t kStreamSize = 2 << 20;  // content bytes per stream
+#ifdef VARNOK_ZLIB
+// Flate's level: 4 made the 1,000,000-line pair's PDF smaller than ps2pdf's, 1 did not.
+constexpr int kLevel = 4;
+#endif
+
+// The streams compressed at once: the cores, up to six, so that memory stays bounded.
+std::size_t inflight() {
+    if (!kThreads) return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 6);
+}
+
+// The stream's bytes as they are written: Flate-compressed where zlib is built in; empty
+// when compressing failed.
+std::string compress(const std::string& bytes) {
+#ifdef VARNOK_ZLIB
+    std::string out(compressBound(static_cast<uLong>(bytes.size())), '\0');
+    uLongf size = static_cast<uLongf>(out.size());
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), kLevel) != Z_OK) {
+        return {};
+    }
+    out.resize(size);
+    return out;
+#else
+    return bytes;
+#endif
+}
+
+}  // namespace
+
+PdfFile::PdfFile(TextWriter& out) : out_(out), offsets_(kFirstPage, 0) {
+    put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+PdfFile::~PdfFile() {
+    for (auto& f : compressing_) f.wait();
+}
+
+void PdfFile::put(std::string_view s) {
+    out_.put(s.data(), s.size());
+    offset_ += static_cast<std::int64_t>(s.size());
+}
+
+std::int64_t PdfFile::beginobject() {
+    const auto number = static_cast<std::int64_t>(offsets_.size());
+    offsets_.push_back(offset_);
+    put(whole(number) + " 0 obj\n");
+    return number;
+}
+
+void PdfFile::beginpage(double width, double height) {
+    width_ = width;
+    height_ = height;
+    pending_.clear();
+    streams_.clear();
+}
+
+void PdfFile::submit() {
+    // Without threads each stream is compressed when it is written.
+    const auto policy = kThreads ? std::launch::async : std::launch::deferred;
+    compressing_.push_back(std::async(policy, compress, std::move(pending_)));
+    pending_ = std::string();
+    pending_.reserve(kStreamSize + (1 << 16));
+    while (compressing_.size() >= inflight()) writefront();
+}
+
+void PdfFile::writefront() {
+    const std::string bytes = compressing_.front().get();
+    compressing_.pop_front();
+#ifdef VARNOK_ZLIB
+    if (bytes.empty()) failed_ = true;  // a Flate stream is never empty
+#endif
+    streams_.push_back(beginobject());
+    std::string dict = "<< /Length " + whole(static_cast<std::int64_t>(bytes.size()));
+#ifdef VARNOK_ZLIB
+    dict += " /Filter /FlateDecode";
+#endif
+    put(dict + " >>\nstream\n");
+    put(bytes);
+    put("\nendstream\nendobj\n");
+}
+
+void PdfFile::content(std::string_view bytes) {
+    pending_.append(bytes);
+    if (pending_.size() >= kStreamSize) submit();
+}
+
+void PdfFile::endpage() {
+    if (!pending_.empty() || (streams_.empty() && compressing_.empty())) submit();
+    while (!compressing_.empty()) writefront();
+    const std::int64_t page = beginobject();
+    kids_.push_back(page);
+    std::string dict = "<< /Type /Page /Parent " + whole(kPages) + " 0 R /MediaBox [0 0 " + points(width_) + " " +
+                       points(height_) + "] /Resources << >> /Contents [";
+    for (const std::int64_t s : streams_) dict += " " + whole(s) + " 0 R";
+    put(dict + " ] >>\nendobj\n");
+}
+
+bool PdfFile::finish(const PdfDocument& doc) {
+    const auto fixed = [this](std::int64_t number) {
+        offsets_[static_cast<std::size_t>(number)] = offset_;
+        put(whole(number) + " 0 obj\n");
+    };
+    fixed(kPages);
+    put("<< /Type /Pages /Count " + whole(pages()) + " /Kids [");
+    for (std::size_t k = 0; k < kids_.size(); ++k) {
+        put(k % 8 == 0 ? "\n" : " ");
+        put(whole(kids_[k]) + " 0 R");
+    }
+    put(" ] >>\nendobj\n");
+    fixed(kCatalog);
+    put("<< /Type /Catalog /Pages " + whole(kPages) + " 0 R /ViewerPreferences << /PrintScaling /None >> >>\nendobj\n");
+    fixed(kInfo);
+    std::string info = "<< /Title " + pdfstring(doc.title) + " /Producer (VARNOK 4.11)";
+    if (!doc.creationdate.empty()) info += " /CreationDate (" + doc.creationdate + ")";
+    put(info + " >>\nendobj\n");
+    const std::int64_t xref = offset_;
+    put("xref\n0 " + whole(static_cast<std::int64_t>(offsets_.size())) + "\n0000000000 65535 f \n");
+    char entry[32];
+    for (std::size_t k = 1; k < offsets_.size(); ++k) {
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offsets_[k]));
+        put(entry);
+    }
+    put("trailer\n<< /Size " + whole(static_cast<std::int64_t>(offsets_.size())) + " /Root " + whole(kCatalog) +
+        " 0 R /Info " + whole(kInfo) + " 0 R >>\nstartxref\n" + whole(xref) + "\n%%EOF\n");
+    return out_.flush() && !failed_;
+}
+
+}  // namespace varnok

@@ -1,0 +1,137 @@
+// The PDF's pages: their size, and the drawing placed on them as the plot's SelectPage
+// places it under Ghostscript (clipped to the page's margins, moved to its tile, turned
+// when the prolog rotates the drawing).
+#include "sorting/pdfpage.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace varnok {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 4096;  // a longer prolog line is read up to here
+
+// A PostScript transformation [a b c d e f]: (x, y) goes to (a x + c y + e, b x + d y + f).
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+std::string number(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.12g", std::fabs(v) < 1e-12 ? 0.0 : v);
+    return buf;
+}
+
+// Writes the matrix as the PDF's cm, which applies it as PostScript's concat does.
+void cm(std::string& out, const Matrix& m) {
+    out += number(m.a) + " " + number(m.b) + " " + number(m.c) + " " + number(m.d) + " " + number(m.e) + " " +
+           number(m.f) + " cm\n";
+}
+
+Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+
+std::string rectangle(double x0, double y0, double x1, double y1) {
+    return number(x0) + " " + number(y0) + " " + number(x1 - x0) + " " + number(y1 - y0) + " re";
+}
+
+}  // namespace
+
+std::optional<Box> readboundingbox(std::string_view line) {
+    Box b{};
+    const std::string text(line);
+    if (std::sscanf(text.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) != 4 ||
+        b.x1 <= b.x0 || b.y1 <= b.y0) {
+        return std::nullopt;
+    }
+    return b;
+}
+
+bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
+    setup = {};
+    setup.kind = layout.kind;
+    if (!in.seek(0)) return false;
+    std::string line;
+    bool titled = false, boxed = false;
+    const auto take = [&](std::string_view s) {
+        if (!titled && s.starts_with("%%Title:")) {
+            titled = true;
+            std::string_view t = s.substr(8);
+            while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+            setup.title = t;
+        }
+        if (!boxed && s.starts_with("%%BoundingBox:")) {
+            boxed = true;
+            setup.boundingbox = readboundingbox(s);
+        }
+        setup.prolog.line(s);
+    };
+    std::string_view piece;
+    while (in.tell() < layout.bodyoffset && in.next(kPrologLimit, piece)) {
+        const bool ends = piece.ends_with('\n');
+        if (ends) piece.remove_suffix(1);
+        if (line.size() < kMaxLine) line.append(piece.substr(0, kMaxLine - line.size()));
+        if (ends) {
+            take(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) take(line);
+    if (in.failed()) return false;
+    PlotFrame frame;
+    if (!readframe(in, layout, frame)) return false;
+    setup.page = frame.page;
+    return true;
+}
+
+std::string undrawableform(const PdfSetup& setup) {
+    using drawing::Form;
+    const auto& p = setup.prolog;
+    for (const std::string_view name : drawing::kFormNames) {
+        if (p.form(name) == Form::other) return std::string(name);
+    }
+    if (p.form("EU") != Form::eagle) return "EU";
+    if (setup.kind == Kind::eps) return setup.boundingbox ? std::string() : "%%BoundingBox";
+    if (p.form("SelectPage") != Form::eagle) return "SelectPage";
+    const PageSetup& page = setup.page;
+    if (!page.extents) return "MinDrawX";
+    if (!page.leftmargin) return "LeftMargin";
+    if (!page.botmargin) return "BotMargin";
+    if (!page.pagewidth) return "PageWidth";
+    if (!page.pageheight) return "PageHeight";
+    return {};
+}
+
+PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column) {
+    PdfPage page;
+    if (setup.kind == Kind::eps) {
+        const Box b = *setup.boundingbox;
+        page.width = b.x1 - b.x0;
+        page.height = b.y1 - b.y0;
+        cm(page.setup, translate(-b.x0, -b.y0));
+    } else {
+        const PageSetup& p = setup.page;
+        const double left = p.leftmargin.value_or(0), bottom = p.botmargin.value_or(0);
+        const double width = p.pagewidth.value_or(0), height = p.pageheight.value_or(0);
+        page.width = setup.boundingbox ? setup.boundingbox->x1 : 2 * left + width;
+        page.height = setup.boundingbox ? setup.boundingbox->y1 : 2 * bottom + height;
+        // SelectPage where the machine cannot tell its media size, as under Ghostscript.
+        page.setup += rectangle(left, bottom, left + width, bottom + height) + " W n\n";
+        cm(page.setup, translate(left, bottom));
+        const auto r = static_cast<double>(row), c = static_cast<double>(column);
+        if (p.rotate) {
+            cm(page.setup, translate(0, height));
+            cm(page.setup, {0, -1, 1, 0, 0, 0});
+            cm(page.setup, translate(-height * c, -width * r));
+        } else {
+            cm(page.setup, translate(-width * c, -height * r));
+        }
+        const Box extents = p.extents.value_or(Box{});
+        cm(page.setup, translate(-extents.x0, -extents.y0));
+    }
+    page.setup += "1 J 1 j\n";
+    return page;
+}
+
+}  // namespace varnok

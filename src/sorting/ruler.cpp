@@ -1,0 +1,162 @@
+// The ruler's ticks and labels as lines of the plot's own line operator "x1 y1 x2 y2 w l",
+// the labels in a stroked figure font of its own, so that no font is needed.
+#include "sorting/ruler.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "drawing/shape.h"
+#include "sorting/drawnwalk.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr double kMm = 10000;          // plot units
+constexpr double kInch = 25.4 * kMm;
+constexpr double kWidth = 0.1 * kMm;   // of every line
+constexpr double kGap = 6 * kMm;       // from the board to a scale's baseline
+constexpr double kSecond = 10 * kMm;   // from the millimetre scale down to the inch scale
+constexpr double kGlyphW = 1.2 * kMm, kGlyphH = 2 * kMm, kAdvance = 1.8 * kMm;
+
+// A glyph's strokes on a cell kGlyphW wide and kGlyphH high: x1 y1 x2 y2 in its units.
+struct Stroke {
+    double x1, y1, x2, y2;
+};
+constexpr double W = 1, H = 1, M = 0.5;
+constexpr Stroke kA{0, H, W, H}, kB{W, H, W, M}, kC{W, M, W, 0}, kD{0, 0, W, 0}, kE{0, 0, 0, M},
+    kF{0, M, 0, H}, kG{0, M, W, M};
+
+// Vectors, not strings of strokes: a string's character type must be one that
+// std::char_traits knows, and the browser build's library keeps no other whole.
+std::span<const Stroke> glyph(char c) {
+    static const std::array<std::vector<Stroke>, 10> kDigits = {{
+        {kA, kB, kC, kD, kE, kF}, {kB, kC}, {kA, kB, kG, kE, kD}, {kA, kB, kG, kC, kD}, {kF, kG, kB, kC},
+        {kA, kF, kG, kC, kD}, {kA, kF, kG, kE, kD, kC}, {kA, kB, kC}, {kA, kB, kC, kD, kE, kF, kG},
+        {kA, kB, kC, kD, kF, kG},
+    }};
+    static const std::vector<Stroke> kM = {{0, 0, 0, M}, {0, M, W, M}, {M, M, M, 0}, {W, M, W, 0}};
+    static const std::vector<Stroke> kI = {{M, 0, M, M}, {M, 0.8, M, 0.8}};
+    static const std::vector<Stroke> kN = {{0, 0, 0, M}, {0, M, W, M}, {W, M, W, 0}};
+    if (c >= '0' && c <= '9') return kDigits[static_cast<std::size_t>(c - '0')];
+    if (c == 'm') return kM;
+    if (c == 'i') return kI;
+    if (c == 'n') return kN;
+    return {};
+}
+
+std::string number(double v) { return std::to_string(std::llround(v)); }
+
+void line(std::string& out, double x1, double y1, double x2, double y2) {
+    out += number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2) + " " + number(kWidth) + " l\n";
+}
+
+double textwidth(std::string_view text) { return kAdvance * static_cast<double>(text.size()) - (kAdvance - kGlyphW); }
+
+// A label with its lower left corner at x, y.
+void label(std::string& out, std::string_view text, double x, double y) {
+    for (const char c : text) {
+        for (const Stroke& s : glyph(c)) {
+            line(out, x + s.x1 * kGlyphW, y + s.y1 * kGlyphH, x + s.x2 * kGlyphW, y + s.y2 * kGlyphH);
+        }
+        x += kAdvance;
+    }
+}
+
+double ticklength(int k) { return k % 10 == 0 ? 4 * kMm : k % 5 == 0 ? 2.5 * kMm : 1.5 * kMm; }
+
+// A scale along x from x0 at baseline y, ticks up, labels above every tenth tick.
+void across(std::string& out, double x0, double y, int ticks, double step, int every, std::string_view unit) {
+    const double labels = y + 4 * kMm + kMm;
+    line(out, x0, y, x0 + ticks * step, y);
+    for (int k = 0; k <= ticks; ++k) {
+        const double x = x0 + k * step;
+        line(out, x, y, x, y + ticklength(k));
+        if (k % 10 != 0) continue;
+        const std::string text = std::to_string(k / 10 * every);
+        label(out, text, x - textwidth(text) / 2, labels);
+    }
+    label(out, unit, x0 + ticks * step + textwidth(std::to_string(ticks / 10 * every)) / 2 + kMm, labels);
+}
+
+// The millimetre scale up from y0 at baseline x, ticks right, labels right of them.
+void up(std::string& out, double x, double y0) {
+    line(out, x, y0, x, y0 + 100 * kMm);
+    for (int k = 0; k <= 100; ++k) {
+        const double y = y0 + k * kMm;
+        line(out, x, y, x + ticklength(k), y);
+        if (k % 10 == 0) label(out, std::to_string(k), x + 5 * kMm, y - kGlyphH / 2);
+    }
+    label(out, "mm", x + 5 * kMm, y0 + 100 * kMm + kGlyphH);
+}
+
+// Where the scales go, in plot units: the two across above the board (above the one up
+// its right side too where they would meet), the one up beside its right edge.
+struct Place {
+    double x0, y0;  // where the scales start
+    double across;  // the millimetre scale's baseline; the inch scale's is kSecond above
+    double up;      // the upright scale's baseline
+};
+
+constexpr double kAcrossLength = 4 * kInch + 5 * kMm;  // the longer scale and its unit
+constexpr double kUpHeight = 100 * kMm + 2 * kGlyphH;  // the upright scale and its unit
+constexpr double kAcrossHeight = kSecond + 7 * kMm;    // both scales across and their labels
+
+Place place(const drawing::Box& board) {
+    // A millimetre in from the board's corner, which may reach a little past the page's
+    // printable area, so that the scales' zero ticks are printed.
+    Place p{board.x0 / drawing::kPointsPerUnit + kMm, board.y0 / drawing::kPointsPerUnit + kMm, 0, board.x1 / drawing::kPointsPerUnit + kGap};
+    double top = board.y1 / drawing::kPointsPerUnit;
+    if (p.up < p.x0 + kAcrossLength) top = std::max(top, p.y0 + kUpHeight);
+    p.across = top + kGap;
+    return p;
+}
+
+}  // namespace
+
+std::string rulerlines(const drawing::Box& board, bool negative) {
+    const Place p = place(board);
+    std::string out = "0 setgray\n";
+    across(out, p.x0, p.across, 100, kMm, 10, "mm");
+    across(out, p.x0, p.across + kSecond, 40, kInch / 10, 1, "in");
+    up(out, p.up, p.y0);
+    if (negative) out += "1 setgray\n";
+    return out;
+}
+
+drawing::Box rulerbox(const drawing::Box& board) {
+    const Place p = place(board);
+    const double right = std::max(p.x0 + kAcrossLength, p.up + 5 * kMm + textwidth("100")) + kWidth;
+    const double top = std::max(p.across + kAcrossHeight, p.y0 + kUpHeight) + kWidth;
+    return {board.x0, board.y0, right * drawing::kPointsPerUnit, top * drawing::kPointsPerUnit};
+}
+
+bool rulerfits(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+    const auto& d = frame.drawn.box;
+    if (!d) return false;
+    drawing::Box r = rulerbox(*d);
+    if (aids.scale) {
+        // About the board's corner, X across the paper: on a turned page the drawing's y.
+        const bool turned = kind == Kind::ps && frame.page.rotate;
+        const double fx = turned ? aids.scaley : aids.scalex, fy = turned ? aids.scalex : aids.scaley;
+        r = {d->x0 + (r.x0 - d->x0) * fx, d->y0 + (r.y0 - d->y0) * fy, d->x0 + (r.x1 - d->x0) * fx,
+             d->y0 + (r.y1 - d->y0) * fy};
+    }
+    // The ruler starts at the board's lower left corner, so only its right and top edges
+    // can reach past what the board does.
+    constexpr double kSlack = 1e-6;
+    const auto within = [&](const drawing::Box& a) { return r.x1 <= a.x1 + kSlack && r.y1 <= a.y1 + kSlack; };
+    if (kind == Kind::eps) return frame.boundingbox && within(*frame.boundingbox);
+    const PageSetup& p = frame.page;
+    if (!p.printable() || !p.extents) return true;
+    const double across = p.rotate ? *p.pageheight : *p.pagewidth;
+    const double upward = p.rotate ? *p.pagewidth : *p.pageheight;
+    return within({p.extents->x0, p.extents->y0, p.extents->x0 + across * frame.drawn.columns,
+                   p.extents->y0 + upward * frame.drawn.rows});
+}
+
+}  // namespace varnok

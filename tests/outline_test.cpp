@@ -1,0 +1,126 @@
+// Outlines of the drawing objects: arcs within the curve tolerance at every size, the
+// turned corners of bars and octagons, and a prolog's definitions told by their forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "drawing/forms.h"
+#include "drawing/outline.h"
+
+namespace varnok::drawing {
+namespace {
+
+// The largest distance from the circle of the path's curves, sampled along each, and
+// whether the path ends at the arc's end point.
+double arcerror(const std::vector<Segment>& path, Point c, double r) {
+    double worst = 0;
+    Point from = path.front().p[0];
+    for (const Segment& s : path) {
+        if (s.kind != Segment::curve) continue;
+        for (int i = 0; i <= 64; ++i) {
+            const double t = i / 64.0, u = 1 - t;
+            const double x = u * u * u * from.x + 3 * u * u * t * s.p[0].x + 3 * u * t * t * s.p[1].x + t * t * t * s.p[2].x;
+            const double y = u * u * u * from.y + 3 * u * u * t * s.p[0].y + 3 * u * t * t * s.p[1].y + t * t * t * s.p[2].y;
+            worst = std::max(worst, std::fabs(std::hypot(x - c.x, y - c.y) - r));
+        }
+        from = s.p[2];
+    }
+    return worst;
+}
+
+TEST(Outline, ArcsLieWithinTheToleranceAtEverySize) {
+    const double radii[] = {10, 5000, 200000, 3e6, 1e8};
+    const double sweeps[][2] = {{0, 360}, {90, 0}, {-45, 30}, {10, 370}, {200, 199}};
+    for (const double r : radii) {
+        for (const auto& s : sweeps) {
+            std::vector<Segment> path;
+            appendarc(path, {1000, -2000}, r, s[0], s[1], true);
+            EXPECT_LE(arcerror(path, {1000, -2000}, r), kCurveTolerance) << r << " " << s[0] << " " << s[1];
+            double end = s[1];
+            while (end < s[0]) end += 360;
+            const Point last = path.back().p[2];
+            const double a = end * std::numbers::pi / 180;
+            EXPECT_NEAR(last.x, 1000 + r * std::cos(a), 1e-6 * r) << r;
+            EXPECT_NEAR(last.y, -2000 + r * std::sin(a), 1e-6 * r) << r;
+        }
+    }
+}
+
+struct Corners {
+    const char* line;
+    std::vector<Point> want;  // the path's points in order
+};
+
+TEST(Outline, BarsAndOctagonsTurnedAsTheirOperatorsTurnThem) {
+    const Corners cases[] = {
+        // A bar turned a quarter about its centre (5, 10): its 10 by 20 becomes 20 by 10.
+        {"0 0 10 20 90 b", {{-5, 15}, {-5, 5}, {15, 5}, {15, 15}}},
+        // An octagon higher than wide turns by 90 more, its sides swapped.
+        {"0 0 10 20 0 o",
+         {{-2.0710678119, -10}, {-5, -7.0710678119}, {-5, 7.0710678119}, {-2.0710678119, 10},
+          {2.0710678119, 10}, {5, 7.0710678119}, {5, -7.0710678119}, {2.0710678119, -10}}},
+    };
+    for (const Corners& c : cases) {
+        Shape shape;
+        ASSERT_TRUE(readshape(c.line, shape)) << c.line;
+        Outline o;
+        ASSERT_EQ(outline(shape, o), Drawn::yes);
+        ASSERT_EQ(o.path.size(), c.want.size() + 1) << c.line;  // and the close
+        for (std::size_t k = 0; k < c.want.size(); ++k) {
+            EXPECT_NEAR(o.path[k].p[0].x, c.want[k].x, 1e-6) << c.line << " corner " << k;
+            EXPECT_NEAR(o.path[k].p[0].y, c.want[k].y, 1e-6) << c.line << " corner " << k;
+        }
+    }
+}
+
+TEST(Outline, ArcsCapsAndHolesOfNoSize) {
+    Shape s;
+    Outline o;
+    ASSERT_TRUE(readshape("0 0 100 300 0 90 1 a", s));
+    ASSERT_EQ(outline(s, o), Drawn::yes);
+    EXPECT_EQ(o.width, 250);  // narrowed: radius (100 + 150) / 2, the width twice that
+    EXPECT_EQ(o.cap, 1);
+    ASSERT_TRUE(readshape("0 0 100 10 0 90 3 a", s));
+    EXPECT_EQ(outline(s, o), Drawn::bad);
+    ASSERT_TRUE(readshape("0 0 100 10 90 90 0 a", s));
+    EXPECT_EQ(outline(s, o), Drawn::nothing);
+    ASSERT_TRUE(readshape("5 5 0 h", s));
+    EXPECT_EQ(outline(s, o), Drawn::nothing);
+}
+
+TEST(Forms, EagleDefinitionsKnownByTheirFingerprint) {
+    const std::string eagle =
+        "/EU { 254 div 0.072 mul } def\n"
+        "/b {  % draw a bar\n"
+        "   /an exch def /y2 exch def /x2 exch def /y1 exch def /x1 exch def\n"
+        "   /w2 x2 x1 sub 2 div EU def /h2 y2 y1 sub 2 div EU def\n"
+        "   gsave x1 x2 add 2 div EU y1 y2 add 2 div EU translate an rotate\n"
+        "   newpath w2 h2 moveto w2 neg h2 lineto w2 neg h2 neg lineto w2 h2 neg lineto\n"
+        "   closepath fill grestore } def\n"
+        "/p { /d exch def /y exch def /x exch def newpath x EU y EU d 2 div EU 0 360 arc fill } def\n";
+    PrologReader reader;
+    for (std::size_t at = 0, end; at < eagle.size(); at = end + 1) {
+        end = eagle.find('\n', at);
+        reader.line(std::string_view(eagle).substr(at, end - at));
+    }
+    EXPECT_EQ(reader.form("EU"), Form::eagle);
+    EXPECT_EQ(reader.form("b"), Form::eagle);
+    EXPECT_EQ(reader.form("p"), Form::eagle);
+    EXPECT_EQ(reader.form("h"), Form::absent);
+
+    // Otherwise: arguments in another order, a pie stroked, another unit; the last one counts.
+    PrologReader other;
+    other.line("/b { /an exch def /x2 exch def /y2 exch def /y1 exch def /x1 exch def x1 y1 moveto fill } def");
+    other.line("/p { /d exch def /y exch def /x exch def x EU y EU d 2 div EU 0 360 arc stroke } def");
+    other.line("/EU { 25.4 div 72 mul } def");
+    EXPECT_EQ(other.form("b"), Form::other);
+    EXPECT_EQ(other.form("p"), Form::other);
+    EXPECT_EQ(other.form("EU"), Form::other);
+    other.line("/EU { 254 div 0.072 mul } def");
+    EXPECT_EQ(other.form("EU"), Form::eagle);
+}
+
+}  // namespace
+}  // namespace varnok::drawing

@@ -1,0 +1,346 @@
+#!/usr/bin/env python3
+"""The sorted plot as PDF, held to the sorted PostScript: the example pair of every
+layout and generated plots in EAGLE's form (one page, tiles, rotated, EPS), with each
+print aid and all at once, written as both; every PDF clean to qpdf --check, of the pages and page size pdfinfo says the sorted
+PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
+to Ghostscript's render of the sorted PostScript on the same page. Then the title and a
+fixed creation date, a PDF to standard output, the screen, a prolog not in EAGLE's form
+and a line the PDF cannot draw; the ruler's 100 mm measured in pixels.
+
+    pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
+"""
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import eagleplot  # noqa: E402
+
+BIN, PIXELCOMPARE, SRC = sys.argv[1], sys.argv[2], sys.argv[3]
+for tool in ("gs", "qpdf", "pdfinfo", "pdftoppm"):
+    if shutil.which(tool) is None:
+        print("SKIP: %s is not installed; make deps installs it" % tool)
+        sys.exit(77)
+
+DPI = 600
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL: " + what)
+
+
+def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None):
+    e = dict(os.environ, **(env or {}))
+    e.pop("TERM", None)
+    return subprocess.run([BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                          timeout=300, cwd=cwd)
+
+
+def pdfinfo(path):
+    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    pages = int(re.search(r"^Pages:\s+(\d+)", out, re.M).group(1))
+    w, h = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", out, re.M).groups()
+    title = re.search(r"^Title:\s+(.*)$", out, re.M)
+    return pages, (float(w), float(h)), title.group(1) if title else None
+
+
+def qpdfcheck(path):
+    r = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+    if r.returncode != 0 or "WARNING" in r.stdout + r.stderr:
+        fail("qpdf --check %s: %s" % (path, (r.stdout + r.stderr).strip()[:400]))
+
+
+def box(ps):
+    with open(ps, "rb") as f:
+        m = re.search(rb"^%%BoundingBox: (\S+) (\S+) (\S+) (\S+)", f.read(), re.M)
+    return tuple(float(v) for v in m.groups())
+
+
+def compare(case, ps, pdf, eps, pages, size):
+    """Renders the sorted PostScript and the PDF, and holds each page of the PDF's renders
+    to the PostScript's."""
+    work = os.path.dirname(pdf)
+    gs = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r%d" % DPI]
+    page = ["-dEPSCrop"] if eps else ["-dDEVICEWIDTHPOINTS=%g" % size[0], "-dDEVICEHEIGHTPOINTS=%g" % size[1],
+                                      "-dFIXEDMEDIA"]
+    subprocess.run(gs + page + ["-sOutputFile=" + os.path.join(work, "ref-%d.pgm"), ps], check=True)
+    subprocess.run(gs + ["-sOutputFile=" + os.path.join(work, "gs-%d.pgm"), pdf], check=True)
+    subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-aa", "no", "-aaVector", "no", "-forcenum", pdf,
+                    os.path.join(work, "pp")], check=True)
+    digits = len(str(pages))
+    # pdftoppm paints a pixel whose centre an object covers, Ghostscript one that it
+    # touches at all, and on a page that is no whole number of pixels each lays the page
+    # on its pixels its own way: their edges differ by a pixel, so that the share of equal
+    # pixels follows how much edge the drawing has (99.3% on the small EPS example, 99.9%
+    # and more on the boards of a letter page). pdftoppm's render is held to 99%, every
+    # difference at an edge; Ghostscript's to 99.9%.
+    for n in range(1, pages + 1):
+        ref = os.path.join(work, "ref-%d.pgm" % n)
+        for render in (os.path.join(work, "gs-%d.pgm" % n), os.path.join(work, "pp-%0*d.pgm" % (digits, n))):
+            minimum = "0.999" if "/gs-" in render else "0.99"
+            r = subprocess.run([PIXELCOMPARE, ref, render, minimum], capture_output=True, text=True)
+            if r.returncode != 0:
+                fail("%s, page %d, %s: %s" % (case, n, os.path.basename(render), r.stdout.strip() + r.stderr.strip()))
+    for name in os.listdir(work):
+        if name.endswith(".pgm"):
+            os.remove(os.path.join(work, name))
+
+
+# Boards of 18 cm by 12 cm (45 cm for the tiles) on letter-sized pages, as EAGLE plots them.
+BOARD = (0, 0, 1800000, 1200000)
+PAGE = dict(box=(0, 0, 576, 810), page=(0.25, 0.25, 7.75, 11.0), extents=BOARD)
+LAYOUTS = {
+    # name: plot() arguments of the pair
+    "ps": PAGE,
+    "tiles": dict(PAGE, extents=(0, 0, 4500000, 1200000), pages=((0, 0), (0, 1), (0, 2))),
+    "rotated": dict(PAGE, rotate=True),
+    "eps": dict(box=(0, 0, 530, 360), extents=BOARD, eps=True),
+}
+AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"], ["--ruler"],
+        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04", "--ruler"]]
+
+
+def generated(work, name):
+    """A generated pair of the layout, and its pages."""
+    layout = LAYOUTS[name]
+    suffix = ".eps" if layout.get("eps") else ".ps"
+    area = layout["extents"]
+    count = 30 * area[2] * area[3] // (600000 * 400000)  # 30 objects on each 6 cm by 4 cm
+    one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
+    eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False), **layout)
+    eagleplot.plot(two, eagleplot.shapes(2, area, count=count), **layout)
+    return one, two, len(layout.get("pages", ((0, 0),)))
+
+
+# The example pairs: the names of their files, and their pages.
+EXAMPLES = {"example": ("board-%s.ps", 1), "example-3pages": ("board-%s-3pages.ps", 3),
+            "example-eps": ("board-%s.eps", 1)}
+
+
+def layoutcase(top, name, aids):
+    work = tempfile.mkdtemp(dir=top)
+    if name in EXAMPLES:
+        pattern, want = EXAMPLES[name]
+        one, two = (os.path.join(SRC, "examples", pattern % kind) for kind in ("fill", "nofill"))
+    else:
+        one, two, want = generated(work, name)
+    eps = one.endswith(".eps")
+    ps, pdf = os.path.join(work, "sorted" + (".eps" if eps else ".ps")), os.path.join(work, "sorted.pdf")
+    case = "%s %s" % (name, " ".join(aids) or "without aids")
+    status = [run(aids + [one, two, out]).returncode for out in (ps, pdf)]
+    if status[0] == 2 and status[1] == 2 and not os.path.exists(pdf):
+        return  # an aid the plot cannot take: refused alike
+    if status != [0, 0]:
+        fail("%s: exit status %s for the PostScript and the PDF" % (case, status))
+        return
+    qpdfcheck(pdf)
+    pages, size, _ = pdfinfo(pdf)
+    b = box(ps)
+    wantsize = (b[2] - b[0], b[3] - b[1]) if eps else (b[2], b[3])
+    if pages != want or abs(size[0] - wantsize[0]) > 0.01 or abs(size[1] - wantsize[1]) > 0.01:
+        fail("%s: %d pages of %s, not %d of %s" % (case, pages, size, want, wantsize))
+        return
+    compare(case, ps, pdf, eps, pages, size)
+
+
+def layouts(top):
+    cases = [(name, aids) for name in list(LAYOUTS) + list(EXAMPLES) for aids in AIDS]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for f in [pool.submit(layoutcase, top, name, aids) for name, aids in cases]:
+            f.result()
+
+
+def pair(work, override=None, extra=()):
+    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title="EAGLE Drawing (Ö) board.brd",
+                   override=override)
+    eagleplot.plot(two, eagleplot.shapes(4), override=override)
+    return one, two
+
+
+def document(top):
+    """Title, creation date from SOURCE_DATE_EPOCH, the same bytes twice, standard output."""
+    work = tempfile.mkdtemp(dir=top)
+    one, two = pair(work)
+    a, b, c = (os.path.join(work, n) for n in ("a.pdf", "b.PDF", "c"))
+    env = {"SOURCE_DATE_EPOCH": "1700000000"}
+    run([one, two, a], env)
+    run([one, two, b], env)
+    with open(c, "wb") as f:
+        r = run(["--pdf", one, two, "-"], env, stdout=f)
+    if r.returncode != 0:
+        fail("--pdf to standard output: exit status %d" % r.returncode)
+    data = [open(p, "rb").read() for p in (a, b, c)]
+    if not data[0].startswith(b"%PDF-") or data[0] != data[1] or data[0] != data[2]:
+        fail("the PDF differs between a.pdf, b.PDF and standard output, or is none")
+    qpdfcheck(a)
+    info = subprocess.run(["pdfinfo", "-isodates", a], capture_output=True, text=True).stdout
+    if "Title:           EAGLE Drawing (Ö) board.brd" not in info or "2023-11-14T22:13:20" not in info:
+        fail("title or creation date not as the plot and SOURCE_DATE_EPOCH say:\n" + info)
+    if b"/PrintScaling /None" not in data[0]:
+        fail("no /PrintScaling /None")
+    # The example PDF of the Windows zip is what VARNOK writes of the example pair.
+    example = os.path.join(work, "example.pdf")
+    run([os.path.join(SRC, "examples", n) for n in ("board-fill.ps", "board-nofill.ps")] + [example],
+        {"SOURCE_DATE_EPOCH": "1767225600"})
+    # A build without zlib writes its streams uncompressed, another PDF of the same picture.
+    written = open(example, "rb").read()
+    if b"/FlateDecode" in written and written != open(os.path.join(SRC, "examples", "board-sorted.pdf"), "rb").read():
+        fail("examples/board-sorted.pdf is not what VARNOK writes of the example pair "
+             "(scripts/render-examples.sh remakes it)")
+
+
+def screens(top):
+    """The screen of a PDF run is that of the PostScript run, with a line more."""
+    work = tempfile.mkdtemp(dir=top)
+    one, two = pair(work)
+    ps = run([one, two, os.path.join(work, "x.ps")]).stderr.decode()
+    pdf = run([one, two, os.path.join(work, "x.pdf")]).stderr.decode()
+    line = "Output as PDF, to print at 100%"
+    if pdf.replace("x.pdf", "x.ps").replace(line + "\r\n", "").replace(line + "\n", "") != ps or line not in pdf:
+        fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
+
+
+def refusals(top):
+    """A prolog whose operator is not EAGLE's: refused, the help, status 2, nothing written;
+    its PostScript still made. A line the PDF cannot draw: status 1, the old PDF kept."""
+    work = tempfile.mkdtemp(dir=top)
+    other = {"b": "/b { % a bar drawn otherwise\n   /an exch def /y2 exch def /x2 exch def /y1 exch def /x1 exch def\n"
+                  "   x1 EU y1 EU moveto x2 EU y2 EU lineto stroke } def"}
+    one, two = pair(work, override=other)
+    out = os.path.join(work, "out.pdf")
+    r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
+    msg = "File >fill.ps< defines >b< otherwise than EAGLE: no PDF of it !"
+    if r.returncode != 2 or os.path.exists(out) or msg not in r.stderr.decode() or "Syntax:" not in r.stderr.decode():
+        fail("a bar defined otherwise: status %d, %s, screen:\n%s" % (r.returncode, os.path.exists(out),
+                                                                    r.stderr.decode()))
+    if run([one, two, os.path.join(work, "out.ps")]).returncode != 0:
+        fail("the PostScript of a plot with a bar defined otherwise failed")
+
+    one, two = pair(tempfile.mkdtemp(dir=top), extra=["1 2 3 4 5 6 l"])
+    with open(out, "wb") as f:
+        f.write(b"%PDF-1.4 the old PDF")
+    r = run([one, two, out], cwd=work)
+    if r.returncode != 1 or open(out, "rb").read() != b"%PDF-1.4 the old PDF" or \
+            "Line >1 2 3 4 5 6 l< cannot be drawn as PDF !" not in r.stderr.decode():
+        fail("a line the PDF cannot draw: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
+    if len(os.listdir(work)) != 4:
+        fail("files left beside the output: %s" % sorted(os.listdir(work)))
+
+
+def readpgm(path):
+    data = open(path, "rb").read()
+    fields, i = [], 0
+    while len(fields) < 4:
+        while data[i:i + 1].isspace():
+            i += 1
+        if data[i:i + 1] == b"#":
+            i = data.index(b"\n", i)
+            continue
+        j = i
+        while not data[j:j + 1].isspace():
+            j += 1
+        fields.append(int(data[i:j]) if len(fields) else data[i:j])
+        i = j
+    return fields[1], fields[2], data[i + 1:]
+
+
+def ticks(line):
+    """The centres of the dark runs of a row or column of pixels."""
+    return [(m.start() + m.end() - 1) / 2 for m in re.finditer(rb"[\x00-\x7f]+", line)]
+
+
+def span(lines):
+    """Of the lines given, those that cross eleven evenly spaced ticks (the tens of a 100 mm
+    scale): the distance from the first tick to the last, in millimetres at DPI."""
+    found = []
+    for line in lines:
+        t = ticks(line)
+        gaps = [b - a for a, b in zip(t, t[1:])]
+        if len(t) == 11 and max(gaps) - min(gaps) <= 3:
+            found.append((t[-1] - t[0]) * 25.4 / DPI)
+    return found
+
+
+def rulers(top):
+    """The ruler's 100 mm across and up, measured on the renders of the PostScript and the
+    PDF at 600 dpi, as printed and scaled; and a ruler that does not fit refused."""
+    kmm = DPI / 25.4  # pixels per mm
+    for scale in (None, (1.05, 0.95)):
+        work = tempfile.mkdtemp(dir=top)
+        board = (0, 0, 600000, 400000)
+        layout = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0), extents=board)
+        frame = ["0 0 600000 0 0 l", "600000 0 600000 400000 0 l", "600000 400000 0 400000 0 l",
+                 "0 400000 0 0 0 l"]
+        one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+        eagleplot.plot(one, frame + eagleplot.shapes(5, board, count=20, holes=False), **layout)
+        eagleplot.plot(two, eagleplot.shapes(6, board, count=20), **layout)
+        aids = ["--ruler"] + (["--scale=%g,%g" % scale] if scale else [])
+        fx, fy = scale or (1, 1)
+        ps, pdf = os.path.join(work, "r.ps"), os.path.join(work, "r.pdf")
+        for out in (ps, pdf):
+            if run(aids + [one, two, out]).returncode != 0:
+                fail("--ruler %s: exit status not 0" % out)
+                return
+        qpdfcheck(pdf)
+        gs = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r%d" % DPI]
+        renders = {"gs of the PostScript": ps, "gs of the PDF": pdf, "pdftoppm": pdf}
+        for name, source in renders.items():
+            target = os.path.join(work, name.replace(" ", "-") + ".pgm")
+            if name == "pdftoppm":
+                subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-aa", "no", "-aaVector", "no", "-singlefile",
+                                source, target[:-4]], check=True)
+            else:
+                subprocess.run(gs + ["-dDEVICEWIDTHPOINTS=450", "-dDEVICEHEIGHTPOINTS=522", "-dFIXEDMEDIA",
+                                     "-sOutputFile=" + target, source], check=True)
+            w, h, px = readpgm(target)
+            os.remove(target)
+            # The board's corner at the margins, 18 points; the scale across 111 mm above
+            # it (above the upright scale), the upright 6 mm right of its 60 mm, each
+            # crossed 3 mm from its baseline, where only the tens' ticks reach.
+            x0, y0 = 18 * DPI / 72, h - 18 * DPI / 72
+            row = round(y0 - (111 + 3) * fy * kmm)
+            column = round(x0 + (66 + 3) * fx * kmm)
+            across = span(px[y * w:(y + 1) * w] for y in range(row - 30, row + 30))
+            rows = slice(w * round(y0 - 103 * fy * kmm), w * round(y0 + kmm))  # the upright scale alone
+            up = span(px[rows][column + d::w] for d in range(-30, 30))
+            for what, got, want in (("across", across, 100 * fx), ("up", up, 100 * fy)):
+                if got:
+                    print("ruler %s, %s %s: %.3f to %.3f mm" % (" ".join(aids), name, what, min(got), max(got)))
+                if not got or any(abs(v - want) > 0.05 for v in got):
+                    fail("ruler %s, %s %s: %s mm, not %.2f" % (" ".join(aids), name, what, got[:3], want))
+    # A board as wide as its page leaves the ruler no room: refused, nothing written.
+    work = tempfile.mkdtemp(dir=top)
+    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+    wide = (0, 0, 1900000, 1200000)
+    for path, seed in ((one, 7), (two, 8)):
+        eagleplot.plot(path, ["0 0 1900000 1200000 0 l"], **dict(PAGE, extents=wide))
+    out = os.path.join(work, "r.pdf")
+    r = run(["--ruler", "fill.ps", "nofill.ps", "r.pdf"], cwd=work)
+    if r.returncode != 2 or os.path.exists(out) or \
+            "Option >--ruler< does not fit on the pages of >fill.ps< !" not in r.stderr.decode():
+        fail("a ruler that does not fit: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
+
+
+def main():
+    with tempfile.TemporaryDirectory() as top:
+        rulers(top)
+        layouts(top)
+        document(top)
+        screens(top)
+        refusals(top)
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("every PDF clean, of its pages and size, and its picture that of the sorted PostScript")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
