@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "drawing/number.h"
 #include "drawing/outline.h"
 #include "drawing/pdfcontent.h"
 #include "drawing/shape.h"
@@ -58,6 +59,15 @@ private:
     std::size_t pos_ = 0, end_ = 0;
     bool error_ = false;
 };
+
+// A token that is a number as a whole: a minus sign or none, digits with a decimal point
+// or none.
+std::optional<double> numberof(std::string_view t) {
+    std::size_t i = 0;
+    double v = 0;
+    if (!drawing::readnumber(t, i, v, {.minus = true}) || i != t.size()) return std::nullopt;
+    return v;
+}
 
 // "gsave R C SelectPage": the row and column of a further page (false for numbers too
 // large to be one).
@@ -129,11 +139,8 @@ private:
         }
         // The aids' lines hold a few operands at a time; more is no line of theirs.
         if (stack_.size() > kMaxOperands) return false;
-        char* end = nullptr;
-        const std::string text(t);
-        const double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() + text.size() && text.find_first_not_of("-.0123456789") == std::string::npos) {
-            stack_.push_back({Item::number, v, {}});
+        if (const auto v = numberof(t)) {
+            stack_.push_back({Item::number, *v, {}});
             return true;
         }
         if (t.size() > 1 && t[0] == '/') {
@@ -268,10 +275,9 @@ private:
         const std::size_t blank = line.find(' ');
         if (!aids_.open() && blank != std::string::npos && blank > 0) {
             const std::string_view op = std::string_view(line).substr(blank + 1);
-            char* end = nullptr;
-            const std::string n = line.substr(0, blank);
-            const double v = std::strtod(n.c_str(), &end);
-            const bool number = end == n.c_str() + n.size() && n.find_first_not_of("-.0123456789") == std::string::npos;
+            const auto n = numberof(std::string_view(line).substr(0, blank));
+            const double v = n.value_or(-1);
+            const bool number = n.has_value();
             const bool whole = v == 0 || v == 1 || v == 2;
             if (number && op == "setlinecap" && whole) {
                 writer_.setcap(static_cast<int>(v));
