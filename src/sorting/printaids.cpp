@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "sorting/printaids.h"
+#include "sorting/ruler.h"
 
 namespace varnok {
 
@@ -86,17 +87,26 @@ std::string area(const PrintAids& aids, const PlotFrame& frame, std::pair<double
     return s;
 }
 
+// The ruler's box as drawn: beside the board, or on its other side under the mirror,
+// which turns x about the board's centre before the scale.
+Box rulerdrawn(const PrintAids& aids, const Box& d) {
+    const Box r = rulerbox(d);
+    return aids.mirror ? Box{d.x0 + d.x1 - r.x1, r.y0, d.x0 + d.x1 - r.x0, r.y1} : r;
+}
+
 // The box the whole EPS drawing takes under the aids, in points of its page: the old box
-// scaled with the drawing, and the negative's black.
+// scaled with the drawing, the negative's black and the ruler.
 Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& old) {
     const auto& d = frame.drawn.box;
     const auto f = factors(aids, frame, Kind::eps);
-    const Box b = scaled(old, *d, f);
-    return aids.negative ? drawing::united(b, scaled(blackbox(*d, f), *d, f)) : b;
+    Box b = scaled(old, *d, f);
+    if (aids.negative) b = drawing::united(b, scaled(blackbox(*d, f), *d, f));
+    if (aids.ruler) b = drawing::united(b, scaled(rulerdrawn(aids, *d), *d, f));
+    return b;
 }
 
 bool epsboxchanges(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
-    return kind == Kind::eps && frame.drawn.box && (aids.scale || aids.negative);
+    return kind == Kind::eps && frame.drawn.box && (aids.scale || aids.negative || aids.ruler);
 }
 
 }  // namespace

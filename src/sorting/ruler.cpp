@@ -150,7 +150,8 @@ bool rulerfits(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
     // can reach past what the board does.
     constexpr double kSlack = 1e-6;
     const auto within = [&](const drawing::Box& a) { return r.x1 <= a.x1 + kSlack && r.y1 <= a.y1 + kSlack; };
-    if (kind == Kind::eps) return frame.boundingbox && within(*frame.boundingbox);
+    // An EPS grows its %%BoundingBox to hold the ruler, as it does for the scale.
+    if (kind == Kind::eps) return true;
     const PageSetup& p = frame.page;
     if (!p.printable() || !p.extents) return true;
     const double across = p.rotate ? *p.pageheight : *p.pagewidth;

@@ -21,7 +21,7 @@ std::string rulerlines(const drawing::Box& board, bool negative);
 drawing::Box rulerbox(const drawing::Box& board);
 
 // Whether the ruler, scaled as the aids scale the board, lies within the printable area
-// of the PS plot's pages, or within an EPS plot's %%BoundingBox.
+// of the PS plot's pages; always for an EPS plot, whose %%BoundingBox grows to hold it.
 bool rulerfits(const PrintAids& aids, const PlotFrame& frame, Kind kind);
 
 }  // namespace varnok

@@ -227,7 +227,9 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
           const aids = { ...given };
           if (!knows.ruler) delete aids.ruler;
           const want = await same(example(first), example(second), aids, pdf);
-          assert.equal(want.status, 0, `${first} ${JSON.stringify(aids)}: ${want.screen}`);
+          // The three pages' board fills them, leaving the ruler no room: refused alike.
+          const refused = !!aids.ruler && first.includes("3pages");
+          assert.equal(want.status, refused ? 2 : 0, `${first} ${JSON.stringify(aids)}: ${want.screen}`);
         }
       }
     }
