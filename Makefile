@@ -31,7 +31,7 @@ ARM64_PACKAGES = cmake:cmake g++-aarch64-linux-gnu:aarch64-linux-gnu-g++
 ARM64_TEST_PACKAGES = $(ARM64_PACKAGES) qemu-user:qemu-aarch64 googletest tmux:tmux \
 	ghostscript:gs python3:python3
 WEB_PACKAGES = cmake:cmake emscripten:emcc
-WEB_TEST_PACKAGES = $(BUILD_PACKAGES) $(WEB_PACKAGES) chromium:chromium npm:npm
+WEB_TEST_PACKAGES = $(BUILD_PACKAGES) $(WEB_PACKAGES) chromium:chromium npm:npm qpdf:qpdf
 NEED = scripts/need.sh
 
 # A build directory configured before keeps its choice of tests; a new one has none.

@@ -193,8 +193,24 @@ async function same(first, second, aids = {}, pdf = false, how = {}) {
   if (want.status !== 0) return want;
   assert.equal(got.name, want.output);
   const bytes = await download(want.output);
-  assert.ok(bytes.equals(want.bytes), `${want.output}: ${bytes.length} bytes on the page, ${want.bytes.length} from the command line`);
+  const equal = bytes.equals(want.bytes) || (pdf && samepdf(bytes, want.bytes));
+  assert.ok(equal, `${want.output}: ${bytes.length} bytes on the page, ${want.bytes.length} from the command line`);
   return want;
+}
+
+// The page's build has no zlib and writes a PDF's streams uncompressed, the command line's
+// compresses them: the same PDF once qpdf has written both alike, streams uncompressed.
+function samepdf(page, command) {
+  if (page.includes("/FlateDecode") || !command.includes("/FlateDecode")) return false;
+  const normal = (bytes, name) => {
+    const from = path.join(work, name + ".pdf"), to = path.join(work, name + "-qdf.pdf");
+    fs.writeFileSync(from, bytes);
+    const run = spawnSync("qpdf", ["--qdf", "--object-streams=disable", "--stream-data=uncompress",
+                                   "--deterministic-id", from, to]);
+    assert.equal(run.status, 0, `qpdf: ${run.stderr}`);
+    return fs.readFileSync(to);
+  };
+  return normal(page, "page").equals(normal(command, "command"));
 }
 
 const kLayouts = [
