@@ -2,6 +2,7 @@
 // places it under Ghostscript (clipped to the page's margins, moved to its tile, turned
 // when the prolog rotates the drawing).
 #include "sorting/pdfpage.h"
+#include "sorting/prologframe.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,8 +10,6 @@
 namespace varnok {
 
 namespace {
-
-constexpr std::size_t kMaxLine = 4096;  // a longer prolog line is read up to here
 
 // A PostScript transformation [a b c d e f]: (x, y) goes to (a x + c y + e, b x + d y + f).
 struct Matrix {
@@ -37,23 +36,11 @@ std::string rectangle(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-std::optional<Box> readboundingbox(std::string_view line) {
-    Box b{};
-    const std::string text(line);
-    if (std::sscanf(text.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &b.x0, &b.y0, &b.x1, &b.y1) != 4 ||
-        b.x1 <= b.x0 || b.y1 <= b.y0) {
-        return std::nullopt;
-    }
-    return b;
-}
-
 bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
     setup = {};
     setup.kind = layout.kind;
-    if (!in.seek(0)) return false;
-    std::string line;
-    bool titled = false, boxed = false;
-    const auto take = [&](std::string_view s) {
+    bool titled = false;
+    const bool read = eachprologline(in, layout, [&](std::string_view s) {
         if (!titled && s.starts_with("%%Title:")) {
             titled = true;
             std::string_view t = s.substr(8);
@@ -61,26 +48,11 @@ bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
             while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
             setup.title = t;
         }
-        if (!boxed && s.starts_with("%%BoundingBox:")) {
-            boxed = true;
-            setup.boundingbox = readboundingbox(s);
-        }
         setup.prolog.line(s);
-    };
-    std::string_view piece;
-    while (in.tell() < layout.bodyoffset && in.next(kPrologLimit, piece)) {
-        const bool ends = piece.ends_with('\n');
-        if (ends) piece.remove_suffix(1);
-        if (line.size() < kMaxLine) line.append(piece.substr(0, kMaxLine - line.size()));
-        if (ends) {
-            take(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) take(line);
-    if (in.failed()) return false;
+    });
     PlotFrame frame;
-    if (!readframe(in, layout, frame)) return false;
+    if (!read || !readframe(in, layout, frame)) return false;
+    setup.boundingbox = frame.boundingbox;
     setup.page = frame.page;
     return true;
 }

@@ -32,9 +32,6 @@ bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup);
 // EAGLE's, an EPS plot without its %%BoundingBox; empty when there is none.
 std::string undrawableform(const PdfSetup& setup);
 
-// "%%BoundingBox: llx lly urx ury", none for anything else or an empty box.
-std::optional<Box> readboundingbox(std::string_view line);
-
 struct PdfPage {
     double width = 0, height = 0;  // in points
     std::string setup;  // the operators that leave the page's coordinates as SelectPage does, in points

@@ -204,10 +204,10 @@ private:
 
 }  // namespace
 
-bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame) {
-    frame = {};
+std::optional<Box> readboundingbox(std::string_view line) { return boundingbox(line, "%%BoundingBox:"); }
+
+bool eachprologline(TextReader& in, const Layout& layout, const std::function<void(std::string_view)>& take) {
     if (!in.seek(0)) return false;
-    Scan scan(frame);
     std::string line;
     std::string_view piece;
     while (in.tell() < layout.bodyoffset && in.next(kPrologLimit, piece)) {
@@ -215,12 +215,18 @@ bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame) {
         if (ends) piece.remove_suffix(1);
         if (line.size() < kMaxLine) line.append(piece.substr(0, kMaxLine - line.size()));
         if (ends) {
-            scan.line(line);
+            take(line);
             line.clear();
         }
     }
-    if (!line.empty()) scan.line(line);
+    if (!line.empty()) take(line);
     return !in.failed();
+}
+
+bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame) {
+    frame = {};
+    Scan scan(frame);
+    return eachprologline(in, layout, [&](std::string_view line) { scan.line(line); });
 }
 
 }  // namespace varnok

@@ -2,8 +2,10 @@
 // definition of its hole operator, its bounding boxes and its page set-up, read from it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "drawing/page.h"
 #include "sorting/drawnwalk.h"
@@ -35,5 +37,13 @@ struct PlotFrame {
 
 // Reads the prolog (everything before the body) for the frame; false on a read error.
 bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame);
+
+// "%%BoundingBox: llx lly urx ury", numbers; none for "(atend)", an empty box or anything
+// else.
+std::optional<Box> readboundingbox(std::string_view line);
+
+// Calls take for every line of the prolog (everything before the body), without its line
+// end, a line longer than 4096 characters cut there; false on a read error.
+bool eachprologline(TextReader& in, const Layout& layout, const std::function<void(std::string_view)>& take);
 
 }  // namespace varnok
