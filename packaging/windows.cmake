@@ -4,6 +4,7 @@
 # (stripped), its text manual VARNOK.TXT, a README for Windows users, the licence and the
 # example pair of each layout and the sorted one-page pair as PDF in examples\, every text with CR LF line ends so that every
 # Windows editor shows it as it is meant.
+include(packaging/crlf.cmake)
 enable_language(RC)
 set(VARNOK_VENDOR "The VARNOK developers")
 set(VARNOK_DESCRIPTION "Sorts the PostScript plots of an EAGLE 4.11 board so that the drills show")
@@ -20,11 +21,7 @@ foreach(text doc/VARNOK.TXT:VARNOK.TXT packaging/README-windows.txt:README.TXT L
   string(REPLACE ":" ";" pair ${text})
   list(GET pair 0 source)
   list(GET pair 1 name)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  file(READ ${source} content)
-  string(REPLACE "\r\n" "\n" content "${content}")
-  string(REPLACE "\n" "\r\n" content "${content}")
-  file(WRITE ${CMAKE_BINARY_DIR}/windows/${name} "${content}")
+  varnok_crlf(${source} ${CMAKE_BINARY_DIR}/windows/${name})
   install(FILES ${CMAKE_BINARY_DIR}/windows/${name} DESTINATION .)
 endforeach()
 foreach(layout .ps .eps -3pages.ps)

@@ -6,6 +6,7 @@
 # The module: one instance per run (MODULARIZE, run by the page with callMain, the
 # runtime ended with the run), the WebAssembly inlined (SINGLE_FILE: a page opened from
 # the disk may fetch no file of its own), the plots in the in-memory file system.
+include(packaging/crlf.cmake)
 target_link_options(VARNOK PRIVATE
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=VarnokModule -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1
@@ -33,11 +34,7 @@ foreach(text web/README.txt:README.TXT LICENSE:LICENSE.TXT)
   string(REPLACE ":" ";" pair ${text})
   list(GET pair 0 source)
   list(GET pair 1 name)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  file(READ ${source} content)
-  string(REPLACE "\r\n" "\n" content "${content}")
-  string(REPLACE "\n" "\r\n" content "${content}")
-  file(WRITE ${CMAKE_BINARY_DIR}/web/${name} "${content}")
+  varnok_crlf(${source} ${CMAKE_BINARY_DIR}/web/${name})
 endforeach()
 add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zipdir}
