@@ -12,5 +12,6 @@ file(CREATE_LINK VARNOK.1 ${CMAKE_BINARY_DIR}/packaging/varnok.1 SYMBOLIC)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/VARNOK.1 ${CMAKE_BINARY_DIR}/packaging/varnok.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/varnok)
-file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.ps ${PROJECT_SOURCE_DIR}/examples/*.eps)
+file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.ps ${PROJECT_SOURCE_DIR}/examples/*.eps
+  ${PROJECT_SOURCE_DIR}/examples/*.pdf)
 install(FILES ${examples} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/varnok/examples)
