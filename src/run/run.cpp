@@ -111,8 +111,8 @@ std::string nowdate() {
 
 // For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
 // message (and the usage, for a prolog whose definitions are not EAGLE's).
-int checkpdf(const CommandLine& command, Input& first, PdfPlan& plan) {
-    if (!readpdfsetup(first.in, first.layout, plan.setup)) {
+int checkpdf(const CommandLine& command, Input& first, const PlotFrame& frame, PdfPlan& plan) {
+    if (!readpdfsetup(first.in, first.layout, frame, plan.setup)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
     }
@@ -134,10 +134,6 @@ int checkpdf(const CommandLine& command, Input& first, PdfPlan& plan) {
 int checkaids(Aids& aids, Inputs& inputs) {
     if (!aids.any()) return kExitOk;
     Input& first = inputs[0];
-    if (!readframe(first.in, first.layout, aids.frame)) {
-        sayfailure(kCannotRead, first.name);
-        return kExitFailed;
-    }
     if (needsdrawn(aids.command.aids)) {
         // Both bodies at once, the second in a thread of its own unless both are small.
         std::array<Drawn, kInputs> drawn{};
@@ -369,10 +365,15 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     const char* outputfile = command.names[2];
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}};
+    // The first plot's prolog, read once for the aids and the PDF's page.
+    if ((aids.any() || command.pdf) && !readframe(inputs[0].in, inputs[0].layout, aids.frame)) {
+        sayfailure(kCannotRead, inputs[0].name);
+        return kExitFailed;
+    }
     if (const int status = checkaids(aids, inputs); status != kExitOk) return status;
     PdfPlan plan;
     if (command.pdf) {
-        if (const int status = checkpdf(command, inputs[0], plan); status != kExitOk) return status;
+        if (const int status = checkpdf(command, inputs[0], aids.frame, plan); status != kExitOk) return status;
     }
     const std::string pagelines =
         aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) + ruler(aids) : std::string();

@@ -36,7 +36,7 @@ std::string rectangle(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
+bool readpdfsetup(TextReader& in, const Layout& layout, const PlotFrame& frame, PdfSetup& setup) {
     setup = {};
     setup.kind = layout.kind;
     bool titled = false;
@@ -50,8 +50,7 @@ bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup) {
         }
         setup.prolog.line(s);
     });
-    PlotFrame frame;
-    if (!read || !readframe(in, layout, frame)) return false;
+    if (!read) return false;
     setup.boundingbox = frame.boundingbox;
     setup.page = frame.page;
     return true;

@@ -11,6 +11,7 @@
 #include "drawing/forms.h"
 #include "sorting/plotformat.h"
 #include "sorting/printaids.h"
+#include "sorting/prologframe.h"
 #include "sorting/textfile.h"
 
 namespace varnok {
@@ -23,9 +24,10 @@ struct PdfSetup {
     PageSetup page;                // as the plot's frame reads it
 };
 
-// Reads the prolog (everything before the body), and its frame for the page set-up;
-// false on a read error.
-bool readpdfsetup(TextReader& in, const Layout& layout, PdfSetup& setup);
+// Reads the prolog (everything before the body) for its title and operator forms, and
+// takes the box and page set-up from its frame, as readframe read it; false on a read
+// error.
+bool readpdfsetup(TextReader& in, const Layout& layout, const PlotFrame& frame, PdfSetup& setup);
 
 // The first definition that the PDF cannot draw by: an operator or EU defined otherwise
 // than EAGLE does, a PS plot's SelectPage or page set-up value missing or not
