@@ -222,13 +222,14 @@ TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
                                "/LeftMargin 0 def /BotMargin 0 def /PageWidth 100 def /PageHeight 200 def\n"
                                "/RotateDrawing 1 0 ne def\n";
     const std::string second = "showpage grestore\ngsave 0 1 SelectPage\n";
-    writefile(dir / "one.ps", psplot(prolog, second + "0 0 0 10000 800 l\n"));
+    writefile(dir / "one.ps", psplot(prolog, second + "0 2000 0 10000 800 l\n"));
     writefile(dir / "two.ps", psplot(prolog, "1000 1000 400 h\n" + second));
     const auto run = runvarnok(dir.path(), {"one.ps", "two.ps", kOut, "--mirror", "--scale=1.1,1"});
     ASSERT_EQ(run.status, 0) << run.screen;
     const std::string out = readfile(dir / kOut);
-    // x from -400 to 1200 plot units, y from -400 to 10400, in points.
-    EXPECT_NE(out.find("/VARNOK-x0 -0.113386 def /VARNOK-y0 -0.113386 def\r\n"
+    // x from -400 to 1200 plot units, y from 800 to 10400, in points: the corner's x and y
+    // apart, so that neither stands for the other.
+    EXPECT_NE(out.find("/VARNOK-x0 -0.113386 def /VARNOK-y0 0.226772 def\r\n"
                        "/VARNOK-x1 0.340157 def /VARNOK-y1 2.948031 def\r\n"
                        "VARNOK-x0 VARNOK-y0 translate 1 1.1 scale\r\n"
                        "VARNOK-x0 neg VARNOK-y0 neg translate\r\n"
