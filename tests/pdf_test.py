@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The sorted plot as PDF, held to the sorted PostScript: the example pair of every
-layout and generated plots in EAGLE's form (one page, tiles, rotated, EPS), with each
-print aid and all at once, written as both; every PDF clean to qpdf --check, of the pages and page size pdfinfo says the sorted
-PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
+layout and generated plots in EAGLE's form (one page, tiles, rotated, rotated tiles, EPS),
+with each print aid and all at once, written as both; every PDF clean to qpdf --check, of the
+pages and page size pdfinfo says the sorted PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
 to Ghostscript's render of the sorted PostScript on the same page. Then the title and a
 fixed creation date, a PDF to standard output, the screen, a prolog not in EAGLE's form
 and a line the PDF cannot draw; the ruler's 100 mm measured in pixels.
@@ -95,11 +95,17 @@ def compare(case, ps, pdf, eps, pages, size):
 # Boards of 18 cm by 12 cm (45 cm for the tiles) on letter-sized pages, as EAGLE plots them.
 BOARD = (0, 0, 1800000, 1200000)
 PAGE = dict(box=(0, 0, 576, 810), page=(0.25, 0.25, 7.75, 11.0), extents=BOARD)
+TILES = dict(PAGE, extents=(0, 0, 4500000, 1200000), pages=((0, 0), (0, 1), (0, 2)))
 LAYOUTS = {
-    # name: plot() arguments of the pair
+    # name: plot() arguments of the pair, and in "body" shapes() arguments of the first plot's
     "ps": PAGE,
-    "tiles": dict(PAGE, extents=(0, 0, 4500000, 1200000), pages=((0, 0), (0, 1), (0, 2))),
+    "tiles": TILES,
+    # Tracks of one width alone: each page starts with the width the page before ended with.
+    "tiles-one-width": dict(TILES, body=dict(kinds="l", widths=[20000])),
     "rotated": dict(PAGE, rotate=True),
+    # Rotated tiles of two rows and two columns, the last left out: the drawing's x down the
+    # paper by the page's height, its y across by the page's width.
+    "rotated-tiles": dict(PAGE, rotate=True, extents=(0, 0, 5080000, 3048000), pages=((0, 0), (0, 1), (1, 0))),
     "eps": dict(box=(0, 0, 530, 360), extents=BOARD, eps=True),
 }
 AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"], ["--ruler"],
@@ -108,12 +114,13 @@ AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"]
 
 def generated(work, name):
     """A generated pair of the layout, and its pages."""
-    layout = LAYOUTS[name]
+    layout = dict(LAYOUTS[name])
+    body = layout.pop("body", {})
     suffix = ".eps" if layout.get("eps") else ".ps"
     area = layout["extents"]
     count = 30 * area[2] * area[3] // (600000 * 400000)  # 30 objects on each 6 cm by 4 cm
     one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
-    eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False), **layout)
+    eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False, **body), **layout)
     eagleplot.plot(two, eagleplot.shapes(2, area, count=count), **layout)
     return one, two, len(layout.get("pages", ((0, 0),)))
 
