@@ -57,8 +57,8 @@ std::string pageplot(int width, int height, bool turned, const std::string& body
 // A board of 150 by 100 points from the drawing's origin. The ruler beside it takes 305.3
 // points along its x and 363.1 along its y.
 const std::string kBoard = "0 0 529167 0 0 l\n0 0 0 352778 0 l\n";
-// A board of 150 points along x, 150 along y on a plot of two rows of pages (the second
-// row's page empty); and one of 195 along y.
+// A board of 150 points along x and 150 along y on a plot of two rows of pages (the second
+// row's page empty), and one that reaches 195 along y.
 const std::string kTwoRows = "0 0 529167 0 0 l\n0 0 0 529167 0 l\nshowpage grestore\ngsave 1 0 SelectPage\n";
 const std::string kTwoRowsFull = "0 0 529167 0 0 l\n0 0 0 687917 0 l\nshowpage grestore\ngsave 1 0 SelectPage\n";
 
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAid{"scale_past_the_second_row", {"--scale=1.05", kFill, kNofill, kOut},
                kChecks + "Option >--scale=1.05< takes the drawing off the pages of >board-fill.ps< !\n",
                pageplot(200, 100, false, kTwoRowsFull)},
-        // The ruler fits across the paper, not up it: above the top of the page, and on a
-        // turned page, whose paper's X is the drawing's y, past the page's top as well.
+        // A ruler that fits along the drawing's x but not its y: past the top of an upright
+        // page, and past the side of a turned one, across whose paper the drawing's y runs.
         BadAid{"ruler_past_the_top_of_the_page", {"--ruler", kFill, kNofill, kOut},
                kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
                pageplot(400, 350, false, kBoard)},
