@@ -43,6 +43,25 @@ std::string psplot(const std::string& prolog, const std::string& body = "1000 10
 const std::string kHole = "/h { /d exch def /y exch def /x exch def\n"
                           "   newpath x EU y EU d 2 div EU 0 360 arc 1 setgray fill } def\n";
 
+// A PS plot on a printable area of width by height points from the page's corner, the
+// drawing turned on it or not, with the body's lines between the first page's set-up and
+// the last page's end.
+std::string pageplot(int width, int height, bool turned, const std::string& body) {
+    return psplot("/EU { 254 div 0.072 mul } def\n/MinDrawX 0 EU def\n/MinDrawY 0 EU def\n"
+                  "/MaxDrawX 1 EU def\n/MaxDrawY 1 EU def\n/LeftMargin 0 def\n/BotMargin 0 def\n"
+                  "/PageWidth " + std::to_string(width) + " def\n/PageHeight " + std::to_string(height) +
+                      " def\n/RotateDrawing " + (turned ? "true" : "false") + " def\n",
+                  body);
+}
+
+// A board of 150 by 100 points from the drawing's origin. The ruler beside it takes 305.3
+// points along its x and 363.1 along its y.
+const std::string kBoard = "0 0 529167 0 0 l\n0 0 0 352778 0 l\n";
+// A board of 150 points along x and 150 along y on a plot of two rows of pages (the second
+// row's page empty), and one that reaches 195 along y.
+const std::string kTwoRows = "0 0 529167 0 0 l\n0 0 0 529167 0 l\nshowpage grestore\ngsave 1 0 SelectPage\n";
+const std::string kTwoRowsFull = "0 0 529167 0 0 l\n0 0 0 687917 0 l\nshowpage grestore\ngsave 1 0 SelectPage\n";
+
 struct BadAid {
     const char* name;
     std::vector<std::string> args;
@@ -132,8 +151,40 @@ INSTANTIATE_TEST_SUITE_P(
                psplot("/EU { 254 div 0.072 mul } def\n/inch { 72 mul } def\n/MinDrawX 0 EU def\n"
                       "/MinDrawY 0 EU def\n/MaxDrawX 1 inch def\n/MaxDrawY 1 inch def\n/LeftMargin 0 def\n"
                       "/BotMargin 0 def\n/PageWidth 100 def\n/PageHeight 200 def\n/RotateDrawing true def\n",
-                      "0 0 529167 0 0 l\n0 0 0 352778 0 l\n")}),  // 150 points along x, 100 along y: the paper's X
+                      "0 0 529167 0 0 l\n0 0 0 352778 0 l\n")},  // 150 points along x, 100 along y: the paper's X
+        // Past the second row of pages, which the plot has: 195 points up, 204.75 scaled.
+        BadAid{"scale_past_the_second_row", {"--scale=1.05", kFill, kNofill, kOut},
+               kChecks + "Option >--scale=1.05< takes the drawing off the pages of >board-fill.ps< !\n",
+               pageplot(200, 100, false, kTwoRowsFull)},
+        // A ruler that fits along the drawing's x but not its y: past the top of an upright
+        // page, and past the side of a turned one, across whose paper the drawing's y runs.
+        BadAid{"ruler_past_the_top_of_the_page", {"--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
+               pageplot(400, 350, false, kBoard)},
+        BadAid{"ruler_past_a_turned_page", {"--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
+               pageplot(350, 400, true, kBoard)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What does fit is taken: the ruler on a turned page whose paper holds it only as turned,
+// and the scale on a plot of two rows of pages, whose board reaches into the second row.
+TEST(Aids, WhatFitsOnThePagesIsTaken) {
+    const struct {
+        const char* name;
+        std::string aid, plot;
+    } cases[] = {
+        {"the ruler on a turned page", "--ruler", pageplot(400, 340, true, kBoard)},
+        {"the scale on two rows of pages", "--scale=1.05", pageplot(200, 100, false, kTwoRows)},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writefile(dir / kFill, c.plot);
+        writefile(dir / kNofill, c.plot);
+        const auto run = runvarnok(dir.path(), {c.aid, kFill, kNofill, kOut});
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.screen;
+        EXPECT_TRUE(fs::exists(dir / kOut)) << c.name;
+    }
+}
 
 // How many times a line stands in a text.
 std::size_t count(const std::string& text, const std::string& line) {
@@ -222,13 +273,14 @@ TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
                                "/LeftMargin 0 def /BotMargin 0 def /PageWidth 100 def /PageHeight 200 def\n"
                                "/RotateDrawing 1 0 ne def\n";
     const std::string second = "showpage grestore\ngsave 0 1 SelectPage\n";
-    writefile(dir / "one.ps", psplot(prolog, second + "0 0 0 10000 800 l\n"));
+    writefile(dir / "one.ps", psplot(prolog, second + "0 2000 0 10000 800 l\n"));
     writefile(dir / "two.ps", psplot(prolog, "1000 1000 400 h\n" + second));
     const auto run = runvarnok(dir.path(), {"one.ps", "two.ps", kOut, "--mirror", "--scale=1.1,1"});
     ASSERT_EQ(run.status, 0) << run.screen;
     const std::string out = readfile(dir / kOut);
-    // x from -400 to 1200 plot units, y from -400 to 10400, in points.
-    EXPECT_NE(out.find("/VARNOK-x0 -0.113386 def /VARNOK-y0 -0.113386 def\r\n"
+    // x from -400 to 1200 plot units, y from 800 to 10400, in points: the corner's x and y
+    // apart, so that neither stands for the other.
+    EXPECT_NE(out.find("/VARNOK-x0 -0.113386 def /VARNOK-y0 0.226772 def\r\n"
                        "/VARNOK-x1 0.340157 def /VARNOK-y1 2.948031 def\r\n"
                        "VARNOK-x0 VARNOK-y0 translate 1 1.1 scale\r\n"
                        "VARNOK-x0 neg VARNOK-y0 neg translate\r\n"

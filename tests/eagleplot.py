@@ -93,12 +93,13 @@ def definition(name):
 
 
 def prolog(title, box, extents=None, page=None, eps=False, rotate=False, override=None):
-    """The prolog up to the drawing. box: the %%BoundingBox; extents: (x0, y0, x1, y1) in
+    """The prolog up to the drawing. box: the %%BoundingBox, or None for none; extents: (x0, y0, x1, y1) in
     plot units; page: (left, bottom, width, height) in inches; override: a definition's
     text put in place of EAGLE's, by name."""
     override = override or {}
-    lines = ["%!PS-Adobe-3.0 EPSF-3.0", "%%Title: " + title, "%%Creator: EAGLE", "%%Pages: 1",
-             "%%%%BoundingBox: %d %d %d %d" % box, "%%EndComments", "", "% Coordinate transfer:", "",
+    lines = ["%!PS-Adobe-3.0 EPSF-3.0", "%%Title: " + title, "%%Creator: EAGLE", "%%Pages: 1"]
+    lines += ["%%%%BoundingBox: %d %d %d %d" % box] if box else []
+    lines += ["%%EndComments", "", "% Coordinate transfer:", "",
              override.get("EU", definition("EU")), "/inch { 72 mul } def", "", "% Linestyle:", "",
              "1 setlinecap", "1 setlinejoin", "", "% Drawing functions:", ""]
     for name in ORDER:
@@ -132,9 +133,10 @@ def plot(path, lines_of_body, title="EAGLE Drawing board.brd", box=(0, 0, 252, 1
         f.write(("\r\n".join(out) + "\r\n").encode())
 
 
-def shapes(seed, area=(0, 0, 600000, 400000), count=120, holes=True):
+def shapes(seed, area=(0, 0, 600000, 400000), count=120, holes=True, kinds=None, widths=WIDTHS):
     """Drawing lines of every operator at many angles, widths and caps, and now and then
-    a gray: the first plot's kinds (l a b c) or with holes the second's (s o p h)."""
+    a gray: the first plot's kinds (l a b c) or with holes the second's (s o p h), or the
+    kinds given; tracks of the widths given."""
     rng = random.Random(seed)
     x0, y0, x1, y1 = area
     body = []
@@ -149,12 +151,12 @@ def shapes(seed, area=(0, 0, 600000, 400000), count=120, holes=True):
             # Grays of whole steps of 1/255, which every renderer shades alike.
             body.append("%s setgray" % rng.choice(["0", "0.2", "1"]))
             continue
-        kind = rng.choice("sopph" if holes else "lllabc")
+        kind = rng.choice(kinds or ("sopph" if holes else "lllabc"))
         if kind == "l":
             # Tracks of up to 15 mm, as a board's run from pad to pad.
             u = min(max(x + rng.randint(-150000, 150000), x0), x1)
             v = min(max(y + rng.randint(-150000, 150000), y0), y1)
-            body.append("%d %d %d %d %d l" % (x, y, u, v, rng.choice(WIDTHS)))
+            body.append("%d %d %d %d %d l" % (x, y, u, v, rng.choice(widths)))
         elif kind == "a":
             r = rng.randint(2000, 25000)
             w = rng.choice([500, 4064, r, 3 * r])

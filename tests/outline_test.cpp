@@ -1,5 +1,6 @@
-// Outlines of the drawing objects: arcs within the curve tolerance at every size, the
-// turned corners of bars and octagons, and a prolog's definitions told by their forms.
+// Outlines of the drawing objects: arcs within the curve tolerance at every size, wide
+// butt-capped arcs as their ring sectors, the turned corners of bars and octagons, and a
+// prolog's definitions told by their forms.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +89,56 @@ TEST(Outline, ArcsCapsAndHolesOfNoSize) {
     EXPECT_EQ(outline(s, o), Drawn::nothing);
     ASSERT_TRUE(readshape("5 5 0 h", s));
     EXPECT_EQ(outline(s, o), Drawn::nothing);
+}
+
+// A butt-capped arc at least as wide as its radius is filled as the ring sector its stroke
+// covers: a move to the outer arc's start, the outer arc, a line across to the inner arc's
+// end, the inner arc back to its start, closed. Every point is held to its circle.
+TEST(Outline, WideButtArcsAreTheirRingSectors) {
+    struct Sector {
+        const char* line;
+        Point c;
+        double outer, inner, start, end;
+    };
+    const Sector cases[] = {
+        {"0 0 20000 30000 0 90 0 a", {0, 0}, 35000, 5000, 0, 90},
+        {"5000 -3000 20000 20000 300 30 0 a", {5000, -3000}, 30000, 10000, 300, 390},  // as wide as its radius
+        {"0 0 10000 30000 45 180 0 a", {0, 0}, 25000, 0, 45, 180},  // narrowed: to the centre
+    };
+    const auto at = [](const Sector& s, double r, double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        return Point{s.c.x + r * std::cos(a), s.c.y + r * std::sin(a)};
+    };
+    const auto expectat = [](Point got, Point want, const char* what, const char* line) {
+        EXPECT_NEAR(got.x, want.x, 1e-6 * 35000) << line << ": " << what;
+        EXPECT_NEAR(got.y, want.y, 1e-6 * 35000) << line << ": " << what;
+    };
+    for (const Sector& c : cases) {
+        Shape shape;
+        ASSERT_TRUE(readshape(c.line, shape)) << c.line;
+        Outline o;
+        ASSERT_EQ(outline(shape, o), Drawn::yes) << c.line;
+        EXPECT_EQ(o.paint, Paint::fill) << c.line;
+        const auto& p = o.path;
+        ASSERT_GE(p.size(), 5u) << c.line;
+        ASSERT_EQ(p.front().kind, Segment::move) << c.line;
+        ASSERT_EQ(p.back().kind, Segment::close) << c.line;
+        std::size_t across = 1;
+        while (across < p.size() && p[across].kind == Segment::curve) ++across;
+        ASSERT_LT(across, p.size() - 2) << c.line << ": no line across the end";
+        ASSERT_EQ(p[across].kind, Segment::line) << c.line;
+        const std::vector<Segment> outer(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(across));
+        std::vector<Segment> inner = {{Segment::move, {p[across].p[0]}}};
+        inner.insert(inner.end(), p.begin() + static_cast<std::ptrdiff_t>(across) + 1, p.end() - 1);
+        expectat(p.front().p[0], at(c, c.outer, c.start), "the outer arc's start", c.line);
+        expectat(outer.back().p[2], at(c, c.outer, c.end), "the outer arc's end", c.line);
+        EXPECT_LE(arcerror(outer, c.c, c.outer), kCurveTolerance) << c.line << ": the outer arc";
+        expectat(p[across].p[0], at(c, c.inner, c.end), "the inner arc's end", c.line);
+        const Segment& last = inner.back();
+        expectat(last.kind == Segment::curve ? last.p[2] : last.p[0], at(c, c.inner, c.start), "the inner arc's start",
+                 c.line);
+        EXPECT_LE(arcerror(inner, c.c, c.inner), kCurveTolerance) << c.line << ": the inner arc";
+    }
 }
 
 TEST(Forms, EagleDefinitionsKnownByTheirFingerprint) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "outputs.h"
@@ -142,6 +143,32 @@ TEST(Replacing, KeepsPermissionsOwnerAndWhatTheNameIs) {
     ::umask(mask);
     ASSERT_EQ(::stat((dir / "new.ps").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+// A new output gets what the umask leaves of 0666, on both ways of making it: unnamed, and
+// with a hidden name, whose file is made 0600 until it is whole.
+TEST(Replacing, ANewOutputTakesTheUmaskOnBothPaths) {
+    const auto octal = [](mode_t mode) {
+        std::ostringstream s;
+        s << '0' << std::oct << mode;
+        return s.str();
+    };
+    ExampleDir dir;
+    for (const bool unnamed : {true, false}) {
+        for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+            test::Launch launch;
+            if (!unnamed) launch.env = test::withoutunnamedfiles();
+            fs::remove(dir / "new.ps");
+            const mode_t before = ::umask(mask);  // inherited by the run
+            const auto run = test::runvarnok(dir.path(), {kFill, kNofill, "new.ps"}, launch);
+            ::umask(before);
+            ASSERT_EQ(run.status, 0) << run.screen;
+            struct stat st {};
+            ASSERT_EQ(::stat((dir / "new.ps").c_str(), &st), 0);
+            EXPECT_EQ(octal(st.st_mode & 07777), octal(0666 & ~mask))
+                << (unnamed ? "unnamed" : "hidden name") << ", umask " << octal(mask);
+        }
+    }
 }
 
 // A terminal is refused as the output by whatever name, before anything reaches it.

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The sorted plot as PDF, held to the sorted PostScript: the example pair of every
-layout and generated plots in EAGLE's form (one page, tiles, rotated, EPS), with each
-print aid and all at once, written as both; every PDF clean to qpdf --check, of the pages and page size pdfinfo says the sorted
-PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
-to Ghostscript's render of the sorted PostScript on the same page. Then the title and a
-fixed creation date, a PDF to standard output, the screen, a prolog not in EAGLE's form
-and a line the PDF cannot draw; the ruler's 100 mm measured in pixels.
+layout and generated plots in EAGLE's form (one page, tiles, rotated, rotated tiles, EPS),
+with each print aid and all at once, written as both; every PDF clean to qpdf --check, of the
+pages and page size pdfinfo says the sorted PostScript has, and its picture, rendered at
+600 dpi by Ghostscript and by pdftoppm, held to Ghostscript's render of the sorted
+PostScript on the same page. Then a plot without a %%BoundingBox, the title and fixed
+creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not, a
+line the PDF cannot draw, body lines that set the cap and objects at negative coordinates;
+the ruler's 100 mm and 4 in measured in pixels.
 
     pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
 """
@@ -40,6 +42,11 @@ def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None):
     e.pop("TERM", None)
     return subprocess.run([BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                           timeout=300, cwd=cwd)
+
+
+def said(r):
+    """The last lines of a run's screen, where it says how it ended."""
+    return " | ".join(r.stderr.decode(errors="replace").strip().splitlines()[-3:])
 
 
 def pdfinfo(path):
@@ -95,11 +102,17 @@ def compare(case, ps, pdf, eps, pages, size):
 # Boards of 18 cm by 12 cm (45 cm for the tiles) on letter-sized pages, as EAGLE plots them.
 BOARD = (0, 0, 1800000, 1200000)
 PAGE = dict(box=(0, 0, 576, 810), page=(0.25, 0.25, 7.75, 11.0), extents=BOARD)
+TILES = dict(PAGE, extents=(0, 0, 4500000, 1200000), pages=((0, 0), (0, 1), (0, 2)))
 LAYOUTS = {
-    # name: plot() arguments of the pair
+    # name: plot() arguments of the pair, and in "body" shapes() arguments of the first plot's
     "ps": PAGE,
-    "tiles": dict(PAGE, extents=(0, 0, 4500000, 1200000), pages=((0, 0), (0, 1), (0, 2))),
+    "tiles": TILES,
+    # Tracks of one width alone: each page starts with the width the page before ended with.
+    "tiles-one-width": dict(TILES, body=dict(kinds="l", widths=[20000])),
     "rotated": dict(PAGE, rotate=True),
+    # Rotated tiles of two rows and two columns, the last left out: the drawing's x down the
+    # paper by the page's height, its y across by the page's width.
+    "rotated-tiles": dict(PAGE, rotate=True, extents=(0, 0, 5080000, 3048000), pages=((0, 0), (0, 1), (1, 0))),
     "eps": dict(box=(0, 0, 530, 360), extents=BOARD, eps=True),
 }
 AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"], ["--ruler"],
@@ -108,12 +121,13 @@ AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"]
 
 def generated(work, name):
     """A generated pair of the layout, and its pages."""
-    layout = LAYOUTS[name]
+    layout = dict(LAYOUTS[name])
+    body = layout.pop("body", {})
     suffix = ".eps" if layout.get("eps") else ".ps"
     area = layout["extents"]
     count = 30 * area[2] * area[3] // (600000 * 400000)  # 30 objects on each 6 cm by 4 cm
     one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
-    eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False), **layout)
+    eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False, **body), **layout)
     eagleplot.plot(two, eagleplot.shapes(2, area, count=count), **layout)
     return one, two, len(layout.get("pages", ((0, 0),)))
 
@@ -147,6 +161,29 @@ def layoutcase(top, name, aids):
         fail("%s: %d pages of %s, not %d of %s" % (case, pages, size, want, wantsize))
         return
     compare(case, ps, pdf, eps, pages, size)
+
+
+def unboxed(top):
+    """A plot without a %%BoundingBox: its pages the printable area with a margin on each
+    side, as SelectPage places it (margins apart across and up)."""
+    work = tempfile.mkdtemp(dir=top)
+    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+    layout = dict(box=None, page=(0.3, 0.5, 3.0, 2.5))
+    eagleplot.plot(one, eagleplot.shapes(9, holes=False), **layout)
+    eagleplot.plot(two, eagleplot.shapes(10), **layout)
+    ps, pdf = os.path.join(work, "sorted.ps"), os.path.join(work, "sorted.pdf")
+    for out in (ps, pdf):
+        r = run([one, two, out])
+        if r.returncode != 0:
+            fail("a plot without a %%%%BoundingBox, %s: exit status %d" % (out, r.returncode))
+            return
+    qpdfcheck(pdf)
+    pages, size, _ = pdfinfo(pdf)
+    want = ((2 * 0.3 + 3.0) * 72, (2 * 0.5 + 2.5) * 72)
+    if pages != 1 or abs(size[0] - want[0]) > 0.01 or abs(size[1] - want[1]) > 0.01:
+        fail("a plot without a %%%%BoundingBox: %d pages of %s, not 1 of %s" % (pages, size, want))
+        return
+    compare("a plot without a %%BoundingBox", ps, pdf, False, 1, size)
 
 
 def layouts(top):
@@ -183,6 +220,15 @@ def document(top):
     info = subprocess.run(["pdfinfo", "-isodates", a], capture_output=True, text=True).stdout
     if "Title:           EAGLE Drawing (Ö) board.brd" not in info or "2023-11-14T22:13:20" not in info:
         fail("title or creation date not as the plot and SOURCE_DATE_EPOCH say:\n" + info)
+    # Creation dates across a leap day, and of a leap day of a century.
+    for epoch, date in (("1709251199", "2024-02-29T23:59:59"), ("1709251200", "2024-03-01T00:00:00"),
+                        ("951825600", "2000-02-29T12:00:00"), ("0", "1970-01-01T00:00:00")):
+        dated = os.path.join(work, "dated.pdf")
+        run([one, two, dated], {"SOURCE_DATE_EPOCH": epoch})
+        info = subprocess.run(["pdfinfo", "-isodates", dated], capture_output=True, text=True).stdout
+        got = re.search(r"^CreationDate:\s+(\S+)", info, re.M)
+        if not got or not got.group(1).startswith(date):
+            fail("SOURCE_DATE_EPOCH=%s: creation date %s, not %s" % (epoch, got and got.group(1), date))
     if b"/PrintScaling /None" not in data[0]:
         fail("no /PrintScaling /None")
     # The example PDF of the Windows zip is what VARNOK writes of the example pair.
@@ -207,22 +253,44 @@ def screens(top):
         fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
 
 
+# Prologs not as EAGLE writes them: a definition put in place of EAGLE's, by name, and the
+# operator the PDF refuses for it, or None where the PDF is made.
+PROLOGS = [
+    ("a bar drawn otherwise", {"b": "/b { % a bar drawn otherwise\n   /an exch def /y2 exch def /x2 exch def "
+                                    "/y1 exch def /x1 exch def\n   x1 EU y1 EU moveto x2 EU y2 EU lineto stroke } def"},
+     "b"),
+    ("a line binding its arguments in another order",
+     {"l": eagleplot.definition("l").replace("/y2 exch def /x2 exch def", "/x2 exch def /y2 exch def")}, "l"),
+    ("a string with an escaped parenthesis before the definitions",
+     {"EU": "/Note (one \\( unmatched) def\r\n" + eagleplot.definition("EU")}, None),
+]
+
+
 def refusals(top):
     """A prolog whose operator is not EAGLE's: refused, the help, status 2, nothing written;
-    its PostScript still made. A line the PDF cannot draw: status 1, the old PDF kept."""
-    work = tempfile.mkdtemp(dir=top)
-    other = {"b": "/b { % a bar drawn otherwise\n   /an exch def /y2 exch def /x2 exch def /y1 exch def /x1 exch def\n"
-                  "   x1 EU y1 EU moveto x2 EU y2 EU lineto stroke } def"}
-    one, two = pair(work, override=other)
-    out = os.path.join(work, "out.pdf")
-    r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
-    msg = "File >fill.ps< defines >b< otherwise than EAGLE: no PDF of it !"
-    if r.returncode != 2 or os.path.exists(out) or msg not in r.stderr.decode() or "Syntax:" not in r.stderr.decode():
-        fail("a bar defined otherwise: status %d, %s, screen:\n%s" % (r.returncode, os.path.exists(out),
-                                                                    r.stderr.decode()))
-    if run([one, two, os.path.join(work, "out.ps")]).returncode != 0:
-        fail("the PostScript of a plot with a bar defined otherwise failed")
+    its PostScript still made; one in EAGLE's form for all its other text made. A line the
+    PDF cannot draw: status 1, the old PDF kept."""
+    for what, override, refused in PROLOGS:
+        work = tempfile.mkdtemp(dir=top)
+        one, two = pair(work, override=override)
+        out = os.path.join(work, "out.pdf")
+        r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
+        screen = r.stderr.decode()
+        if refused is None:
+            if r.returncode != 0:
+                fail("%s: status %d: %s" % (what, r.returncode, said(r)))
+            else:
+                qpdfcheck(out)
+        else:
+            msg = "File >fill.ps< defines >%s< otherwise than EAGLE: no PDF of it !" % refused
+            if r.returncode != 2 or os.path.exists(out) or msg not in screen or "Syntax:" not in screen:
+                fail("%s: status %d, %s: %s" % (what, r.returncode, "written" if os.path.exists(out) else "none",
+                                                said(r)))
+        if run([one, two, os.path.join(work, "out.ps")]).returncode != 0:
+            fail("the PostScript of a plot with %s failed" % what)
 
+    work = tempfile.mkdtemp(dir=top)
+    out = os.path.join(work, "out.pdf")
     one, two = pair(tempfile.mkdtemp(dir=top), extra=["1 2 3 4 5 6 l"])
     with open(out, "wb") as f:
         f.write(b"%PDF-1.4 the old PDF")
@@ -230,8 +298,33 @@ def refusals(top):
     if r.returncode != 1 or open(out, "rb").read() != b"%PDF-1.4 the old PDF" or \
             "Line >1 2 3 4 5 6 l< cannot be drawn as PDF !" not in r.stderr.decode():
         fail("a line the PDF cannot draw: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
-    if len(os.listdir(work)) != 4:
+    if len(os.listdir(work)) != 1:
         fail("files left beside the output: %s" % sorted(os.listdir(work)))
+
+
+def bodylines(top):
+    """Body lines beyond the objects: "2 setlinecap" before tracks 6 mm wide, whose square
+    ends the PDF draws as the PostScript does; tracks at negative coordinates, rounded to
+    the content's micrometres as those at positive ones are, halves away from zero."""
+    work = tempfile.mkdtemp(dir=top)
+    tracks = ["%d 100000 %d 300000 60000 l" % (x, x + 40000) for x in range(80000, 560000, 60000)]
+    signed = ["-15 -25 -35 -45 100 l", "15 25 35 45 100 l", "-14 -16 -4 -6 100 l"]
+    one, two = pair(work, extra=["2 setlinecap"] + tracks + signed)
+    ps, pdf = os.path.join(work, "sorted.ps"), os.path.join(work, "sorted.pdf")
+    for out in (ps, pdf):
+        r = run([one, two, out])
+        if r.returncode != 0:
+            fail("body lines, %s: exit status %d: %s" % (os.path.basename(out), r.returncode, said(r)))
+            return
+    qpdfcheck(pdf)
+    plain = os.path.join(work, "plain.pdf")
+    subprocess.run(["qpdf", "--stream-data=uncompress", pdf, plain], check=True)
+    content = open(plain, "rb").read()
+    for line, drawn in zip(signed, (b"\n-2 -3 m\n-4 -5 l\n", b"\n2 3 m\n4 5 l\n", b"\n-1 -2 m\n0 -1 l\n")):
+        if drawn not in content:
+            fail("%s: not drawn as %r in the PDF's content" % (line, drawn))
+    _, size, _ = pdfinfo(pdf)
+    compare("2 setlinecap", ps, pdf, False, 1, size)
 
 
 def readpgm(path):
@@ -256,14 +349,15 @@ def ticks(line):
     return [(m.start() + m.end() - 1) / 2 for m in re.finditer(rb"[\x00-\x7f]+", line)]
 
 
-def span(lines):
-    """Of the lines given, those that cross eleven evenly spaced ticks (the tens of a 100 mm
-    scale): the distance from the first tick to the last, in millimetres at DPI."""
+def span(lines, count=11):
+    """Of the lines given, those that cross count evenly spaced ticks (the tens of a 100 mm
+    scale, of a 4 in one 5): the distance from the first tick to the last, in millimetres
+    at DPI."""
     found = []
     for line in lines:
         t = ticks(line)
         gaps = [b - a for a, b in zip(t, t[1:])]
-        if len(t) == 11 and max(gaps) - min(gaps) <= 3:
+        if len(t) == count and max(gaps) - min(gaps) <= 3:
             found.append((t[-1] - t[0]) * 25.4 / DPI)
     return found
 
@@ -302,15 +396,19 @@ def rulers(top):
             w, h, px = readpgm(target)
             os.remove(target)
             # The board's corner at the margins, 18 points; the scale across 111 mm above
-            # it (above the upright scale), the upright 6 mm right of its 60 mm, each
-            # crossed 3 mm from its baseline, where only the tens' ticks reach.
+            # it (above the upright scale), the inch scale 10 mm above that, the upright
+            # 6 mm right of its 60 mm, each crossed 3 mm from its baseline, where only the
+            # tens' ticks reach.
             x0, y0 = 18 * DPI / 72, h - 18 * DPI / 72
             row = round(y0 - (111 + 3) * fy * kmm)
+            inchrow = round(y0 - (121 + 3) * fy * kmm)
             column = round(x0 + (66 + 3) * fx * kmm)
             across = span(px[y * w:(y + 1) * w] for y in range(row - 30, row + 30))
+            inches = span((px[y * w:(y + 1) * w] for y in range(inchrow - 30, inchrow + 30)), 5)
             rows = slice(w * round(y0 - 103 * fy * kmm), w * round(y0 + kmm))  # the upright scale alone
             up = span(px[rows][column + d::w] for d in range(-30, 30))
-            for what, got, want in (("across", across, 100 * fx), ("up", up, 100 * fy)):
+            for what, got, want in (("across", across, 100 * fx), ("4 in across", inches, 101.6 * fx),
+                                    ("up", up, 100 * fy)):
                 if got:
                     print("ruler %s, %s %s: %.3f to %.3f mm" % (" ".join(aids), name, what, min(got), max(got)))
                 if not got or any(abs(v - want) > 0.05 for v in got):
@@ -332,9 +430,11 @@ def main():
     with tempfile.TemporaryDirectory() as top:
         rulers(top)
         layouts(top)
+        unboxed(top)
         document(top)
         screens(top)
         refusals(top)
+        bodylines(top)
     if failures:
         print("%d failures" % len(failures))
         return 1

@@ -348,6 +348,15 @@ with tempfile.TemporaryDirectory() as work:
     one, two = derived("away", ".ps", away)
     aidsonboard("a board away from the extents' origin: ", work, Layout("away", ".ps"), one, two)
 
+    # A board whose lower left corner has x and y apart: a pad 15 mm below its outline, the
+    # extents reaching down to hold it and the negative's black.
+    def low(text):
+        text = text.replace("/MinDrawY -31750 EU def", "/MinDrawY -231750 EU def")
+        return text.replace("% Dimension\r\n", "762000 -150000 68580 p\r\n% Dimension\r\n")
+
+    one, two = derived("low", ".ps", low)
+    aidsonboard("a board whose corner has x and y apart: ", work, Layout("low", ".ps"), one, two)
+
     # Turned on the page: the board's x down the paper from the top, its y across.
     def turn(text):
         return text.replace("/RotateDrawing 0 0 ne def", "/RotateDrawing 1 0 ne def")
