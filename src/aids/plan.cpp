@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 #include "aids/ruler.h"
 
@@ -28,22 +27,24 @@ Box millionths(const Box& b) { return {millionths(b.x0), millionths(b.y0), milli
 
 bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
 
-// The scale's factors along the drawing's x and y.
-std::pair<double, double> factors(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+// The scale: its factors along the drawing's x and y (1 without it), about the board's
+// lower left corner.
+drawing::Scaling scaling(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
     if (turned(frame, kind)) return {aids.scaley, aids.scalex};
     return {aids.scalex, aids.scaley};
 }
 
-// Where the drawing's x, y goes under the scale, about the box's lower left corner.
-Box scaled(const Box& b, const Box& about, std::pair<double, double> f) {
-    return {about.x0 + (b.x0 - about.x0) * f.first, about.y0 + (b.y0 - about.y0) * f.second,
-            about.x0 + (b.x1 - about.x0) * f.first, about.y0 + (b.y1 - about.y0) * f.second};
+// Where the drawing's box b goes under the scale, which holds the corner it names of the
+// board d.
+Box scaled(const Box& b, const Box& d, const drawing::Scaling& s) {
+    const double x = s.right ? d.x1 : d.x0, y = s.top ? d.y1 : d.y0;
+    return {x + (b.x0 - x) * s.x, y + (b.y0 - y) * s.y, x + (b.x1 - x) * s.x, y + (b.y1 - y) * s.y};
 }
 
 // The negative's black in the drawing's coordinates, 1 mm around the board once scaled
 // (the factors are 1 without the scale).
-Box blackbox(const Box& b, std::pair<double, double> f) {
-    const double mx = kBlackMargin / f.first, my = kBlackMargin / f.second;
+Box blackbox(const Box& b, const drawing::Scaling& s) {
+    const double mx = kBlackMargin / s.x, my = kBlackMargin / s.y;
     return {b.x0 - mx, b.y0 - my, b.x1 + mx, b.y1 + my};
 }
 
@@ -57,7 +58,7 @@ Box rulerdrawn(const PrintAids& aids, const Box& d) {
 // The box the whole EPS drawing takes under the aids, in points of its page: the old box
 // scaled with the drawing, the negative's black and the ruler.
 Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old) {
-    const auto f = factors(aids, frame, Kind::eps);
+    const auto f = scaling(aids, frame, Kind::eps);
     Box b = scaled(old, d, f);
     if (aids.negative) b = drawing::united(b, scaled(blackbox(d, f), d, f));
     if (aids.ruler) b = drawing::united(b, scaled(rulerdrawn(aids, d), d, f));
@@ -84,7 +85,7 @@ bool scalefits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
     const auto& d = drawn.box;
     const auto page = printable(frame, drawn);
     if (!aids.scale || kind != Kind::ps || !d || !page) return true;
-    const Box s = scaled(*d, *d, factors(aids, frame, kind));
+    const Box s = scaled(*d, *d, scaling(aids, frame, kind));
     const auto within = [&](double got, double edge, double was, bool low) {
         return low ? got >= std::min(edge, was) - kSlack : got <= std::max(edge, was) + kSlack;
     };
@@ -98,7 +99,7 @@ bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
     if (!aids.ruler || !d || kind == Kind::eps) return true;
     const auto page = printable(frame, drawn);
     if (!page) return true;
-    const Box r = aids.scale ? scaled(rulerbox(*d), *d, factors(aids, frame, kind)) : rulerbox(*d);
+    const Box r = aids.scale ? scaled(rulerbox(*d), *d, scaling(aids, frame, kind)) : rulerbox(*d);
     // The ruler starts at the board's lower left corner, so only its right and top edges
     // can reach past what the board does.
     return r.x1 <= page->x1 + kSlack && r.y1 <= page->y1 + kSlack;
@@ -106,9 +107,9 @@ bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
 
 // The page matrix and the black, on the board's area.
 void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, Kind kind, AidPlan& plan) {
-    const auto f = factors(aids, frame, kind);
+    const drawing::Scaling f = scaling(aids, frame, kind);
     plan.area = millionths(d);
-    if (aids.scale) plan.scale = drawing::Scaling{millionths(f.first), millionths(f.second)};
+    if (aids.scale) plan.scale = drawing::Scaling{millionths(f.x), millionths(f.y), f.right, f.top};
     if (aids.mirror) plan.mirror = turned(frame, kind) ? drawing::Mirror::y : drawing::Mirror::x;
     if (aids.negative) {
         const Box b = blackbox(d, f);
