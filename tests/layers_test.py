@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Holds every source file to the layers: a file includes headers of its own layer and of
-the layers it stands on, never of one above it, and sorting never includes the console;
-the platform's own headers are included by the system layer and the terminal alone."""
+the layers it stands on, never of one above it: sorting includes neither the console nor
+the print aids, and the aids never the console; the platform's own headers are included
+by the system layer and the terminal alone."""
 import pathlib
 import re
 import sys
@@ -12,8 +13,9 @@ ALLOWED = {
     "drawing": {"drawing"},
     "console": {"os", "console"},
     "sorting": {"os", "drawing", "sorting"},
-    "checks": {"os", "console", "drawing", "sorting", "checks"},
-    "run": {"os", "console", "drawing", "sorting", "checks", "run"},
+    "aids": {"os", "drawing", "sorting", "aids"},
+    "checks": {"os", "console", "drawing", "sorting", "aids", "checks"},
+    "run": {"os", "console", "drawing", "sorting", "aids", "checks", "run"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent|emscripten)\.h|sys/[^>]+)>', re.M)

@@ -243,14 +243,17 @@ def document(top):
 
 
 def screens(top):
-    """The screen of a PDF run is that of the PostScript run, with a line more."""
+    """The screen of a PDF run is that of the PostScript run, with a line more: with the
+    aids on tiles too, whose lines the PDF draws from their plan but the total counts."""
     work = tempfile.mkdtemp(dir=top)
     one, two = pair(work)
-    ps = run([one, two, os.path.join(work, "x.ps")]).stderr.decode()
-    pdf = run([one, two, os.path.join(work, "x.pdf")]).stderr.decode()
+    tiles = generated(work, "tiles")[:2]
     line = "Output as PDF, to print at 100%"
-    if pdf.replace("x.pdf", "x.ps").replace(line + "\r\n", "").replace(line + "\n", "") != ps or line not in pdf:
-        fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
+    for pair_, aids in (((one, two), []), (tiles, AIDS[-1])):
+        ps = run(aids + list(pair_) + [os.path.join(work, "x.ps")]).stderr.decode()
+        pdf = run(aids + list(pair_) + [os.path.join(work, "x.pdf")]).stderr.decode()
+        if pdf.replace("x.pdf", "x.ps").replace(line + "\r\n", "").replace(line + "\n", "") != ps or line not in pdf:
+            fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
 
 
 # Prologs not as EAGLE writes them: a definition put in place of EAGLE's, by name, and the

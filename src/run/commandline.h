@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "aids/options.h"
 #include "console/messages.h"
-#include "sorting/printaids.h"
 
 namespace varnok {
 

@@ -7,8 +7,8 @@
 
 #include "console/screen.h"
 #include "os/file.h"
+#include "run/exitstatus.h"
 #include "run/greeting.h"
-#include "run/run.h"
 
 namespace varnok {
 

@@ -1,6 +1,7 @@
 // The order of the whole run, from the command line to the total, and all it says.
 #include "run/run.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "aids/extents.h"
+#include "aids/plan.h"
+#include "aids/pslines.h"
 #include "checks/checks.h"
 #include "console/conio.h"
 #include "console/liverows.h"
@@ -17,13 +21,11 @@
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/helpversion.h"
-#include "sorting/drawnwalk.h"
+#include "sorting/bodylines.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
 #include "sorting/pdfplot.h"
-#include "sorting/printaids.h"
 #include "sorting/prologframe.h"
-#include "sorting/ruler.h"
 #include "sorting/threads.h"
 
 namespace varnok {
@@ -96,10 +98,13 @@ bool small(const Inputs& inputs) {
     return true;
 }
 
-// The print aids asked for, and what the first plot's prolog tells them.
+// The print aids asked for, what the first plot's prolog and both bodies tell them, and
+// their plan.
 struct Aids {
     const CommandLine& command;
     PlotFrame frame;
+    Drawn drawn;
+    drawing::AidPlan plan;
     bool any() const { return command.aids.any(); }
 };
 
@@ -111,8 +116,8 @@ std::string nowdate() {
 
 // For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
 // message (and the usage, for a prolog whose definitions are not EAGLE's).
-int checkpdf(const CommandLine& command, Input& first, const PlotFrame& frame, PdfPlan& plan) {
-    if (!readpdfsetup(first.in, first.layout, frame, plan.setup)) {
+int checkpdf(const Aids& aids, Input& first, PdfPlan& plan) {
+    if (!readpdfsetup(first.in, first.layout, aids.frame, plan.setup)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
     }
@@ -121,57 +126,63 @@ int checkpdf(const CommandLine& command, Input& first, const PlotFrame& frame, P
         hilfetext();
         return kExitUsage;
     }
-    plan.aids = command.aids;
+    plan.aids = aids.plan;
     plan.document.title = plan.setup.title;
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
     plan.document.creationdate = epoch != nullptr ? pdfdate(epoch) : nowdate();
     return kExitOk;
 }
 
-// Whether the first plot can take every aid asked for: kExitOk, or the status after its
-// message (and where the usage is, for an aid that the plot cannot take). The aids placed
-// on the board read what both plots draw, every page.
+// What both bodies draw, for the aids placed on the board: both at once, the second in a
+// thread of its own unless both are small. False after the message of a read error.
+bool walkdrawn(Aids& aids, Inputs& inputs) {
+    std::array<Drawn, kInputs> drawn{};
+    std::array<bool, kInputs> read{};
+    const auto walk = [&](std::size_t i) { read[i] = readdrawn(inputs[i].in, inputs[i].layout, drawn[i]); };
+    if (kThreads && !small(inputs)) {
+        bothatonce([&] { walk(0); }, [&] { walk(1); });
+    } else {
+        walk(0);
+        walk(1);
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (!read[i]) {
+            sayfailure(kCannotRead, inputs[i].name);
+            return false;
+        }
+        adddrawn(aids.drawn, drawn[i]);
+    }
+    return true;
+}
+
+// Whether the first plot can take every aid asked for, with the aids' plan: kExitOk, or
+// the status after its message (and where the usage is, for an aid that the plot cannot
+// take).
 int checkaids(Aids& aids, Inputs& inputs) {
     if (!aids.any()) return kExitOk;
+    const PrintAids& asked = aids.command.aids;
     Input& first = inputs[0];
-    if (needsdrawn(aids.command.aids)) {
-        // Both bodies at once, the second in a thread of its own unless both are small.
-        std::array<Drawn, kInputs> drawn{};
-        std::array<bool, kInputs> read{};
-        const auto walk = [&](std::size_t i) { read[i] = readdrawn(inputs[i].in, inputs[i].layout, drawn[i]); };
-        if (kThreads && !small(inputs)) {
-            bothatonce([&] { walk(0); }, [&] { walk(1); });
-        } else {
-            walk(0);
-            walk(1);
-        }
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            if (!read[i]) {
-                sayfailure(kCannotRead, inputs[i].name);
-                return kExitFailed;
-            }
-            adddrawn(aids.frame.drawn, drawn[i]);
-        }
-    }
+    if (needsdrawn(asked) && !walkdrawn(aids, inputs)) return kExitFailed;
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
-        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame);
+        const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, aids.drawn);
         if (lack == Lack::none) continue;
         sayfailure(lack == Lack::hole ? kNoHoleOperator : kNoDrawingArea, given, first.name);
         usagehint();
         return kExitUsage;
     }
-    if (aids.command.aids.ruler && !aids.frame.drawn.box) {
+    aids.plan = planaids(asked, aids.frame, aids.drawn, first.layout.kind);
+    if (asked.ruler && !aids.drawn.box) {
         sayfailure(kNoDrawingArea, "--ruler", first.name);
         usagehint();
         return kExitUsage;
     }
-    if (aids.command.aids.ruler && !rulerfits(aids.command.aids, aids.frame, first.layout.kind)) {
+    if (!aids.plan.rulerfits) {
         sayfailure(kRulerPastPage, first.name);
         usagehint();
         return kExitUsage;
     }
-    if (!scalefits(aids.command.aids, aids.frame, first.layout.kind)) {
+    if (!aids.plan.scalefits) {
         sayfailure(kScalePastPage, aids.command.given[static_cast<std::size_t>(Aid::scale)], first.name);
         usagehint();
         return kExitUsage;
@@ -179,11 +190,20 @@ int checkaids(Aids& aids, Inputs& inputs) {
     return kExitOk;
 }
 
-// The ruler's lines on every page, after the aids' own.
-std::string ruler(const Aids& aids) {
-    const PrintAids& a = aids.command.aids;
-    return a.ruler && aids.frame.drawn.box ? rulerlines(*aids.frame.drawn.box, a.negative) : std::string();
-}
+// The aids' lines of the sorted PostScript, counted in the total. A PDF draws the aids
+// from their plan instead: its sorted PostScript leaves them out, and the total counts
+// them as the PostScript has them.
+struct AidLines {
+    std::string text;
+    bool written = true;
+    void put(TextWriter& out, std::int64_t& znr) const {
+        if (written) {
+            writelines(out, text, znr);
+        } else {
+            znr += std::count(text.begin(), text.end(), '\n');
+        }
+    }
+};
 
 // Opens the output and copies the first plot's prolog into it, and the aids' setup
 // behind it.
@@ -197,9 +217,8 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
         saycannotwrite(outputfile, out);
         return false;
     }
-    const Kind kind = inputs[0].layout.kind;
-    const std::string boxline = aids.any() ? boundingboxline(aids.command.aids, aids.frame, kind) : "";
-    const std::string hiresline = aids.any() ? hiresboxline(aids.command.aids, aids.frame, kind) : "";
+    const std::string boxline = boundingboxline(aids.plan);
+    const std::string hiresline = hiresboxline(aids.plan);
     if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline, hiresline);
         fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
@@ -209,13 +228,13 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
         // The PDF's pages start where the sorted PostScript's drawing does, and an EPS's
         // page is the box its %%BoundingBox line now says.
         pdf->drawingstart = out.out().written();
-        if (!boxline.empty()) pdf->setup.boundingbox = readboundingbox(boxline);
+        if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
     }
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
     if (aids.any()) {
-        writelines(out.out(), aidsetup(aids.command.aids, aids.frame, kind) + ruler(aids), znr);
+        AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), znr);
         cprintf("%s\n\r", aidsline(aids.command));
     }
     return true;
@@ -258,7 +277,7 @@ enum class Next { done, page, differ };
 
 // After a page of both plots: whether both go on with the same further page, whose first
 // line is then written, and the aids' lines for the page.
-Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_view pagelines, std::int64_t& znr) {
+Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, const AidLines& pagelines, std::int64_t& znr) {
     std::array<std::string, kInputs> headers;
     std::array<bool, kInputs> more{};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -269,13 +288,13 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, std::string_
     out.out().write(kBodyEnd);
     out.out().write(headers[0]);
     znr += 2;
-    writelines(out.out(), pagelines, znr);
+    pagelines.put(out.out(), znr);
     return Next::page;
 }
 
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
-bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, std::string_view pagelines,
+bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, const AidLines& pagelines,
                std::int64_t& znr) {
     for (;;) {
         Ends ends{};
@@ -364,7 +383,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     inputs[1].name = command.names[1];
     const char* outputfile = command.names[2];
     if (!checkall(inputs, outputfile)) return kExitFailed;
-    Aids aids{command, {}};
+    Aids aids{command, {}, {}, {}};
     // The first plot's prolog, read once for the aids and the PDF's page.
     if ((aids.any() || command.pdf) && !readframe(inputs[0].in, inputs[0].layout, aids.frame)) {
         sayfailure(kCannotRead, inputs[0].name);
@@ -373,10 +392,9 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (const int status = checkaids(aids, inputs); status != kExitOk) return status;
     PdfPlan plan;
     if (command.pdf) {
-        if (const int status = checkpdf(command, inputs[0], aids.frame, plan); status != kExitOk) return status;
+        if (const int status = checkpdf(aids, inputs[0], plan); status != kExitOk) return status;
     }
-    const std::string pagelines =
-        aids.any() ? aidpage(command.aids, aids.frame, inputs[0].layout.kind) + ruler(aids) : std::string();
+    const AidLines pagelines{aidpage(aids.plan), !command.pdf};
     SortedOutput out;
     if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
     RowMark filtering;

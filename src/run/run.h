@@ -2,11 +2,9 @@
 // page, closing line.
 #pragma once
 
-namespace varnok {
+#include "run/exitstatus.h"
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
+namespace varnok {
 
 // Runs the program on its command line and returns the exit status.
 int run(int argc, const char* const* argv);

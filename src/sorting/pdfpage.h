@@ -10,7 +10,6 @@
 
 #include "drawing/forms.h"
 #include "sorting/plotformat.h"
-#include "sorting/printaids.h"
 #include "sorting/prologframe.h"
 #include "sorting/textfile.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "drawing/number.h"
@@ -22,7 +22,6 @@ namespace {
 constexpr std::size_t kReadSize = 1 << 18;
 constexpr std::size_t kMaxLine = 4096;        // a longer line is no drawing object
 constexpr std::size_t kContentChunk = 1 << 18;  // content handed to the file at a time
-constexpr std::size_t kMaxOperands = 64;        // on the aids' lines' stack
 
 // The sorted PostScript a line at a time, CRs dropped, from an open handle.
 class LineReader {
@@ -80,139 +79,34 @@ bool pagestart(const std::string& line, std::int64_t& row, std::int64_t& column)
     return std::from_chars(r.ptr + 1, end, column).ec == std::errc();
 }
 
-// The print aids' PostScript lines, between a page's set-up and its drawing objects: the
-// few operators they are written with, on numbers and the names they define. Procedures
-// (the hole operator wrapped) are passed over: the holes follow the aids as the plan says.
-class AidLines {
-public:
-    // Reads a line; false when it holds anything else.
-    bool line(std::string_view s, std::string& content, drawing::ContentWriter& writer, double& gray) {
-        std::size_t i = 0;
-        while (i < s.size()) {
-            if (s[i] == ' ' || s[i] == '\t') {
-                ++i;
-                continue;
-            }
-            if (s[i] == '%' && depth_ == 0) return true;
-            std::size_t end = i + 1;
-            if (s[i] != '{' && s[i] != '}') {
-                while (end < s.size() && std::string_view(" \t{}%").find(s[end]) == std::string_view::npos) ++end;
-            }
-            if (!token(s.substr(i, end - i), content, writer, gray)) return false;
-            i = end;
-        }
-        return true;
-    }
-    // Whether a procedure is still open: its lines belong to it.
-    bool open() const { return depth_ > 0; }
+// A number in the form of the aids' page matrix.
+std::string points(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return buf;
+}
 
-private:
-    struct Item {
-        enum Kind { number, literal, other } kind = number;
-        double v = 0;
-        std::string name;
-    };
-
-    bool numbers(std::size_t n) const {
-        if (stack_.size() < n) return false;
-        for (std::size_t k = stack_.size() - n; k < stack_.size(); ++k) {
-            if (stack_[k].kind != Item::number) return false;
+// The blank-separated words of a line up to a comment.
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size() && s[i] != '%') {
+        if (s[i] == ' ' || s[i] == '\t') {
+            ++i;
+            continue;
         }
-        return true;
+        std::size_t end = i + 1;
+        while (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != '%') ++end;
+        out.push_back(s.substr(i, end - i));
+        i = end;
     }
-    double pop() {
-        const double v = stack_.back().v;
-        stack_.pop_back();
-        return v;
-    }
-    static std::string points(double v) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.6f", v);
-        return buf;
-    }
-
-    bool token(std::string_view t, std::string& content, drawing::ContentWriter& writer, double& gray) {
-        if (depth_ > 0 || t == "{") {
-            depth_ += t == "{" ? 1 : t == "}" ? -1 : 0;
-            if (depth_ == 0) stack_.push_back({Item::other, 0, {}});
-            return true;
-        }
-        // The aids' lines hold a few operands at a time; more is no line of theirs.
-        if (stack_.size() > kMaxOperands) return false;
-        if (const auto v = numberof(t)) {
-            stack_.push_back({Item::number, *v, {}});
-            return true;
-        }
-        if (t.size() > 1 && t[0] == '/') {
-            stack_.push_back({Item::literal, 0, std::string(t.substr(1))});
-            return true;
-        }
-        for (const auto& [name, value] : names_) {
-            if (name == t) {
-                stack_.push_back(value);
-                return true;
-            }
-        }
-        if (t == "def" || t == "load") {
-            if (stack_.size() < (t == "def" ? 2u : 1u)) return false;
-            if (t == "load") {
-                stack_.back() = {Item::other, 0, {}};
-                return true;
-            }
-            const Item value = stack_.back();
-            stack_.pop_back();
-            if (stack_.back().kind != Item::literal) return false;
-            const std::string name = stack_.back().name;
-            stack_.pop_back();
-            // The aids define names of their own, and wrap the hole operator.
-            if (!name.starts_with("VARNOK-") && !(name == "h" && value.kind == Item::other)) return false;
-            std::erase_if(names_, [&](const auto& n) { return n.first == name; });
-            names_.emplace_back(name, value);
-            return true;
-        }
-        if (t == "neg" || t == "EU") {
-            if (!numbers(1)) return false;
-            stack_.back().v = t == "neg" ? -stack_.back().v : stack_.back().v * drawing::kPointsPerUnit;
-            return true;
-        }
-        if (t == "add" || t == "sub" || t == "mul" || t == "div") {
-            if (!numbers(2)) return false;
-            const double b = pop(), a = pop();
-            if (t == "div" && b == 0) return false;
-            stack_.push_back({Item::number, t == "add" ? a + b : t == "sub" ? a - b : t == "mul" ? a * b : a / b, {}});
-            return true;
-        }
-        if (t == "translate" || t == "scale") {
-            if (!numbers(2)) return false;
-            const double y = pop(), x = pop();
-            content += t == "translate" ? "1 0 0 1 " + points(x) + " " + points(y) + " cm\n"
-                                        : points(x) + " 0 0 " + points(y) + " 0 0 cm\n";
-            return true;
-        }
-        if (t == "setgray") {
-            if (!numbers(1)) return false;
-            gray = std::clamp(pop(), 0.0, 1.0);
-            writer.setgray(gray);
-            return true;
-        }
-        if (t == "rectfill") {
-            if (!numbers(4)) return false;
-            const double h = pop(), w = pop(), y = pop(), x = pop();
-            writer.fillrect(x, y, w, h, content);
-            return true;
-        }
-        return false;
-    }
-
-    std::vector<Item> stack_;
-    std::vector<std::pair<std::string, Item>> names_;
-    int depth_ = 0;
-};
+    return out;
+}
 
 class PageWriter {
 public:
     PageWriter(const PdfPlan& plan, PdfFile& pdf) : plan_(plan), pdf_(pdf) {
-        if (plan.aids.drill > 0) drillcap_ = plan.aids.drill / drawing::kPointsPerUnit;
+        if (plan.aids.holes.cap > 0) drillcap_ = plan.aids.holes.cap / drawing::kPointsPerUnit;
     }
 
     void begin(std::int64_t row, std::int64_t column) {
@@ -223,20 +117,83 @@ public:
         writer_.startpage(0);
         gray_ = 0;
         units_ = false;
+        drawaids();
     }
 
     // Draws a line that is a drawing object of the prolog, sets the gray, cap or join
-    // ("0.5 setgray", "1 setlinecap"), or is one of the aids' lines; false for any other.
+    // ("0.5 setgray", "1 setlinecap") or is a comment; false for any other.
     bool draw(const std::string& line) {
         drawing::Shape shape;
-        if (aids_.open() || !drawing::readshape(line, shape)) return state(line);
+        if (!drawing::readshape(line, shape)) return state(line);
         if (plan_.setup.prolog.form(std::string_view(&shape.op, 1)) != drawing::Form::eagle) return false;
+        return drawshape(shape);
+    }
+
+    void end() {
+        content_ += "Q\n";
+        pdf_.content(content_);
+        content_.clear();
+        pdf_.endpage();
+    }
+
+private:
+    // The drawing's objects are written in the content's units, the aids' page matrix
+    // and black, and every gray, in points.
+    void units(bool plot) {
+        if (plot == units_) return;
+        const double unit = drawing::kPointsPerUnit * drawing::kUnitsPerNumber;
+        const double k = plot ? unit : 1 / unit;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.12g 0 0 %.12g 0 0 cm\n", k, k);
+        content_ += buf;
+        units_ = plot;
+    }
+
+    void setgray(double gray) {
+        units(false);
+        gray_ = std::clamp(gray, 0.0, 1.0);
+        writer_.setgray(gray_);
+    }
+
+    void translate(double x, double y) { content_ += "1 0 0 1 " + points(x) + " " + points(y) + " cm\n"; }
+    void scale(double x, double y) { content_ += points(x) + " 0 0 " + points(y) + " 0 0 cm\n"; }
+
+    // The aids at the start of every page, as the plan places them: the scale about its
+    // anchor, the mirror, the negative's black, the ruler.
+    void drawaids() {
+        const drawing::AidPlan& a = plan_.aids;
+        if (a.scale) {
+            const drawing::Point at = a.anchor();
+            translate(at.x, at.y);
+            scale(a.scale->x, a.scale->y);
+            translate(-at.x, -at.y);
+        }
+        if (a.mirror == drawing::Mirror::y) {
+            translate(0, a.mirrorsum());
+            scale(1, -1);
+        } else if (a.mirror == drawing::Mirror::x) {
+            translate(a.mirrorsum(), 0);
+            scale(-1, 1);
+        }
+        if (a.black) {
+            setgray(0);
+            const drawing::Rect r = a.blackrect();
+            writer_.fillrect(r.x, r.y, r.w, r.h, content_);
+            setgray(1);
+        }
+        if (a.ruler.empty()) return;
+        setgray(0);
+        for (const drawing::Shape& line : a.ruler) drawshape(line);
+        if (a.black) setgray(1);
+    }
+
+    bool drawshape(drawing::Shape shape) {
         if (shape.op == 'h' && drillcap_ > 0 && shape.v[2] > drillcap_) shape.v[2] = drillcap_;
         const drawing::Drawn drawn = drawing::outline(shape, outline_);
         if (drawn == drawing::Drawn::bad) return false;
         if (drawn == drawing::Drawn::nothing) return true;
         units(true);
-        if (outline_.paint == drawing::Paint::hole && plan_.aids.negative) {
+        if (outline_.paint == drawing::Paint::hole && plan_.aids.holes.black) {
             // The negative's holes are black, whatever the gray.
             outline_.paint = drawing::Paint::fill;
             writer_.setgray(0);
@@ -252,51 +209,29 @@ public:
         return true;
     }
 
-    void end() {
-        content_ += "Q\n";
-        pdf_.content(content_);
-        content_.clear();
-        pdf_.endpage();
-    }
-
-private:
-    // The drawing's objects are written in the content's units, the aids' lines in points.
-    void units(bool plot) {
-        if (plot == units_) return;
-        const double unit = drawing::kPointsPerUnit * drawing::kUnitsPerNumber;
-        const double k = plot ? unit : 1 / unit;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.12g 0 0 %.12g 0 0 cm\n", k, k);
-        content_ += buf;
-        units_ = plot;
-    }
-
+    // "N setlinecap" and "N setlinejoin" (0, 1 or 2), "N setgray", a comment or a blank line.
     bool state(const std::string& line) {
-        const std::size_t blank = line.find(' ');
-        if (!aids_.open() && blank != std::string::npos && blank > 0) {
-            const std::string_view op = std::string_view(line).substr(blank + 1);
-            const auto n = numberof(std::string_view(line).substr(0, blank));
-            const double v = n.value_or(-1);
-            const bool number = n.has_value();
-            const bool whole = v == 0 || v == 1 || v == 2;
-            if (number && op == "setlinecap" && whole) {
-                writer_.setcap(static_cast<int>(v));
-                return true;
-            }
-            if (number && op == "setlinejoin" && whole) {
-                writer_.setjoin(static_cast<int>(v));
-                return true;
-            }
+        const std::vector<std::string_view> w = words(line);
+        const auto n = w.size() == 2 ? numberof(w[0]) : std::nullopt;
+        const double v = n.value_or(-1);
+        const bool whole = v == 0 || v == 1 || v == 2;
+        if (n && whole && w[1] == "setlinecap") {
+            writer_.setcap(static_cast<int>(v));
+            return true;
+        }
+        if (n && whole && w[1] == "setlinejoin") {
+            writer_.setjoin(static_cast<int>(v));
+            return true;
         }
         units(false);
-        return aids_.line(line, content_, writer_, gray_);
+        if (n && w[1] == "setgray") setgray(v);
+        return w.empty() || (n && w[1] == "setgray");
     }
 
     const PdfPlan& plan_;
     PdfFile& pdf_;
     drawing::ContentWriter writer_;
     drawing::Outline outline_;
-    AidLines aids_;
     std::string content_;
     double gray_ = 0;
     bool units_ = false;   // the content's coordinates are its units, not points

@@ -204,7 +204,6 @@ private:
 
 }  // namespace
 
-std::optional<Box> readboundingbox(std::string_view line) { return boundingbox(line, "%%BoundingBox:"); }
 
 bool eachprologline(TextReader& in, const Layout& layout, const std::function<void(std::string_view)>& take) {
     if (!in.seek(0)) return false;

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "drawing/page.h"
-#include "sorting/drawnwalk.h"
 #include "sorting/plotformat.h"
 #include "sorting/textfile.h"
 
@@ -32,15 +31,10 @@ struct PlotFrame {
     std::optional<Box> boundingbox;  // its %%BoundingBox, in points of the page
     std::optional<Box> hiresbox;     // its %%HiResBoundingBox
     PageSetup page;                  // what it defines of the page set-up, in points
-    Drawn drawn;                     // what both plots' bodies draw, where an aid needs it
 };
 
 // Reads the prolog (everything before the body) for the frame; false on a read error.
 bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame);
-
-// "%%BoundingBox: llx lly urx ury", numbers; none for "(atend)", an empty box or anything
-// else.
-std::optional<Box> readboundingbox(std::string_view line);
 
 // Calls take for every line of the prolog (everything before the body), without its line
 // end, a line longer than 4096 characters cut there; false on a read error.

@@ -1,7 +1,6 @@
-// A plain walk over a plot's body, every page, for what its drawing lines draw: the box
-// the board's objects reach (for the print aids that are placed on the board itself), the
-// pages it is laid out on, and whether it holds a hole line. Taken only where asked for:
-// the sorting's own walk stays as fast without it.
+// What both plots' bodies draw, for the print aids placed on the board itself: the box
+// the board's objects reach and the pages it is laid out on. Walked only where an aid
+// asks for it: the sort's own walk stays as fast without it.
 #pragma once
 
 #include <optional>
@@ -21,9 +20,5 @@ struct Drawn {
 bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn);
 // Adds what another plot draws.
 void adddrawn(Drawn& drawn, const Drawn& more);
-
-// True when the body holds a line that draws a hole, as far as it is read without a
-// read error (failed() tells).
-bool holdsholes(TextReader& in, const Layout& layout);
 
 }  // namespace varnok

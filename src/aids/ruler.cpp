@@ -1,16 +1,14 @@
-// The ruler's ticks and labels as lines of the plot's own line operator "x1 y1 x2 y2 w l",
-// the labels in a stroked figure font of its own, so that no font is needed.
-#include "sorting/ruler.h"
+// The ruler's ticks and labels as lines "x1 y1 x2 y2 w l" in whole plot units, as the
+// plot's own are, the labels in a stroked figure font of its own, so that no font is
+// needed.
+#include "aids/ruler.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
 #include <string_view>
-#include <vector>
-
-#include "drawing/shape.h"
-#include "sorting/drawnwalk.h"
 
 namespace varnok {
 
@@ -49,16 +47,18 @@ std::span<const Stroke> glyph(char c) {
     return {};
 }
 
-std::string number(double v) { return std::to_string(std::llround(v)); }
+using Strokes = std::vector<drawing::Shape>;
 
-void line(std::string& out, double x1, double y1, double x2, double y2) {
-    out += number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2) + " " + number(kWidth) + " l\n";
+double whole(double v) { return static_cast<double>(std::llround(v)); }
+
+void line(Strokes& out, double x1, double y1, double x2, double y2) {
+    out.push_back({'l', {whole(x1), whole(y1), whole(x2), whole(y2), whole(kWidth)}});
 }
 
 double textwidth(std::string_view text) { return kAdvance * static_cast<double>(text.size()) - (kAdvance - kGlyphW); }
 
 // A label with its lower left corner at x, y.
-void label(std::string& out, std::string_view text, double x, double y) {
+void label(Strokes& out, std::string_view text, double x, double y) {
     for (const char c : text) {
         for (const Stroke& s : glyph(c)) {
             line(out, x + s.x1 * kGlyphW, y + s.y1 * kGlyphH, x + s.x2 * kGlyphW, y + s.y2 * kGlyphH);
@@ -70,7 +70,7 @@ void label(std::string& out, std::string_view text, double x, double y) {
 double ticklength(int k) { return k % 10 == 0 ? 4 * kMm : k % 5 == 0 ? 2.5 * kMm : 1.5 * kMm; }
 
 // A scale along x from x0 at baseline y, ticks up, labels above every tenth tick.
-void across(std::string& out, double x0, double y, int ticks, double step, int every, std::string_view unit) {
+void across(Strokes& out, double x0, double y, int ticks, double step, int every, std::string_view unit) {
     const double labels = y + 4 * kMm + kMm;
     line(out, x0, y, x0 + ticks * step, y);
     for (int k = 0; k <= ticks; ++k) {
@@ -84,7 +84,7 @@ void across(std::string& out, double x0, double y, int ticks, double step, int e
 }
 
 // The millimetre scale up from y0 at baseline x, ticks right, labels right of them.
-void up(std::string& out, double x, double y0) {
+void up(Strokes& out, double x, double y0) {
     line(out, x, y0, x, y0 + 100 * kMm);
     for (int k = 0; k <= 100; ++k) {
         const double y = y0 + k * kMm;
@@ -118,13 +118,12 @@ Place place(const drawing::Box& board) {
 
 }  // namespace
 
-std::string rulerlines(const drawing::Box& board, bool negative) {
+Strokes rulerstrokes(const drawing::Box& board) {
     const Place p = place(board);
-    std::string out = "0 setgray\n";
+    Strokes out;
     across(out, p.x0, p.across, 100, kMm, 10, "mm");
     across(out, p.x0, p.across + kSecond, 40, kInch / 10, 1, "in");
     up(out, p.up, p.y0);
-    if (negative) out += "1 setgray\n";
     return out;
 }
 
@@ -133,31 +132,6 @@ drawing::Box rulerbox(const drawing::Box& board) {
     const double right = std::max(p.x0 + kAcrossLength, p.up + 5 * kMm + textwidth("100")) + kWidth;
     const double top = std::max(p.across + kAcrossHeight, p.y0 + kUpHeight) + kWidth;
     return {board.x0, board.y0, right * drawing::kPointsPerUnit, top * drawing::kPointsPerUnit};
-}
-
-bool rulerfits(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
-    const auto& d = frame.drawn.box;
-    if (!d) return false;
-    drawing::Box r = rulerbox(*d);
-    if (aids.scale) {
-        // About the board's corner, X across the paper: on a turned page the drawing's y.
-        const bool turned = kind == Kind::ps && frame.page.rotate;
-        const double fx = turned ? aids.scaley : aids.scalex, fy = turned ? aids.scalex : aids.scaley;
-        r = {d->x0 + (r.x0 - d->x0) * fx, d->y0 + (r.y0 - d->y0) * fy, d->x0 + (r.x1 - d->x0) * fx,
-             d->y0 + (r.y1 - d->y0) * fy};
-    }
-    // The ruler starts at the board's lower left corner, so only its right and top edges
-    // can reach past what the board does.
-    constexpr double kSlack = 1e-6;
-    const auto within = [&](const drawing::Box& a) { return r.x1 <= a.x1 + kSlack && r.y1 <= a.y1 + kSlack; };
-    // An EPS grows its %%BoundingBox to hold the ruler, as it does for the scale.
-    if (kind == Kind::eps) return true;
-    const PageSetup& p = frame.page;
-    if (!p.printable() || !p.extents) return true;
-    const double across = p.rotate ? *p.pageheight : *p.pagewidth;
-    const double upward = p.rotate ? *p.pagewidth : *p.pageheight;
-    return within({p.extents->x0, p.extents->y0, p.extents->x0 + across * frame.drawn.columns,
-                   p.extents->y0 + upward * frame.drawn.rows});
 }
 
 }  // namespace varnok

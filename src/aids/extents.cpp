@@ -1,33 +1,17 @@
-// Every whole line of a body read as a drawing object or a page's first line.
-#include "sorting/drawnwalk.h"
+// Every whole line of a body read as a drawing object's reach or a page's first line.
+#include "aids/extents.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "drawing/reach.h"
 #include "drawing/shape.h"
+#include "sorting/bodylines.h"
 
 namespace varnok {
 
 namespace {
-
-// Calls each(line) for every whole line of the body's pages (a longer line's pieces are
-// none of them), until each returns false: in a PS plot up to the end of a page that no
-// further page follows. False on a read error.
-template <typename Each>
-bool eachline(TextReader& in, const Layout& layout, Each each) {
-    if (!in.seek(layout.bodyoffset)) return false;
-    std::string_view piece;
-    bool start = true, ended = false;
-    while (in.next(kPassLimit, piece)) {
-        if (ended && !ispagestart(piece)) break;
-        ended = layout.kind == Kind::ps && piece == kBodyEnd;
-        const bool whole = start && piece.ends_with('\n');
-        start = piece.ends_with('\n');
-        if (whole && !ended && !each(piece)) break;
-    }
-    return !in.failed();
-}
 
 // R and C of "gsave R C SelectPage\n".
 void page(std::string_view line, Drawn& drawn) {
@@ -45,7 +29,7 @@ bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
     drawing::Extents extents;
     if (drawn.box) extents.add(*drawn.box);
     drawing::Shape shape;
-    const bool read = eachline(in, layout, [&](std::string_view line) {
+    const bool read = eachbodyline(in, layout, [&](std::string_view line) {
         if (drawing::readshape(line, shape)) {
             if (auto b = drawing::reach(shape)) {
                 extents.add(drawing::Box{b->x0 * drawing::kPointsPerUnit, b->y0 * drawing::kPointsPerUnit, b->x1 * drawing::kPointsPerUnit,
@@ -64,16 +48,6 @@ void adddrawn(Drawn& drawn, const Drawn& more) {
     if (more.box) drawn.box = drawn.box ? drawing::united(*drawn.box, *more.box) : more.box;
     drawn.rows = std::max(drawn.rows, more.rows);
     drawn.columns = std::max(drawn.columns, more.columns);
-}
-
-bool holdsholes(TextReader& in, const Layout& layout) {
-    bool holes = false;
-    drawing::Shape shape;
-    eachline(in, layout, [&](std::string_view line) {
-        holes = drawing::readshape(line, shape) && shape.op == 'h' && shape.v[2] > 0;
-        return !holes;
-    });
-    return holes;
 }
 
 }  // namespace varnok

@@ -1,0 +1,145 @@
+// The print aids' geometry, each in one place: the drawing area and what the scale, the
+// mirror and the negative make of it, the hole paint, the ruler, an EPS plot's boxes and
+// the fit on the printable area. On a drawing turned on the page the paper's X is the
+// drawing's y.
+#include "aids/plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "aids/ruler.h"
+
+namespace varnok {
+
+namespace {
+
+using drawing::AidPlan;
+using drawing::Box;
+
+constexpr double kBlackMargin = 72 / 25.4;  // 1 mm around the board, in points
+constexpr double kSlack = 1e-6;             // points: a rounding error is no cut
+
+// To the millionths of a point the PostScript states lengths in.
+double millionths(double v) { return static_cast<double>(std::llround(v * 1e6)) / 1e6; }
+
+Box millionths(const Box& b) { return {millionths(b.x0), millionths(b.y0), millionths(b.x1), millionths(b.y1)}; }
+
+bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
+
+// The scale: its factors along the drawing's x and y (1 without it), about the board's
+// lower left corner.
+drawing::Scaling scaling(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+    if (turned(frame, kind)) return {aids.scaley, aids.scalex};
+    return {aids.scalex, aids.scaley};
+}
+
+// Where the drawing's box b goes under the scale, which holds the corner it names of the
+// board d.
+Box scaled(const Box& b, const Box& d, const drawing::Scaling& s) {
+    const double x = s.right ? d.x1 : d.x0, y = s.top ? d.y1 : d.y0;
+    return {x + (b.x0 - x) * s.x, y + (b.y0 - y) * s.y, x + (b.x1 - x) * s.x, y + (b.y1 - y) * s.y};
+}
+
+// The negative's black in the drawing's coordinates, 1 mm around the board once scaled
+// (the factors are 1 without the scale).
+Box blackbox(const Box& b, const drawing::Scaling& s) {
+    const double mx = kBlackMargin / s.x, my = kBlackMargin / s.y;
+    return {b.x0 - mx, b.y0 - my, b.x1 + mx, b.y1 + my};
+}
+
+// The ruler's box as drawn: beside the board, or on its other side under the mirror,
+// which turns x about the board's centre before the scale.
+Box rulerdrawn(const PrintAids& aids, const Box& d) {
+    const Box r = rulerbox(d);
+    return aids.mirror ? Box{d.x0 + d.x1 - r.x1, r.y0, d.x0 + d.x1 - r.x0, r.y1} : r;
+}
+
+// The box the whole EPS drawing takes under the aids, in points of its page: the old box
+// scaled with the drawing, the negative's black and the ruler.
+Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old) {
+    const auto f = scaling(aids, frame, Kind::eps);
+    Box b = scaled(old, d, f);
+    if (aids.negative) b = drawing::united(b, scaled(blackbox(d, f), d, f));
+    if (aids.ruler) b = drawing::united(b, scaled(rulerdrawn(aids, d), d, f));
+    return b;
+}
+
+// Outwards to whole points, less a rounding error.
+Box wholepoints(const Box& b) {
+    return {std::floor(b.x0 + kSlack), std::floor(b.y0 + kSlack), std::ceil(b.x1 - kSlack), std::ceil(b.y1 - kSlack)};
+}
+
+// The printable area of all the pages the drawing is laid out on, in the drawing's
+// coordinates; none where the prolog does not define it.
+std::optional<Box> printable(const PlotFrame& frame, const Drawn& drawn) {
+    const PageSetup& p = frame.page;
+    if (!p.printable() || !p.extents) return std::nullopt;
+    const double across = p.rotate ? *p.pageheight : *p.pagewidth;
+    const double up = p.rotate ? *p.pagewidth : *p.pageheight;
+    return Box{p.extents->x0, p.extents->y0, p.extents->x0 + across * drawn.columns,
+               p.extents->y0 + up * drawn.rows};
+}
+
+bool scalefits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    const auto& d = drawn.box;
+    const auto page = printable(frame, drawn);
+    if (!aids.scale || kind != Kind::ps || !d || !page) return true;
+    const Box s = scaled(*d, *d, scaling(aids, frame, kind));
+    const auto within = [&](double got, double edge, double was, bool low) {
+        return low ? got >= std::min(edge, was) - kSlack : got <= std::max(edge, was) + kSlack;
+    };
+    return within(s.x0, page->x0, d->x0, true) && within(s.y0, page->y0, d->y0, true) &&
+           within(s.x1, page->x1, d->x1, false) && within(s.y1, page->y1, d->y1, false);
+}
+
+// An EPS plot's %%BoundingBox grows to hold the ruler, as it does for the scale.
+bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    const auto& d = drawn.box;
+    if (!aids.ruler || !d || kind == Kind::eps) return true;
+    const auto page = printable(frame, drawn);
+    if (!page) return true;
+    const Box r = aids.scale ? scaled(rulerbox(*d), *d, scaling(aids, frame, kind)) : rulerbox(*d);
+    // The ruler starts at the board's lower left corner, so only its right and top edges
+    // can reach past what the board does.
+    return r.x1 <= page->x1 + kSlack && r.y1 <= page->y1 + kSlack;
+}
+
+// The page matrix and the black, on the board's area.
+void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, Kind kind, AidPlan& plan) {
+    const drawing::Scaling f = scaling(aids, frame, kind);
+    plan.area = millionths(d);
+    if (aids.scale) plan.scale = drawing::Scaling{millionths(f.x), millionths(f.y), f.right, f.top};
+    if (aids.mirror) plan.mirror = turned(frame, kind) ? drawing::Mirror::y : drawing::Mirror::x;
+    if (aids.negative) {
+        const Box b = blackbox(d, f);
+        plan.black = drawing::Black{millionths(d.x0 - b.x0), millionths(d.y0 - b.y0)};
+    }
+    if (aids.ruler) plan.ruler = rulerstrokes(d);
+}
+
+}  // namespace
+
+bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale || aids.ruler; }
+
+Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
+    if ((aid == Aid::drill || aid == Aid::negative) && !frame.hole) return Lack::hole;
+    if (aid != Aid::drill && !drawn.box) return Lack::area;
+    return Lack::none;
+}
+
+AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    AidPlan plan;
+    plan.holes = {aids.drill, aids.negative};
+    const auto& d = drawn.box;
+    if (needsdrawn(aids) && d) placeonboard(aids, frame, *d, kind, plan);
+    if (kind == Kind::eps && d && (aids.scale || aids.negative || aids.ruler)) {
+        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox));
+        if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox));
+    }
+    plan.scalefits = scalefits(aids, frame, drawn, kind);
+    plan.rulerfits = rulerfits(aids, frame, drawn, kind);
+    return plan;
+}
+
+}  // namespace varnok

@@ -1,0 +1,37 @@
+// The print aids' plan as PostScript lines in the sorted plot. Every page's drawing runs
+// in the coordinates its page's setup left (after "gsave R C SelectPage", or behind an
+// EPS prolog): there the drawing area is named VARNOK-x0 VARNOK-y0 VARNOK-x1 VARNOK-y1,
+// the page matrix and the black are written on those names, and the hole operator is
+// wrapped so that it caps the diameter, and for the negative draws the hole itself,
+// black.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "drawing/aidplan.h"
+#include "sorting/prologframe.h"
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+// The lines written once behind the prolog, before the first page's drawing: the hole
+// operator (as the prolog defines it) wrapped for the plan's hole paint, and the first
+// page's lines.
+std::string aidsetup(const drawing::AidPlan& plan, const std::optional<HoleOperator>& hole);
+
+// The lines written at the start of every page: the drawing area, the page matrix, the
+// negative's black and the ruler.
+std::string aidpage(const drawing::AidPlan& plan);
+
+// An EPS plot's %%BoundingBox and %%HiResBoundingBox lines as the plan grows them; empty
+// where it leaves them.
+std::string boundingboxline(const drawing::AidPlan& plan);
+std::string hiresboxline(const drawing::AidPlan& plan);
+
+// Writes lines ("\n" after each) to the output, adding one to znr per line.
+void writelines(TextWriter& out, std::string_view lines, std::int64_t& znr);
+
+}  // namespace varnok

@@ -1,0 +1,22 @@
+// The calibration ruler (--ruler): a 100 mm scale with millimetre ticks across above the
+// board and one up beside its right edge, and a 4 in scale with tenth-inch ticks above the
+// first, each labelled, as lines of the plot's own line operator in its units, so that the
+// print aids' scale scales it as it scales the board. Measured on a printout with a steel
+// rule, it gives the printer's error across and up.
+#pragma once
+
+#include <vector>
+
+#include "drawing/page.h"
+#include "drawing/shape.h"
+
+namespace varnok {
+
+// The ruler's lines ('l', in whole plot units) beside the board's box (in points of the
+// drawing's coordinates).
+std::vector<drawing::Shape> rulerstrokes(const drawing::Box& board);
+
+// The box the ruler takes, in points of the drawing's coordinates.
+drawing::Box rulerbox(const drawing::Box& board);
+
+}  // namespace varnok
