@@ -51,7 +51,7 @@ std::string prologof(const std::string& plot) {
 
 // What becomes of the output: left as it was, written as the file named, or written
 // elsewhere (a stream, a redirection), which the case's own check looks at.
-enum class Output { untouched, written, elsewhere };
+enum class Output { untouched, written, pdf, elsewhere };
 
 struct BadCase {
     const char* name;
@@ -116,11 +116,16 @@ TEST_P(BadInput, ClearMessageStatusAndNoDataLost) {
         EXPECT_TRUE(written.starts_with(prologof(readfile(dir / c.args[0])))) << written;
         EXPECT_TRUE(written.ends_with("showpage grestore\r\n"));
     }
+    if (c.output == Output::pdf) {
+        const std::string written = readfile(dir / c.args.back());
+        EXPECT_TRUE(written.starts_with("%PDF-1.4\n") && written.ends_with("%%EOF\n")) << written.substr(0, 200);
+    }
     if (c.check) c.check(dir, run);
     auto after = snapshot(dir);
     after.erase(kOut);
     after.erase(c.launch.stdoutpath);
     if (c.output == Output::written) after.erase(c.args[2]);
+    if (c.output == Output::pdf) after.erase(c.args.back());
     // By name, and each file by samebytes: an input's whole bytes are never printed.
     for (const auto& [name, file] : before) {
         const auto now = after.find(name);
@@ -180,6 +185,17 @@ void heldplot(const TempDir& d, const std::string& name, char letter) {
     std::string body;
     for (int i = 0; i < 40000; ++i) body += std::string("1 2 3 4 5 ") + letter + "\r\n";
     plot(d, name, body);
+}
+
+// Both example plots with a second page, one track in the column 99999999999999999999.
+void hugecolumn(const TempDir& d) {
+    const std::string end = "showpage grestore\r\n";
+    const std::string page = "gsave 0 99999999999999999999 SelectPage\r\n1 2 3 4 5 l\r\n" + end;
+    for (const auto& [from, to] : {std::pair{kFill, "far1.ps"}, std::pair{kNofill, "far2.ps"}}) {
+        std::string plot = readfile(d / from);
+        plot.insert(plot.rfind(end) + end.size(), page);
+        writefile(d / to, plot);
+    }
 }
 
 void needs(test::Needs what) {
@@ -352,6 +368,13 @@ INSTANTIATE_TEST_SUITE_P(
                     if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
                 },
                 {kFill, kNofill, "/dev/full"}, 1,
+                kChecks + "Cannot write >/dev/full< !\n" + because("No space left on device", 112) + kStop,
+                Output::untouched},
+        BadCase{"pdf_on_a_full_disk",
+                [](const TempDir&) {
+                    if (const char* why = test::unsupported(test::Needs::fulldevice)) GTEST_SKIP() << why;
+                },
+                {"--pdf", kFill, kNofill, "/dev/full"}, 1,
                 kChecks + "Cannot write >/dev/full< !\n" + because("No space left on device", 112) + kStop,
                 Output::untouched},
         // The space check measures the output's directory: none there, the output cannot be
@@ -596,6 +619,19 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {"arcs.ps", kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("heldread")}, keptold},
+        // Room for the example's PDF (under 2 KiB), not for it and its sorted PostScript.
+        BadCase{"pdf_with_room_for_itself_alone", [](const TempDir&) { needs(test::Needs::faults); },
+                {"--pdf", kFill, kNofill, "out.pdf"}, 0, kDone, Output::pdf, false,
+                {.env = [] {
+                     auto env = test::withfault("room");
+                     env.emplace_back("VARNOK_ROOM", "4096");
+                     return env;
+                 }()}},
+        // A tile far beyond any drawing: PostScript draws it as an empty page, and so does
+        // the PDF.
+        BadCase{"page_of_a_huge_column", hugecolumn, {"far1.ps", "far2.ps", kOut}, 0, kDone, Output::elsewhere},
+        BadCase{"pdf_page_of_a_huge_column", hugecolumn, {"--pdf", "far1.ps", "far2.ps", "out.pdf"}, 0, kDone,
+                Output::pdf},
         BadCase{"pages_differ_without_unnamed_files",
                 [](const TempDir& d) { fs::copy_file(examplefile("board-fill-3pages.ps"), d / "three.ps"); },
                 {"three.ps", kNofill, kOut}, 1,

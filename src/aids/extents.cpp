@@ -2,8 +2,6 @@
 #include "aids/extents.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 
 #include "drawing/reach.h"
 #include "drawing/shape.h"
@@ -13,14 +11,10 @@ namespace varnok {
 
 namespace {
 
-// R and C of "gsave R C SelectPage\n".
-void page(std::string_view line, Drawn& drawn) {
-    const std::string s(line);
-    char* end = nullptr;
-    const long row = std::strtol(s.c_str() + 6, &end, 10);
-    const long column = std::strtol(end, nullptr, 10);
-    if (row >= 0 && row < (1 << 20)) drawn.rows = std::max(drawn.rows, static_cast<int>(row) + 1);
-    if (column >= 0 && column < (1 << 20)) drawn.columns = std::max(drawn.columns, static_cast<int>(column) + 1);
+// The rows and columns of the pages as far as a page's R and C reach.
+void page(const PageStart& at, Drawn& drawn) {
+    if (at.row < (1 << 20)) drawn.rows = std::max(drawn.rows, static_cast<int>(at.row) + 1);
+    if (at.column < (1 << 20)) drawn.columns = std::max(drawn.columns, static_cast<int>(at.column) + 1);
 }
 
 }  // namespace
@@ -35,8 +29,8 @@ bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
                 extents.add(drawing::Box{b->x0 * drawing::kPointsPerUnit, b->y0 * drawing::kPointsPerUnit, b->x1 * drawing::kPointsPerUnit,
                                          b->y1 * drawing::kPointsPerUnit});
             }
-        } else if (ispagestart(line)) {
-            page(line, drawn);
+        } else if (const auto at = readpagestart(line)) {
+            page(*at, drawn);
         }
         return true;
     });

@@ -5,7 +5,7 @@
 
 #include "aids/extents.h"
 #include "aids/options.h"
-#include "drawing/aidplan.h"
+#include "aids/aidplan.h"
 #include "sorting/plotformat.h"
 #include "sorting/prologframe.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/aidplan.h"
+#include "aids/aidplan.h"
 #include "sorting/prologframe.h"
 #include "sorting/textfile.h"
 

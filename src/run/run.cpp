@@ -24,8 +24,9 @@
 #include "sorting/bodylines.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
-#include "sorting/pdfplot.h"
+#include "pdf/sink.h"
 #include "sorting/prologframe.h"
+#include "sorting/sink.h"
 #include "sorting/threads.h"
 
 namespace varnok {
@@ -62,8 +63,12 @@ void showrows(Input& input) {
     }
 }
 
-// "Cannot write" and the system's words for why.
+// "Cannot write" and the system's words for why, or the line a PDF cannot draw.
 void saycannotwrite(std::string_view name, const SortedOutput& out) {
+    if (out.sink() != nullptr && !out.sink()->undrawn().empty()) {
+        sayfailure(kCannotDraw, out.sink()->undrawn());
+        return;
+    }
     sayfailure(kCannotWrite, name, {}, os::errortext(out.errorcode()));
 }
 
@@ -205,15 +210,19 @@ struct AidLines {
     }
 };
 
-// Opens the output and copies the first plot's prolog into it, and the aids' setup
-// behind it.
+// Opens the output (for a PDF, with its sink) and copies the first plot's prolog into
+// it, and the aids' setup behind it.
 bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
                 std::int64_t& znr) {
     // While the run waits for a slow output, the screen still follows the terminal.
     const bool threaded = kThreads && !small(inputs);
-    const bool opened = pdf != nullptr ? out.openpdf(outputfile, threaded, *pdf, liverowstick)
-                                       : out.open(outputfile, threaded, liverowstick);
-    if (!opened) {
+    SortedOutput::SinkMaker makesink;
+    if (pdf != nullptr) {
+        // An EPS's page is the box its %%BoundingBox line now says.
+        if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
+        makesink = [pdf](os::Handle h) { return std::make_unique<PdfSink>(*pdf, h); };
+    }
+    if (!out.open(outputfile, threaded, liverowstick, makesink)) {
         saycannotwrite(outputfile, out);
         return false;
     }
@@ -223,12 +232,6 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
         fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
-    }
-    if (pdf != nullptr) {
-        // The PDF's pages start where the sorted PostScript's drawing does, and an EPS's
-        // page is the box its %%BoundingBox line now says.
-        pdf->drawingstart = out.out().written();
-        if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
     }
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
@@ -365,11 +368,7 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        if (out.pdfresult() == PdfResult::undrawable) {
-            sayfailure(kCannotDraw, out.undrawn());
-        } else {
-            saycannotwrite(out.failedplace(outputfile), out);
-        }
+        saycannotwrite(out.failedplace(outputfile), out);
         return false;
     }
     textcolor(kGreen);

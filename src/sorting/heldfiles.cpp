@@ -2,7 +2,6 @@
 // file beside the output, appended whole once the sections before it are written.
 #include "sorting/output.h"
 
-#include "os/error.h"
 
 namespace varnok {
 
@@ -19,9 +18,8 @@ bool SortedOutput::appendfile(Held& h) {
         queue_->append(h.handle);
     } else {
         std::int64_t size = 0;
-        os::clearerror();
-        const bool ok = os::appendfile(target_.handle, h.handle, size);
-        if (!ok) code_ = os::lasterror();
+        const bool ok = sink_->takefile(h.handle, size);
+        if (!ok) code_ = sink_->errorcode();
         os::close(h.handle);
         if (!ok) return false;
     }

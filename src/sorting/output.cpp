@@ -13,11 +13,10 @@ namespace varnok {
 SortedOutput::~SortedOutput() {
     queue_.reset();  // no more writes to the target
     for (Held& h : held_) os::close(h.handle);
-    os::close(sorted_);
     if (open_) os::discardtarget(target_);
 }
 
-bool SortedOutput::open(const char* name, bool threaded, std::function<void()> waiting) {
+bool SortedOutput::open(const char* name, bool threaded, std::function<void()> waiting, SinkMaker makesink) {
     os::clearerror();
     const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
     if (!opened) {
@@ -25,24 +24,16 @@ bool SortedOutput::open(const char* name, bool threaded, std::function<void()> w
         return false;
     }
     open_ = true;
-    os::Handle sorted = target_.handle;
-    if (pdf_ != nullptr) {
-        sorted = sorted_ = os::opentemp(target_);
-        if (sorted_ == os::kNoHandle) return false;
-    }
-    if (kThreads && threaded) {
-        queue_ = std::make_unique<WriteQueue>(sorted, TextWriter::kBufferSize, kScanSlack, std::move(waiting));
+    const bool queued = kThreads && threaded;
+    sink_ = makesink ? makesink(target_.handle) : std::make_unique<PostScriptSink>(target_.handle, queued);
+    if (queued) {
+        queue_ = std::make_unique<WriteQueue>(*sink_, TextWriter::kBufferSize, kScanSlack, std::move(waiting));
         out_.queueto(queue_.get());
     } else {
-        out_.attach(sorted);
+        out_.sinkto(sink_.get());
     }
     holdinfiles();
     return true;
-}
-
-bool SortedOutput::openpdf(const char* name, bool threaded, const PdfPlan& plan, std::function<void()> waiting) {
-    pdf_ = &plan;
-    return open(name, threaded, std::move(waiting));
 }
 
 // Pass k's writer: the output itself for the first pass, else the held section k - 1.
@@ -84,10 +75,17 @@ int SortedOutput::errorcode() const {
     for (const Held& h : held_) {
         if (h.writer.errorcode() != 0) return h.writer.errorcode();
     }
-    return queue_ ? queue_->error() : 0;
+    if (queue_ && queue_->error() != 0) return queue_->error();
+    return sink_ ? sink_->errorcode() : 0;
 }
 
-bool SortedOutput::drain() { return out_.flush() && (!queue_ || queue_->drain()); }
+bool SortedOutput::drain() {
+    if (!out_.flush() || (queue_ && !queue_->drain())) return false;
+    // With the queue drained, the sink is idle: what it holds itself is written here.
+    if (sink_->flush()) return true;
+    code_ = sink_->errorcode();
+    return false;
+}
 
 void SortedOutput::forgetold() {
     if (queue_ && !target_.stream) queue_->later([path = target_.path] { os::dropcached(path); });
@@ -96,11 +94,9 @@ void SortedOutput::forgetold() {
 bool SortedOutput::commit() {
     if (!drain()) return false;
     queue_.reset();
-    if (pdf_ != nullptr) {
-        pdfresult_ = writepdf(sorted_, *pdf_, target_.handle, undrawn_);
-        os::close(sorted_);
-        sorted_ = os::kNoHandle;
-        if (pdfresult_ != PdfResult::ok) return false;
+    if (!sink_->finish()) {
+        code_ = sink_->errorcode();
+        return false;
     }
     open_ = false;
     os::clearerror();

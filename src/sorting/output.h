@@ -2,8 +2,8 @@
 // whole, its writer, and the sections of a page that are held back until the ones before
 // them are written (the first input's three after its first, all four of the second
 // input's): in a buffer each, and in an unlinked temporary file beside the output once
-// they outgrow it. For a PDF, the sorted PostScript goes to an unlinked temporary file
-// beside the output, which the commit turns into the PDF in the new file.
+// they outgrow it. The sorted bytes go, in order, to the output's sink: the PostScript as
+// it stands, or a writer that draws another format from them.
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 
 #include "os/file.h"
 #include "sorting/passtable.h"
-#include "sorting/pdfplot.h"
+#include "sorting/sink.h"
 #include "sorting/textfile.h"
 #include "sorting/writequeue.h"
 
@@ -26,13 +26,19 @@ public:
     SortedOutput(const SortedOutput&) = delete;
     SortedOutput& operator=(const SortedOutput&) = delete;
 
-    // Opens name ("-" for standard output). threaded: the output's writes are done by a
-    // thread of their own (waiting, when given, called now and then while the caller
-    // waits for it); else by the caller, which costs less for a small plot.
-    bool open(const char* name, bool threaded = true, std::function<void()> waiting = {});
-    // The same for a PDF drawn by plan (which must outlive the output).
-    bool openpdf(const char* name, bool threaded, const PdfPlan& plan, std::function<void()> waiting = {});
+    // Makes the sink that takes the sorted bytes for the new file's handle.
+    using SinkMaker = std::function<std::unique_ptr<Sink>(os::Handle)>;
+
+    // Opens name ("-" for standard output). threaded: the sink takes the bytes on a
+    // thread of its own (waiting, when given, called now and then while the caller waits
+    // for it); else on the caller's, which costs less for a small plot. makesink, when
+    // given, makes the sink of another format than PostScript.
+    bool open(const char* name, bool threaded = true, std::function<void()> waiting = {}, SinkMaker makesink = {});
     TextWriter& out() { return out_; }
+    // Whether the prolog is copied into the output (not for a drawing-only format).
+    bool takesprolog() const { return !sink_ || sink_->takesprolog(); }
+    // The sink (null before open), for what its format says of a failure.
+    const Sink* sink() const { return sink_.get(); }
     // The writers of an input's page (0 or 1): the first input's first section goes
     // straight to the output.
     std::array<TextWriter*, kSectionsPerInput> sections(int input);
@@ -44,12 +50,8 @@ public:
     // inputs are sorted: putting the new file in its place then has fewer to free. The old
     // content stays whole on disk. Nothing without a writing thread.
     void forgetold();
-    // Writes out the rest (for a PDF, turns the sorted PostScript into it), then puts the
-    // new file in the old one's place.
+    // Writes out the rest and the sink's end, then puts the new file in the old one's place.
     bool commit();
-    // For a PDF whose commit failed: what failed, and the line it could not draw.
-    PdfResult pdfresult() const { return pdfresult_; }
-    const std::string& undrawn() const { return undrawn_; }
     // What could not be written, for the output called name: the output itself, or the
     // system's temporary directory when a held section failed there (a stream's sections
     // are held in it; a file's, beside the file).
@@ -70,10 +72,7 @@ private:
 
     os::Target target_;
     bool open_ = false;
-    const PdfPlan* pdf_ = nullptr;
-    os::Handle sorted_ = os::kNoHandle;  // a PDF's sorted PostScript
-    PdfResult pdfresult_ = PdfResult::ok;
-    std::string undrawn_;
+    std::unique_ptr<Sink> sink_;
     int code_ = 0;  // of a failed open, append or commit
     TextWriter out_;
     std::array<Held, kHeldSections> held_;  // in pass order, from the second pass on

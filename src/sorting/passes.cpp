@@ -13,11 +13,12 @@ Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::
         piece = line;
         line = {};
     };
+    const bool copy = out.takesprolog();
     while (in1.tell() < layout.bodyoffset && in1.next(kPrologLimit, piece)) {
         replace("%%BoundingBox:", boxline);
         replace("%%HiResBoundingBox:", hiresline);
         linestart = piece.ends_with('\n');
-        out.out().write(piece);
+        if (copy) out.out().write(piece);
         ++znr;
     }
     if (in1.tell() != layout.bodyoffset) return Fault::read;

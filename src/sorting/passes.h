@@ -16,8 +16,8 @@ namespace varnok {
 
 enum class Fault { none, read, write };
 
-// Copies inputfile1's prolog, every piece before its body, to the output, adding one to
-// znr per piece. A boxline, when given, is written instead of the first line that begins
+// Copies inputfile1's prolog, every piece before its body, to the output (unless its sink
+// takes only the drawing), adding one to znr per piece. A boxline, when given, is written instead of the first line that begins
 // with "%%BoundingBox:", and a hiresline instead of the first "%%HiResBoundingBox:".
 Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& znr,
                  std::string_view boxline = {}, std::string_view hiresline = {});

@@ -2,6 +2,7 @@
 #include "sorting/plotformat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -35,14 +36,22 @@ bool number(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-bool ispagestart(std::string_view piece) {
+bool ispagestart(std::string_view piece) { return piece.ends_with('\n') && readpagestart(piece); }
+
+std::optional<PageStart> readpagestart(std::string_view line) {
     constexpr std::string_view kHead = "gsave ";
-    constexpr std::string_view kTail = " SelectPage\n";
-    if (!piece.starts_with(kHead) || !piece.ends_with(kTail)) return false;
-    const std::string_view middle = piece.substr(kHead.size(), piece.size() - kHead.size() - kTail.size());
+    constexpr std::string_view kTail = " SelectPage";
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    if (!line.starts_with(kHead) || !line.ends_with(kTail)) return std::nullopt;
+    const std::string_view middle = line.substr(kHead.size(), line.size() - kHead.size() - kTail.size());
     std::size_t i = 0;
-    if (!wholenumber(middle, i) || i >= middle.size() || middle[i++] != ' ') return false;
-    return wholenumber(middle, i) && i == middle.size();
+    if (!wholenumber(middle, i) || i >= middle.size() || middle[i] != ' ') return std::nullopt;
+    const std::size_t space = i++;
+    if (!wholenumber(middle, i) || i != middle.size()) return std::nullopt;
+    PageStart page;
+    std::from_chars(middle.data(), middle.data() + space, page.row);
+    std::from_chars(middle.data() + space + 1, middle.data() + middle.size(), page.column);
+    return page;
 }
 
 bool isdrawingline(std::string_view piece) {

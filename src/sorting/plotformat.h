@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "sorting/textfile.h"
@@ -26,6 +27,14 @@ struct Layout {
 
 // "gsave R C SelectPage\n", R and C whole numbers: the first line of a further page.
 bool ispagestart(std::string_view piece);
+
+// A further page's row and column as PostScript takes them: a whole number too large for
+// an integer is a real.
+struct PageStart {
+    double row = 0, column = 0;
+};
+// The page of a line "gsave R C SelectPage", its line end optional; none for any other.
+std::optional<PageStart> readpagestart(std::string_view line);
 
 // Numbers (an optional minus sign, digits, and a decimal point with digits after it or
 // none, as in "-90.5") separated by single spaces,

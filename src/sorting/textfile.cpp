@@ -2,6 +2,7 @@
 #include "sorting/textfile.h"
 
 #include "os/error.h"
+#include "sorting/sink.h"
 #include "sorting/writequeue.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ TextWriter::TextWriter(std::size_t size) : size_(size), buf_(new char[size + kSc
 
 // The first failure's code is taken at once, before another call can change it.
 void TextWriter::fail() {
-    if (!error_) code_ = queue_ != nullptr ? queue_->error() : os::lasterror();
+    if (!error_) code_ = queue_ != nullptr ? queue_->error() : sink_ != nullptr ? sink_->errorcode() : os::lasterror();
     error_ = true;
 }
 
@@ -96,6 +97,11 @@ bool TextWriter::flush() {
         if (used_ > 0) buf_ = queue_->write(std::move(buf_), used_);
         used_ = 0;
         if (queue_->failed()) fail();
+        return !error_;
+    }
+    if (sink_ != nullptr) {
+        if (used_ > 0 && !error_ && !sink_->take(buf_.get(), used_)) fail();
+        used_ = 0;
         return !error_;
     }
     os::clearerror();

@@ -16,6 +16,7 @@
 
 namespace varnok {
 
+class Sink;
 class WriteQueue;
 
 // Bytes that the scans and copies may read or write past the end of a buffer's data.
@@ -88,10 +89,12 @@ public:
     void attach(os::Handle h) { h_ = h; }
     // Full buffers go to the queue's thread to be written, instead of being written here.
     void queueto(WriteQueue* q) { queue_ = q; }
+    // Full buffers go to the sink, here, instead of to a handle.
+    void sinkto(Sink* sink) { sink_ = sink; }
     // Where the bytes go when the buffer is first written out: the handle that open gives
     // then, so that what never fills the buffer never needs a file.
     void attachlater(std::function<os::Handle()> open) { open_ = std::move(open); }
-    bool attached() const { return h_ != os::kNoHandle; }
+    bool attached() const { return h_ != os::kNoHandle || sink_ != nullptr; }
     // The bytes not yet written out; clear() drops them.
     std::string_view buffered() const { return {buf_.get(), used_}; }
     void clear() { used_ = 0; }
@@ -119,6 +122,7 @@ private:
 
     os::Handle h_ = os::kNoHandle;
     WriteQueue* queue_ = nullptr;
+    Sink* sink_ = nullptr;
     std::function<os::Handle()> open_;
     std::size_t size_;
     std::unique_ptr<char[]> buf_;

@@ -4,18 +4,16 @@
 #include <chrono>
 #include <utility>
 
-#include "os/error.h"
 
 namespace varnok {
 
 namespace {
 constexpr std::size_t kBuffers = 2;              // handed over: one written, one waiting
-constexpr std::int64_t kWritebackStep = 8 << 20;  // bytes sent on to the disk at a time
 constexpr std::chrono::milliseconds kWaitingStep{40};  // between the calls of waiting_
 }  // namespace
 
-WriteQueue::WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack, std::function<void()> waiting)
-    : out_(out), bufsize_(bufsize), slack_(slack), waiting_(std::move(waiting)), thread_([this] { work(); }) {}
+WriteQueue::WriteQueue(Sink& sink, std::size_t bufsize, std::size_t slack, std::function<void()> waiting)
+    : sink_(sink), bufsize_(bufsize), slack_(slack), waiting_(std::move(waiting)), thread_([this] { work(); }) {}
 
 template <class Done>
 void WriteQueue::waituntil(std::unique_lock<std::mutex>& lock, Done done) {
@@ -83,7 +81,6 @@ int WriteQueue::error() {
 }
 
 void WriteQueue::work() {
-    std::int64_t written = 0, sent = 0;  // bytes written, and sent on to the disk
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
@@ -94,23 +91,16 @@ void WriteQueue::work() {
         const bool go = !failed_;
         lock.unlock();
         bool ok = true;
-        os::clearerror();
         if (job.task) {
             job.task();
         } else if (go && job.buf) {
-            ok = os::writeall(out_, job.buf.get(), job.len);
-            written += static_cast<std::int64_t>(job.len);
+            ok = sink_.take(job.buf.get(), job.len);
         } else if (go) {
             std::int64_t size = 0;
-            ok = os::appendfile(out_, job.file, size);
-            written += size;
+            ok = sink_.takefile(job.file, size);
         }
-        const int error = ok ? 0 : os::lasterror();
+        const int error = ok ? 0 : sink_.errorcode();
         os::close(job.file);
-        if (ok && written - sent >= kWritebackStep) {
-            os::startwriteback(out_, sent, written - sent);
-            sent = written;
-        }
         lock.lock();
         if (!ok && !failed_) error_ = error;
         if (!ok) failed_ = true;

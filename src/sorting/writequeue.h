@@ -1,7 +1,6 @@
 // The output's writes, done in order by a thread of their own, so that sorting goes on
-// while the system takes the bytes: full buffers are handed over and empty ones handed
-// back, and the written part of a file is sent on to the disk as it grows, so that
-// putting the new file in place does not wait for all of it at the end.
+// while the sink takes the bytes (writes them, or draws the PDF from them): full buffers
+// are handed over and empty ones handed back.
 #pragma once
 
 #include <condition_variable>
@@ -14,15 +13,16 @@
 #include <vector>
 
 #include "os/file.h"
+#include "sorting/sink.h"
 
 namespace varnok {
 
 class WriteQueue {
 public:
-    // Writes to out; buffers of bufsize bytes (and slack) go back and forth. waiting, when
+    // Hands the bytes to sink (which must outlive the queue); buffers of bufsize bytes (and slack) go back and forth. waiting, when
     // given, is called now and then on a thread that waits in write or drain (for the
     // screen, while a slow output holds the run up).
-    WriteQueue(os::Handle out, std::size_t bufsize, std::size_t slack, std::function<void()> waiting = {});
+    WriteQueue(Sink& sink, std::size_t bufsize, std::size_t slack, std::function<void()> waiting = {});
     ~WriteQueue();  // waits for what was handed over
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;
@@ -53,7 +53,7 @@ private:
     template <class Done>
     void waituntil(std::unique_lock<std::mutex>& lock, Done done);
 
-    os::Handle out_;
+    Sink& sink_;
     std::size_t bufsize_, slack_;
     std::function<void()> waiting_;
     std::mutex mutex_;

@@ -1,5 +1,5 @@
 // The PDF file's objects, streams and cross-reference table.
-#include "sorting/pdffile.h"
+#include "pdf/file.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,12 +1,17 @@
 // Writing outlines as PDF path and painting operators.
-#include "drawing/pdfcontent.h"
+#include "pdf/content.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace varnok::drawing {
+namespace varnok {
+
+using drawing::Outline;
+using drawing::Paint;
+using drawing::Point;
+using drawing::Segment;
 
 void appendnumber(std::string& out, double v) {
     // Far beyond any page (a kilometre), and no number a PDF reader takes.
@@ -115,4 +120,4 @@ void ContentWriter::draw(const Outline& o, std::string& out) {
     out += o.paint == Paint::stroke ? "S\n" : "f\n";
 }
 
-}  // namespace varnok::drawing
+}  // namespace varnok

@@ -1,9 +1,10 @@
 // The PDF's pages: their size, and the drawing placed on them as the plot's SelectPage
 // places it under Ghostscript (clipped to the page's margins, moved to its tile, turned
 // when the prolog rotates the drawing).
-#include "sorting/pdfpage.h"
+#include "pdf/page.h"
 #include "sorting/prologframe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,7 +75,7 @@ std::string undrawableform(const PdfSetup& setup) {
     return {};
 }
 
-PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column) {
+PdfPage pdfpage(const PdfSetup& setup, const PageStart& at) {
     PdfPage page;
     if (setup.kind == Kind::eps) {
         const Box b = *setup.boundingbox;
@@ -90,7 +91,11 @@ PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column) {
         // SelectPage where the machine cannot tell its media size, as under Ghostscript.
         page.setup += rectangle(left, bottom, left + width, bottom + height) + " W n\n";
         cm(page.setup, translate(left, bottom));
-        const auto r = static_cast<double>(row), c = static_cast<double>(column);
+        // A tile past a billion points shows none of the drawing, whose content is held
+        // well within that; the numbers stay ones a PDF reader takes.
+        constexpr double kFar = 1e9;
+        const double r = std::min(at.row, kFar / std::max(1.0, width + height));
+        const double c = std::min(at.column, kFar / std::max(1.0, width + height));
         if (p.rotate) {
             cm(page.setup, translate(0, height));
             cm(page.setup, {0, -1, 1, 0, 0, 0});

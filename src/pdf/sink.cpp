@@ -1,10 +1,10 @@
-// Turning the sorted PostScript into PDF pages.
-#include "sorting/pdfplot.h"
+// Drawing the sort's lines as PDF pages.
+#include "pdf/sink.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,52 +12,18 @@
 
 #include "drawing/number.h"
 #include "drawing/outline.h"
-#include "drawing/pdfcontent.h"
 #include "drawing/shape.h"
+#include "os/error.h"
+#include "pdf/content.h"
+#include "sorting/plotformat.h"
 
 namespace varnok {
 
 namespace {
 
-constexpr std::size_t kReadSize = 1 << 18;
+constexpr std::size_t kReadSize = 1 << 18;  // of a held section's file at a time
 constexpr std::size_t kMaxLine = 4096;        // a longer line is no drawing object
 constexpr std::size_t kContentChunk = 1 << 18;  // content handed to the file at a time
-
-// The sorted PostScript a line at a time, CRs dropped, from an open handle.
-class LineReader {
-public:
-    explicit LineReader(os::Handle h) : h_(h), buf_(new char[kReadSize]) {}
-    // The next line without its line end; false at the end or on a read error.
-    bool next(std::string& line) {
-        line.clear();
-        bool any = false;
-        for (;;) {
-            if (pos_ == end_) {
-                const std::int64_t n = os::readsome(h_, buf_.get(), kReadSize);
-                if (n < 0) error_ = true;
-                if (n <= 0) return any;
-                pos_ = 0;
-                end_ = static_cast<std::size_t>(n);
-            }
-            any = true;
-            const std::string_view rest(buf_.get() + pos_, end_ - pos_);
-            const std::size_t nl = rest.find('\n');
-            const std::string_view part = rest.substr(0, nl);
-            if (line.size() < kMaxLine + 1) line.append(part.substr(0, kMaxLine + 1 - line.size()));
-            pos_ += nl == std::string_view::npos ? part.size() : nl + 1;
-            if (nl != std::string_view::npos) break;
-        }
-        std::erase(line, '\r');
-        return true;
-    }
-    bool failed() const { return error_; }
-
-private:
-    os::Handle h_;
-    std::unique_ptr<char[]> buf_;
-    std::size_t pos_ = 0, end_ = 0;
-    bool error_ = false;
-};
 
 // A token that is a number as a whole: a minus sign or none, digits with a decimal point
 // or none.
@@ -66,17 +32,6 @@ std::optional<double> numberof(std::string_view t) {
     double v = 0;
     if (!drawing::readnumber(t, i, v, {.minus = true}) || i != t.size()) return std::nullopt;
     return v;
-}
-
-// "gsave R C SelectPage": the row and column of a further page (false for numbers too
-// large to be one).
-bool pagestart(const std::string& line, std::int64_t& row, std::int64_t& column) {
-    if (!ispagestart(line + "\n")) return false;
-    const char* p = line.data() + 6;
-    const char* end = line.data() + line.size();
-    const auto r = std::from_chars(p, end, row);
-    if (r.ec != std::errc()) return false;
-    return std::from_chars(r.ptr + 1, end, column).ec == std::errc();
 }
 
 // A number in the form of the aids' page matrix.
@@ -103,14 +58,16 @@ std::vector<std::string_view> words(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
 class PageWriter {
 public:
     PageWriter(const PdfPlan& plan, PdfFile& pdf) : plan_(plan), pdf_(pdf) {
         if (plan.aids.holes.cap > 0) drillcap_ = plan.aids.holes.cap / drawing::kPointsPerUnit;
     }
 
-    void begin(std::int64_t row, std::int64_t column) {
-        const PdfPage page = pdfpage(plan_.setup, row, column);
+    void begin(const PageStart& at) {
+        const PdfPage page = pdfpage(plan_.setup, at);
         pdf_.beginpage(page.width, page.height);
         content_ = "q\n" + page.setup;
         content_.reserve(kContentChunk + 4096);
@@ -122,7 +79,7 @@ public:
 
     // Draws a line that is a drawing object of the prolog, sets the gray, cap or join
     // ("0.5 setgray", "1 setlinecap") or is a comment; false for any other.
-    bool draw(const std::string& line) {
+    bool draw(std::string_view line) {
         drawing::Shape shape;
         if (!drawing::readshape(line, shape)) return state(line);
         if (plan_.setup.prolog.form(std::string_view(&shape.op, 1)) != drawing::Form::eagle) return false;
@@ -141,7 +98,7 @@ private:
     // and black, and every gray, in points.
     void units(bool plot) {
         if (plot == units_) return;
-        const double unit = drawing::kPointsPerUnit * drawing::kUnitsPerNumber;
+        const double unit = drawing::kPointsPerUnit * kUnitsPerNumber;
         const double k = plot ? unit : 1 / unit;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.12g 0 0 %.12g 0 0 cm\n", k, k);
@@ -210,7 +167,7 @@ private:
     }
 
     // "N setlinecap" and "N setlinejoin" (0, 1 or 2), "N setgray", a comment or a blank line.
-    bool state(const std::string& line) {
+    bool state(std::string_view line) {
         const std::vector<std::string_view> w = words(line);
         const auto n = w.size() == 2 ? numberof(w[0]) : std::nullopt;
         const double v = n.value_or(-1);
@@ -230,7 +187,7 @@ private:
 
     const PdfPlan& plan_;
     PdfFile& pdf_;
-    drawing::ContentWriter writer_;
+    ContentWriter writer_;
     drawing::Outline outline_;
     std::string content_;
     double gray_ = 0;
@@ -238,36 +195,96 @@ private:
     double drillcap_ = 0;  // the drill aid's largest hole in plot units, 0 for none
 };
 
-}  // namespace
+PdfSink::PdfSink(const PdfPlan& plan, os::Handle out)
+    : plan_(plan), pdf_(writer_), page_(std::make_unique<PageWriter>(plan, pdf_)) {
+    writer_.attach(out);
+    page_->begin({});
+}
 
-PdfResult writepdf(os::Handle ps, const PdfPlan& plan, os::Handle out, std::string& badline) {
-    if (!os::seek(ps, plan.drawingstart)) return PdfResult::read;
-    LineReader in(ps);
-    TextWriter writer;
-    writer.attach(out);
-    PdfFile pdf(writer);
-    PageWriter page(plan, pdf);
-    const bool eps = plan.setup.kind == Kind::eps;
-    std::string line;
-    bool open = true;  // a page is being drawn
-    page.begin(0, 0);
-    while (in.next(line)) {
-        std::int64_t row = 0, column = 0;
-        if (open && !eps && line == "showpage grestore") {
-            page.end();
-            open = false;
-        } else if (!open && pagestart(line, row, column)) {
-            page.begin(row, column);
-            open = true;
-        } else if (!open || !page.draw(line)) {
-            badline = line.substr(0, 80);
-            return PdfResult::undrawable;
-        }
-        if (writer.failed()) return PdfResult::write;
+PdfSink::~PdfSink() = default;
+
+// A failed write of the PDF: its code taken once, for the output's message.
+bool PdfSink::failed() {
+    if (!writer_.failed()) return false;
+    failed_ = true;
+    if (code_ == 0) code_ = writer_.errorcode();
+    return true;
+}
+
+// One line of the drawing, CRs dropped: a page's end or start, or what the page draws.
+bool PdfSink::line(std::string_view text) {
+    std::string dropped;
+    if (text.find('\r') != std::string_view::npos) {
+        dropped = text;
+        std::erase(dropped, '\r');
+        text = dropped;
     }
-    if (in.failed()) return PdfResult::read;
-    if (open) page.end();
-    return pdf.finish(plan.document) ? PdfResult::ok : PdfResult::write;
+    std::optional<PageStart> at;
+    if (open_ && plan_.setup.kind != Kind::eps && text == "showpage grestore") {
+        page_->end();
+        open_ = false;
+    } else if (!open_ && (at = readpagestart(text))) {
+        page_->begin(*at);
+        open_ = true;
+    } else if (!open_ || !page_->draw(text)) {
+        undrawn_ = text.substr(0, 80);
+        failed_ = true;
+        return false;
+    }
+    return !failed();
+}
+
+bool PdfSink::take(const char* data, std::size_t len) {
+    if (failed_) return false;
+    const char* end = data + len;
+    while (data < end) {
+        const auto* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+        if (nl == nullptr) {
+            // A line longer than kMaxLine is no drawing object: its start is enough.
+            carry_.append(data, std::min<std::size_t>(static_cast<std::size_t>(end - data), kMaxLine + 1));
+            return true;
+        }
+        std::string_view text(data, static_cast<std::size_t>(nl - data));
+        if (!carry_.empty()) {
+            carry_.append(text.substr(0, kMaxLine + 1));
+            text = carry_;
+        }
+        if (!line(text.substr(0, kMaxLine + 1))) return false;
+        carry_.clear();
+        data = nl + 1;
+    }
+    return true;
+}
+
+bool PdfSink::takefile(os::Handle file, std::int64_t& size) {
+    if (!os::seek(file, 0)) return false;
+    const std::unique_ptr<char[]> buf(new char[kReadSize]);
+    for (;;) {
+        os::clearerror();
+        const std::int64_t n = os::readsome(file, buf.get(), kReadSize);
+        if (n < 0 && code_ == 0) code_ = os::lasterror();
+        if (n < 0) failed_ = true;
+        if (n <= 0) return n == 0;
+        size += n;
+        if (!take(buf.get(), static_cast<std::size_t>(n))) return false;
+    }
+}
+
+bool PdfSink::flush() {
+    writer_.flush();
+    return !failed() && !failed_;
+}
+
+bool PdfSink::finish() {
+    if (failed_) return false;
+    if (!carry_.empty() && !line(carry_)) return false;
+    carry_.clear();
+    if (open_) page_->end();
+    open_ = false;
+    if (pdf_.finish(plan_.document)) return true;
+    failed_ = true;
+    if (code_ == 0) code_ = writer_.errorcode();
+    return false;
 }
 
 }  // namespace varnok

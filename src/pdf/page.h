@@ -38,7 +38,7 @@ struct PdfPage {
     std::string setup;  // the operators that leave the page's coordinates as SelectPage does, in points
 };
 
-// The page of a PS plot's tile (row, column), or of the EPS plot (its %%BoundingBox).
-PdfPage pdfpage(const PdfSetup& setup, std::int64_t row, std::int64_t column);
+// The page of a PS plot's tile (its row and column), or of the EPS plot (its %%BoundingBox).
+PdfPage pdfpage(const PdfSetup& setup, const PageStart& at);
 
 }  // namespace varnok

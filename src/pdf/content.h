@@ -7,7 +7,7 @@
 
 #include "drawing/outline.h"
 
-namespace varnok::drawing {
+namespace varnok {
 
 class ContentWriter {
 public:
@@ -21,7 +21,7 @@ public:
     void setcap(int cap) { plotcap_ = cap; }
     void setjoin(int join) { plotjoin_ = join; }
     // Appends the outline's operators to out.
-    void draw(const Outline& o, std::string& out);
+    void draw(const drawing::Outline& o, std::string& out);
     // Appends a rectangle filled in the gray, in the content's coordinates as they stand.
     void fillrect(double x, double y, double w, double h, std::string& out);
 
@@ -41,4 +41,4 @@ inline constexpr double kUnitsPerNumber = 10;
 // A length in plot units as the content's whole number ("-12", "300"), appended to out.
 void appendnumber(std::string& out, double v);
 
-}  // namespace varnok::drawing
+}  // namespace varnok
