@@ -2,7 +2,7 @@
 // decimals, the ruler's in whole plot units, the EPS box in whole points.
 #include "aids/pslines.h"
 
-#include <cmath>
+#include "drawing/decimal.h"
 
 namespace varnok {
 
@@ -11,20 +11,15 @@ namespace {
 using drawing::AidPlan;
 
 // A number as PostScript reads it: up to six decimals.
-std::string number(double v) {
-    const bool negative = v < 0;
-    const auto millionths = static_cast<std::int64_t>(std::llround(std::fabs(v) * 1e6));
-    std::string s = std::to_string(millionths / 1000000);
-    std::string fraction = std::to_string(millionths % 1000000);
-    fraction.insert(0, 6 - fraction.size(), '0');
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (!fraction.empty()) s += "." + fraction;
-    return negative && millionths != 0 ? "-" + s : s;
+std::string number(double v) { return drawing::decimal(v, drawing::kPostScriptPlaces); }
+
+std::string whole(double v) {
+    std::string s;
+    drawing::appendrounded(s, v);
+    return s;
 }
 
-std::string whole(double v) { return std::to_string(std::llround(v)); }
-
-std::string argument(int k) { return "VARNOK-a " + std::to_string(k) + " get"; }
+std::string argument(int k) { return "VARNOK-a " + drawing::whole(k) + " get"; }
 
 // h wrapped: its arguments in an array, the diameter capped, then the hole drawn by the
 // plot's own h, or black as a disc.
@@ -32,9 +27,9 @@ std::string holeoperator(const drawing::HolePaint& paint, const HoleOperator& h)
     const std::string& u = h.unit;
     std::string s = "/VARNOK-h /h load def\n";
     if (paint.cap > 0) s += "/VARNOK-d " + number(paint.cap) + " 1 " + u + " div def\n";
-    s += "/h { " + std::to_string(h.args) + " array astore /VARNOK-a exch def\n";
+    s += "/h { " + drawing::whole(h.args) + " array astore /VARNOK-a exch def\n";
     if (paint.cap > 0) {
-        s += "   " + argument(h.d) + " VARNOK-d gt { VARNOK-a " + std::to_string(h.d) + " VARNOK-d put } if\n";
+        s += "   " + argument(h.d) + " VARNOK-d gt { VARNOK-a " + drawing::whole(h.d) + " VARNOK-d put } if\n";
     }
     if (paint.black) {
         s += "   " + argument(h.d) + " 0 gt { gsave 0 setgray newpath\n";

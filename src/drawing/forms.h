@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/pstokens.h"
+
 namespace varnok::drawing {
 
 enum class Form { absent, eagle, other };
@@ -18,8 +20,8 @@ enum class Form { absent, eagle, other };
 inline constexpr std::array<std::string_view, 10> kFormNames = {"l", "a", "b", "c", "s",
                                                                 "o", "p", "h", "EU", "SelectPage"};
 
-// Reads a prolog's PostScript a line at a time (comments and strings skipped as
-// PostScript does); the last definition of a name is the one in force.
+// Reads a prolog's PostScript a line at a time, by its tokens; the last definition of a
+// name is the one in force.
 class PrologReader {
 public:
     void line(std::string_view s);
@@ -29,13 +31,13 @@ private:
     void token(std::string_view t);
     void defined(const std::string& name);
 
+    PsTokens tokens_;
     std::array<Form, kFormNames.size()> forms_{};
     std::string last_;  // the latest token outside braces
     std::string name_;                 // of the definition being read
     std::vector<std::string> body_;
     int depth_ = 0;
     bool closed_ = false;  // a definition's braces closed, "def" expected
-    int strings_ = 0;      // depth of the string being read
 };
 
 }  // namespace varnok::drawing

@@ -2,9 +2,8 @@
 #include "pdf/content.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+
+#include "drawing/decimal.h"
 
 namespace varnok {
 
@@ -16,29 +15,13 @@ using drawing::Segment;
 void appendnumber(std::string& out, double v) {
     // Far beyond any page (a kilometre), and no number a PDF reader takes.
     constexpr double kLimit = 1e9;
-    const double scaled = std::clamp(v / kUnitsPerNumber, -kLimit, kLimit);
-    const long long n = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
-    char buf[32];
-    const char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    out.append(buf, static_cast<std::size_t>(end - buf));
+    drawing::appendrounded(out, std::clamp(v / kUnitsPerNumber, -kLimit, kLimit));
 }
 
 namespace {
 
 // A gray from 0 to 1, to a thousandth.
-void appendgray(std::string& out, double g) {
-    const long long m = std::llround(std::clamp(g, 0.0, 1.0) * 1000);
-    if (m == 1000 || m == 0) {
-        out += m == 0 ? '0' : '1';
-        return;
-    }
-    char buf[8] = {'0', '.'};
-    const int digits = m % 100 == 0 ? 1 : m % 10 == 0 ? 2 : 3;
-    long long d = m;
-    for (int k = 0; k < 3 - digits; ++k) d /= 10;
-    for (int k = digits; k > 0; --k, d /= 10) buf[1 + k] = static_cast<char>('0' + d % 10);
-    out.append(buf, static_cast<std::size_t>(2 + digits));
-}
+void appendgray(std::string& out, double g) { drawing::appenddecimal(out, std::clamp(g, 0.0, 1.0), 3); }
 
 void point(std::string& out, const Point& p) {
     appendnumber(out, p.x);
@@ -65,9 +48,11 @@ void ContentWriter::fillgray(double g, std::string& out) {
 
 void ContentWriter::fillrect(double x, double y, double w, double h, std::string& out) {
     fillgray(gray_, out);
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.6f %.6f %.6f %.6f re f\n", x, y, w, h);
-    out += buf;
+    for (const double v : {x, y, w, h}) {
+        drawing::appenddecimal(out, v, drawing::kPostScriptPlaces);
+        out += ' ';
+    }
+    out += "re f\n";
 }
 
 void ContentWriter::draw(const Outline& o, std::string& out) {

@@ -10,6 +10,7 @@
 #include <zlib.h>
 #endif
 
+#include "drawing/decimal.h"
 #include "sorting/threads.h"
 
 namespace varnok {
@@ -18,17 +19,10 @@ namespace {
 
 constexpr std::int64_t kCatalog = 1, kPages = 2, kInfo = 3, kFirstPage = 4;
 
-std::string whole(std::int64_t v) { return std::to_string(v); }
+using drawing::whole;
 
 // Points to at most three decimals.
-std::string points(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
+std::string points(double v) { return drawing::decimal(v, 3); }
 
 // The code points of valid UTF-8, or false.
 bool utf8(std::string_view s, std::vector<char32_t>& out) {

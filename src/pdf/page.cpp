@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "drawing/decimal.h"
 
 namespace varnok {
 
@@ -17,11 +18,8 @@ struct Matrix {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 };
 
-std::string number(double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.12g", std::fabs(v) < 1e-12 ? 0.0 : v);
-    return buf;
-}
+// Points to a millionth, as the aids' PostScript states its lengths.
+std::string number(double v) { return drawing::decimal(v, drawing::kPostScriptPlaces); }
 
 // Writes the matrix as the PDF's cm, which applies it as PostScript's concat does.
 void cm(std::string& out, const Matrix& m) {

@@ -3,15 +3,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "drawing/decimal.h"
 #include "drawing/number.h"
 #include "drawing/outline.h"
+#include "drawing/pstokens.h"
 #include "drawing/shape.h"
 #include "os/error.h"
 #include "pdf/content.h"
@@ -21,6 +22,9 @@ namespace varnok {
 
 namespace {
 
+// The places of the factor between points and the content's units: a micrometre's error
+// over a kilometre.
+constexpr int kFactorPlaces = 15;
 constexpr std::size_t kReadSize = 1 << 18;  // of a held section's file at a time
 constexpr std::size_t kMaxLine = 4096;        // a longer line is no drawing object
 constexpr std::size_t kContentChunk = 1 << 18;  // content handed to the file at a time
@@ -34,27 +38,13 @@ std::optional<double> numberof(std::string_view t) {
     return v;
 }
 
-// A number in the form of the aids' page matrix.
-std::string points(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    return buf;
-}
+// A number in the form of the aids' page matrix: to the millionth its PostScript states.
+std::string points(double v) { return drawing::decimal(v, drawing::kPostScriptPlaces); }
 
-// The blank-separated words of a line up to a comment.
-std::vector<std::string_view> words(std::string_view s) {
+// The tokens of a line.
+std::vector<std::string_view> tokens(std::string_view s) {
     std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size() && s[i] != '%') {
-        if (s[i] == ' ' || s[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != '%') ++end;
-        out.push_back(s.substr(i, end - i));
-        i = end;
-    }
+    drawing::PsTokens().line(s, [&](std::string_view t) { out.push_back(t); });
     return out;
 }
 
@@ -100,9 +90,8 @@ private:
         if (plot == units_) return;
         const double unit = drawing::kPointsPerUnit * kUnitsPerNumber;
         const double k = plot ? unit : 1 / unit;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.12g 0 0 %.12g 0 0 cm\n", k, k);
-        content_ += buf;
+        const std::string factor = drawing::decimal(k, kFactorPlaces);
+        content_ += factor + " 0 0 " + factor + " 0 0 cm\n";
         units_ = plot;
     }
 
@@ -168,7 +157,7 @@ private:
 
     // "N setlinecap" and "N setlinejoin" (0, 1 or 2), "N setgray", a comment or a blank line.
     bool state(std::string_view line) {
-        const std::vector<std::string_view> w = words(line);
+        const std::vector<std::string_view> w = tokens(line);
         const auto n = w.size() == 2 ? numberof(w[0]) : std::nullopt;
         const double v = n.value_or(-1);
         const bool whole = v == 0 || v == 1 || v == 2;

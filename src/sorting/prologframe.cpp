@@ -1,5 +1,5 @@
-// Reading a plot's prolog for what the print aids need: its PostScript split into tokens
-// (comments, strings and hex strings skipped), the definition of h, the drawing's extents
+// Reading a plot's prolog for what the print aids need: its PostScript's tokens, the
+// definition of h, the drawing's extents
 // and the page set-up as defined outside any procedure, and the header's %%BoundingBox
 // and %%HiResBoundingBox.
 #include "sorting/prologframe.h"
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing/number.h"
+#include "drawing/pstokens.h"
 
 namespace varnok {
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxLine = 4096;    // a longer prolog line is read up to here
 constexpr std::size_t kMaxTokens = 1024;  // of h's definition
-
-bool isdelimiter(char c) {
-    return std::string_view(" \t\r\n\f\v()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
-}
 
 // PostScript's decimal numbers: a sign, digits with a decimal point or none, an exponent.
 constexpr drawing::NumberForm kPostScript{.minus = true, .plus = true, .exponent = true};
@@ -68,7 +65,7 @@ std::optional<HoleOperator> holeoperator(const std::vector<std::string>& t) {
         const std::string& u = t[j + 1];
         const bool shape = t[j + 3] == u && t[j + 7] == u && t[j + 5] == "2" && t[j + 6] == "div" &&
                            t[j + 8] == "0" && t[j + 9] == "360" && t[j + 10] == "arc";
-        if (!shape || argument(u) >= 0 || isnumber(u) || u[0] == '/' || isdelimiter(u[0])) continue;
+        if (!shape || argument(u) >= 0 || isnumber(u) || u[0] == '/' || drawing::ispsdelimiter(u[0])) continue;
         HoleOperator h{static_cast<int>(names.size()), argument(t[j]), argument(t[j + 2]), argument(t[j + 4]), u};
         if (h.x >= 0 && h.y >= 0 && h.d >= 0) return h;
     }
@@ -89,43 +86,10 @@ public:
             hiresseen_ = true;
             frame_.hiresbox = boundingbox(s, "%%HiResBoundingBox:");
         }
-        for (std::size_t i = 0; i < s.size();) i = step(s, i);
+        tokens_.line(s, [this](std::string_view t) { token(std::string(t)); });
     }
 
 private:
-    // Reads what starts at s[i], returns where the next starts.
-    std::size_t step(std::string_view s, std::size_t i) {
-        const char c = s[i];
-        if (strings_ > 0) {
-            if (c == '\\') return i + 2;
-            strings_ += c == '(' ? 1 : c == ')' ? -1 : 0;
-            return i + 1;
-        }
-        if (hex_) {
-            hex_ = c != '>';
-            return i + 1;
-        }
-        if (c == '%') return s.size();
-        if (c == '(') {
-            strings_ = 1;
-            token("()");
-            return i + 1;
-        }
-        if (c == '<') {
-            hex_ = i + 1 >= s.size() || s[i + 1] != '<';
-            return hex_ ? i + 1 : i + 2;
-        }
-        if (std::string_view("{}[]>").find(c) != std::string_view::npos) {
-            token(std::string(1, c));
-            return i + 1;
-        }
-        if (isdelimiter(c) && c != '/') return i + 1;
-        std::size_t end = i + 1;
-        while (end < s.size() && !isdelimiter(s[end])) ++end;
-        token(std::string(s.substr(i, end - i)));
-        return end;
-    }
-
     void token(const std::string& t) {
         if (depth_ > 0) {
             depth_ += t == "{" ? 1 : t == "}" ? -1 : 0;
@@ -189,8 +153,7 @@ private:
     }
 
     PlotFrame& frame_;
-    int strings_ = 0;    // depth of the string being read
-    bool hex_ = false;   // in a hex string
+    drawing::PsTokens tokens_;
     bool boxseen_ = false;
     bool hiresseen_ = false;
     int level_ = 0;                       // of braces outside h's definition
