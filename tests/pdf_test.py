@@ -308,11 +308,13 @@ def refusals(top):
 def bodylines(top):
     """Body lines beyond the objects: "2 setlinecap" before tracks 6 mm wide, whose square
     ends the PDF draws as the PostScript does; tracks at negative coordinates, rounded to
-    the content's micrometres as those at positive ones are, halves away from zero."""
+    the content's micrometres as those at positive ones are, halves away from zero; a track
+    and a circle of negative widths, which PostScript draws as wide as their positive."""
     work = tempfile.mkdtemp(dir=top)
     tracks = ["%d 100000 %d 300000 60000 l" % (x, x + 40000) for x in range(80000, 560000, 60000)]
     signed = ["-15 -25 -35 -45 100 l", "15 25 35 45 100 l", "-14 -16 -4 -6 100 l"]
-    one, two = pair(work, extra=["2 setlinecap"] + tracks + signed)
+    negative = ["100000 800000 500000 800000 -50800 l", "1200000 800000 150000 -30000 c"]
+    one, two = pair(work, extra=["2 setlinecap"] + tracks + signed + negative)
     ps, pdf = os.path.join(work, "sorted.ps"), os.path.join(work, "sorted.pdf")
     for out in (ps, pdf):
         r = run([one, two, out])
@@ -326,6 +328,9 @@ def bodylines(top):
     for line, drawn in zip(signed, (b"\n-2 -3 m\n-4 -5 l\n", b"\n2 3 m\n4 5 l\n", b"\n-1 -2 m\n0 -1 l\n")):
         if drawn not in content:
             fail("%s: not drawn as %r in the PDF's content" % (line, drawn))
+    # Ghostscript and poppler draw a negative width as PostScript does, other readers not.
+    if re.search(rb"(^|\n)-[0-9.]+ w\n", content):
+        fail("negative widths: written as such in the PDF's content")
     _, size, _ = pdfinfo(pdf)
     compare("2 setlinecap", ps, pdf, False, 1, size)
 

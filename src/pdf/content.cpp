@@ -2,6 +2,7 @@
 #include "pdf/content.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "drawing/decimal.h"
 
@@ -62,10 +63,12 @@ void ContentWriter::draw(const Outline& o, std::string& out) {
             out += " G\n";
             stroke_ = gray_;
         }
-        if (o.width != width_) {
-            appendnumber(out, o.width);
+        // PostScript strokes a negative width as wide as its positive; PDF readers may not.
+        const double width = std::fabs(o.width);
+        if (width != width_) {
+            appendnumber(out, width);
             out += " w\n";
-            width_ = o.width;
+            width_ = width;
         }
         const int cap = o.cap < 0 ? plotcap_ : o.cap, join = o.join < 0 ? plotjoin_ : o.join;
         if (cap != cap_) {
