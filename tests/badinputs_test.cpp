@@ -187,6 +187,17 @@ void heldplot(const TempDir& d, const std::string& name, char letter) {
     plot(d, name, body);
 }
 
+// A plot of arcs whose section outgrows its buffer, and a temporary directory "tmp" that
+// cannot be written.
+void readonlytemp(const TempDir& d) {
+    std::string body;
+    for (int i = 0; i < 40000; ++i) body += "1 2 3 4 5 6 1 a\r\n";
+    plot(d, "arcs.ps", body);
+    fs::create_directory(test::pathof(d / "tmp"));
+    fs::permissions(test::pathof(d / "tmp"),
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+}
+
 // Both example plots with a second page, one track in the column 99999999999999999999.
 void hugecolumn(const TempDir& d) {
     const std::string end = "showpage grestore\r\n";
@@ -516,17 +527,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 ~fs::perms::group_write & ~fs::perms::others_write);
                 },
                 {kFill, kNofill, "ro/out.ps"}, 0, kDone, Output::written, true},
-        BadCase{"temporary_directory_not_writable_with_standard_output",
-                [](const TempDir& d) {
-                    std::string body;
-                    for (int i = 0; i < 40000; ++i) body += "1 2 3 4 5 a\r\n";
-                    plot(d, "arcs.ps", body);
-                    fs::create_directory(test::pathof(d / "tmp"));
-                    fs::permissions(test::pathof(d / "tmp"), fs::perms::owner_read | fs::perms::owner_exec |
-                                                                 fs::perms::others_read | fs::perms::others_exec);
-                },
+        BadCase{"temporary_directory_not_writable_with_standard_output", readonlytemp,
                 {"arcs.ps", kNofill, "-"}, 1, "Cannot write >tmp< !\n" + because("Permission denied", 5) + kStop,
                 Output::elsewhere, true,
+                {.env = {{"TMPDIR", "tmp"}}}},
+        BadCase{"temporary_directory_not_writable_with_a_pdf_to_standard_output", readonlytemp,
+                {"--pdf", "arcs.ps", kNofill, "-"}, 1,
+                "Cannot write >tmp< !\n" + because("Permission denied", 5) + kStop, Output::elsewhere, true,
                 {.env = {{"TMPDIR", "tmp"}}}},
         // An output in place of an old one that is longer: nothing of the old one left.
         BadCase{"existing_longer_output_in_a_read_only_directory_is_written_in_place",
@@ -619,6 +626,15 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {"arcs.ps", kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("heldread")}, keptold},
+        // A disk that fills while the PDF is written.
+        BadCase{"pdf_disk_full_on_the_way", [](const TempDir&) { needs(test::Needs::faults); },
+                {"--pdf", kFill, kNofill, "out.pdf"}, 1,
+                "Cannot write >out.pdf< !\n" + because("No space left on device", 112) + kStop, Output::elsewhere,
+                false, {.env = [] {
+                     auto env = test::withfault("room");
+                     env.emplace_back("VARNOK_ROOM", "1000");
+                     return env;
+                 }()}},
         // Room for the example's PDF (under 2 KiB), not for it and its sorted PostScript.
         BadCase{"pdf_with_room_for_itself_alone", [](const TempDir&) { needs(test::Needs::faults); },
                 {"--pdf", kFill, kNofill, "out.pdf"}, 0, kDone, Output::pdf, false,

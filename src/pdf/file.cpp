@@ -113,8 +113,8 @@ constexpr int kLevel = 4;
 #endif
 
 // The streams compressed at once: the cores, up to six, so that memory stays bounded.
-std::size_t inflight() {
-    if (!kThreads) return 1;
+std::size_t inflight(bool threaded) {
+    if (!kThreads || !threaded) return 1;
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 6);
 }
@@ -138,7 +138,7 @@ std::string compress(const std::string& bytes) {
 
 }  // namespace
 
-PdfFile::PdfFile(TextWriter& out) : out_(out), offsets_(kFirstPage, 0) {
+PdfFile::PdfFile(TextWriter& out, bool threaded) : out_(out), threaded_(threaded), offsets_(kFirstPage, 0) {
     put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
@@ -167,11 +167,10 @@ void PdfFile::beginpage(double width, double height) {
 
 void PdfFile::submit() {
     // Without threads each stream is compressed when it is written.
-    const auto policy = kThreads ? std::launch::async : std::launch::deferred;
-    compressing_.push_back(std::async(policy, compress, std::move(pending_)));
+    compressing_.push_back(startapart([bytes = std::move(pending_)] { return compress(bytes); }, threaded_));
     pending_ = std::string();
     pending_.reserve(kStreamSize + (1 << 16));
-    while (compressing_.size() >= inflight()) writefront();
+    while (compressing_.size() >= inflight(threaded_)) writefront();
 }
 
 void PdfFile::writefront() {

@@ -24,7 +24,8 @@ struct PdfDocument {
 
 class PdfFile {
 public:
-    explicit PdfFile(TextWriter& out);
+    // threaded: streams are compressed on threads of their own, several at once.
+    PdfFile(TextWriter& out, bool threaded);
     ~PdfFile();
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
@@ -46,6 +47,7 @@ private:
     void writefront();
 
     TextWriter& out_;
+    bool threaded_;
     std::int64_t offset_ = 0;
     std::vector<std::int64_t> offsets_;  // of each object, by number (0 unused)
     std::vector<std::int64_t> kids_;     // the pages' object numbers

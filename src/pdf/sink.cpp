@@ -184,8 +184,8 @@ private:
     double drillcap_ = 0;  // the drill aid's largest hole in plot units, 0 for none
 };
 
-PdfSink::PdfSink(const PdfPlan& plan, os::Handle out)
-    : plan_(plan), pdf_(writer_), page_(std::make_unique<PageWriter>(plan, pdf_)) {
+PdfSink::PdfSink(const PdfPlan& plan, os::Handle out, bool threaded)
+    : plan_(plan), pdf_(writer_, threaded), page_(std::make_unique<PageWriter>(plan, pdf_)) {
     writer_.attach(out);
     page_->begin({});
 }

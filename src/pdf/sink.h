@@ -31,7 +31,9 @@ class PageWriter;
 // stops it, as a failure whose line undrawn() gives.
 class PdfSink final : public Sink {
 public:
-    PdfSink(const PdfPlan& plan, os::Handle out);  // plan must outlive the sink
+    // plan must outlive the sink; threaded: the PDF's streams are compressed on threads of
+    // their own.
+    PdfSink(const PdfPlan& plan, os::Handle out, bool threaded);
     ~PdfSink() override;
     bool takesprolog() const override { return false; }
     bool take(const char* data, std::size_t len) override;

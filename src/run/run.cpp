@@ -63,18 +63,20 @@ void showrows(Input& input) {
     }
 }
 
-// "Cannot write" and the system's words for why, or the line a PDF cannot draw.
-void saycannotwrite(std::string_view name, const SortedOutput& out) {
-    if (out.sink() != nullptr && !out.sink()->undrawn().empty()) {
-        sayfailure(kCannotDraw, out.sink()->undrawn());
-        return;
+// "Cannot write" where it failed and the system's words for why, or the line a PDF
+// cannot draw.
+void saycannotwrite(const SortedOutput& out, const char* outputfile) {
+    const WriteFailure failure = out.failure(outputfile);
+    if (failure.what == WriteFailure::What::draw) {
+        sayfailure(kCannotDraw, failure.where);
+    } else {
+        sayfailure(kCannotWrite, failure.where, {}, os::errortext(failure.code));
     }
-    sayfailure(kCannotWrite, name, {}, os::errortext(out.errorcode()));
 }
 
 void sayfault(Fault fault, const char* inputfile, const SortedOutput& out, const char* outputfile) {
     if (fault == Fault::read) sayfailure(kCannotRead, inputfile);
-    if (fault == Fault::write) saycannotwrite(out.failedplace(outputfile), out);
+    if (fault == Fault::write) saycannotwrite(out, outputfile);
 }
 
 using Inputs = std::array<Input, kInputs>;
@@ -94,13 +96,15 @@ bool checkall(Inputs& inputs, const char* outputfile) {
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
 }
 
-// Plots that fit in one read each are sorted on one thread: starting threads for them
-// costs more than it saves. Larger ones are read and written by threads beside.
-bool small(const Inputs& inputs) {
+// The fast lanes, chosen once for the run: plots that fit in one read each are sorted on
+// one thread, as starting threads for them costs more than it saves; larger ones are read,
+// walked, written and compressed by threads beside.
+bool fastlanes(const Inputs& inputs) {
+    if (!kThreads) return false;
     for (const Input& input : inputs) {
-        if (input.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) return false;
+        if (input.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize)) return true;
     }
-    return true;
+    return false;
 }
 
 // The print aids asked for, what the first plot's prolog and both bodies tell them, and
@@ -138,13 +142,13 @@ int checkpdf(const Aids& aids, Input& first, PdfPlan& plan) {
     return kExitOk;
 }
 
-// What both bodies draw, for the aids placed on the board: both at once, the second in a
-// thread of its own unless both are small. False after the message of a read error.
-bool walkdrawn(Aids& aids, Inputs& inputs) {
+// What both bodies draw, for the aids placed on the board: in the fast lanes both at once,
+// the second in a thread of its own. False after the message of a read error.
+bool walkdrawn(Aids& aids, Inputs& inputs, bool fast) {
     std::array<Drawn, kInputs> drawn{};
     std::array<bool, kInputs> read{};
     const auto walk = [&](std::size_t i) { read[i] = readdrawn(inputs[i].in, inputs[i].layout, drawn[i]); };
-    if (kThreads && !small(inputs)) {
+    if (fast) {
         bothatonce([&] { walk(0); }, [&] { walk(1); });
     } else {
         walk(0);
@@ -163,11 +167,11 @@ bool walkdrawn(Aids& aids, Inputs& inputs) {
 // Whether the first plot can take every aid asked for, with the aids' plan: kExitOk, or
 // the status after its message (and where the usage is, for an aid that the plot cannot
 // take).
-int checkaids(Aids& aids, Inputs& inputs) {
+int checkaids(Aids& aids, Inputs& inputs, bool fast) {
     if (!aids.any()) return kExitOk;
     const PrintAids& asked = aids.command.aids;
     Input& first = inputs[0];
-    if (needsdrawn(asked) && !walkdrawn(aids, inputs)) return kExitFailed;
+    if (needsdrawn(asked) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
         const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, aids.drawn);
@@ -213,17 +217,16 @@ struct AidLines {
 // Opens the output (for a PDF, with its sink) and copies the first plot's prolog into
 // it, and the aids' setup behind it.
 bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
-                std::int64_t& znr) {
-    // While the run waits for a slow output, the screen still follows the terminal.
-    const bool threaded = kThreads && !small(inputs);
+                std::int64_t& znr, bool fast) {
     SortedOutput::SinkMaker makesink;
     if (pdf != nullptr) {
         // An EPS's page is the box its %%BoundingBox line now says.
         if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
-        makesink = [pdf](os::Handle h) { return std::make_unique<PdfSink>(*pdf, h); };
+        makesink = [pdf, fast](os::Handle h) { return std::make_unique<PdfSink>(*pdf, h, fast); };
     }
-    if (!out.open(outputfile, threaded, liverowstick, makesink)) {
-        saycannotwrite(outputfile, out);
+    // While the run waits for a slow output, the screen still follows the terminal.
+    if (!out.open(outputfile, fast, liverowstick, makesink)) {
+        saycannotwrite(out, outputfile);
         return false;
     }
     const std::string boxline = boundingboxline(aids.plan);
@@ -245,7 +248,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
 
 // One page of both plots, each input's page into its sections, both inputs at once, and
 // then the held sections appended in order.
-bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& ends) {
+bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& ends, bool fast) {
     std::array<Fault, kInputs> faults{};
     for (Input& input : inputs) showrows(input);
     // The first input's held sections are appended as soon as the sections before them are
@@ -259,7 +262,7 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     };
     // Large plots: the second input is walked beside the first, whose walk keeps the live
     // counts going.
-    if (kThreads && !small(inputs)) {
+    if (fast) {
         bothatonce(walkfirst, [&] { walksecond(nullptr); });
     } else {
         walkfirst();
@@ -298,10 +301,10 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, const AidLin
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
 bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, const AidLines& pagelines,
-               std::int64_t& znr) {
+               std::int64_t& znr, bool fast) {
     for (;;) {
         Ends ends{};
-        if (!sortpage(inputs, out, outputfile, ends)) return false;
+        if (!sortpage(inputs, out, outputfile, ends, fast)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
         const Next next = nextpages(inputs, ends, out, pagelines, znr);
         if (next == Next::done) return true;
@@ -368,7 +371,7 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
-        saycannotwrite(out.failedplace(outputfile), out);
+        saycannotwrite(out, outputfile);
         return false;
     }
     textcolor(kGreen);
@@ -388,17 +391,18 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
         sayfailure(kCannotRead, inputs[0].name);
         return kExitFailed;
     }
-    if (const int status = checkaids(aids, inputs); status != kExitOk) return status;
+    const bool fast = fastlanes(inputs);
+    if (const int status = checkaids(aids, inputs, fast); status != kExitOk) return status;
     PdfPlan plan;
     if (command.pdf) {
         if (const int status = checkpdf(aids, inputs[0], plan); status != kExitOk) return status;
     }
     const AidLines pagelines{aidpage(aids.plan), !command.pdf};
     SortedOutput out;
-    if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
+    if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr, fast)) return kExitFailed;
     RowMark filtering;
     if (!startfiltering(inputs, filtering)) return kExitFailed;
-    if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
+    if (!sortpages(inputs, out, outputfile, pagelines, znr, fast)) return kExitFailed;
     endfiltering(inputs, filtering, znr);
     if (swapped(inputs)) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);

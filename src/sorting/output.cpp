@@ -69,6 +69,11 @@ std::string SortedOutput::failedplace(const char* name) const {
     return name;
 }
 
+WriteFailure SortedOutput::failure(const char* name) const {
+    if (sink_ && !sink_->undrawn().empty()) return {WriteFailure::What::draw, 0, std::string(sink_->undrawn())};
+    return {WriteFailure::What::write, errorcode(), failedplace(name)};
+}
+
 int SortedOutput::errorcode() const {
     if (code_ != 0) return code_;
     if (out_.errorcode() != 0) return out_.errorcode();

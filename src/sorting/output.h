@@ -37,8 +37,6 @@ public:
     TextWriter& out() { return out_; }
     // Whether the prolog is copied into the output (not for a drawing-only format).
     bool takesprolog() const { return !sink_ || sink_->takesprolog(); }
-    // The sink (null before open), for what its format says of a failure.
-    const Sink* sink() const { return sink_.get(); }
     // The writers of an input's page (0 or 1): the first input's first section goes
     // straight to the output.
     std::array<TextWriter*, kSectionsPerInput> sections(int input);
@@ -52,12 +50,11 @@ public:
     void forgetold();
     // Writes out the rest and the sink's end, then puts the new file in the old one's place.
     bool commit();
-    // What could not be written, for the output called name: the output itself, or the
-    // system's temporary directory when a held section failed there (a stream's sections
-    // are held in it; a file's, beside the file).
-    std::string failedplace(const char* name) const;
-    // The system's error code of what could not be written, 0 when it gave none.
-    int errorcode() const;
+    // What stopped the output called name: a line its format cannot draw, or a write to
+    // the output itself or to the system's temporary directory, when a held section
+    // failed there (a stream's sections are held in it; a file's, beside the file), with
+    // the system's code.
+    WriteFailure failure(const char* name) const;
 
 private:
     struct Held {
@@ -69,6 +66,8 @@ private:
     // a new one.
     void holdinfiles();
     bool appendfile(Held& h);
+    std::string failedplace(const char* name) const;
+    int errorcode() const;
 
     os::Target target_;
     bool open_ = false;

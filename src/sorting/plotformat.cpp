@@ -2,10 +2,10 @@
 #include "sorting/plotformat.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
+#include "drawing/number.h"
 #include "sorting/prologscan.h"
 #include "sorting/threads.h"
 
@@ -49,8 +49,10 @@ std::optional<PageStart> readpagestart(std::string_view line) {
     const std::size_t space = i++;
     if (!wholenumber(middle, i) || i != middle.size()) return std::nullopt;
     PageStart page;
-    std::from_chars(middle.data(), middle.data() + space, page.row);
-    std::from_chars(middle.data() + space + 1, middle.data() + middle.size(), page.column);
+    std::size_t at = 0;
+    drawing::readnumber(middle, at, page.row, {});
+    at = space + 1;
+    drawing::readnumber(middle, at, page.column, {});
     return page;
 }
 

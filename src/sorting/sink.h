@@ -6,11 +6,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "os/file.h"
 
 namespace varnok {
+
+// What stopped the writing of an output, for its message: what failed, the system's code
+// and where.
+struct WriteFailure {
+    enum class What { write, draw };
+    What what = What::write;
+    int code = 0;       // the system's error code, 0 when it gave none
+    std::string where;  // the file or directory not written, or the start of the line not drawn
+};
 
 class Sink {
 public:

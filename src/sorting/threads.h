@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <future>
+#include <utility>
 
 namespace varnok {
 
@@ -16,5 +18,12 @@ inline constexpr bool kThreads = true;
 // Does here on the caller's thread and beside on a thread of its own, at once; returns
 // when both are done. Without threads, one after the other.
 void bothatonce(const std::function<void()>& here, const std::function<void()>& beside);
+
+// Starts task on a thread of its own, its result taken with the future's get(); without
+// threads, or where apart is false, task is done by get() on the caller's thread.
+template <class Task>
+auto startapart(Task task, bool apart) {
+    return std::async(kThreads && apart ? std::launch::async : std::launch::deferred, std::move(task));
+}
 
 }  // namespace varnok
