@@ -13,11 +13,23 @@ using drawing::Paint;
 using drawing::Point;
 using drawing::Segment;
 
-void appendnumber(std::string& out, double v) {
-    // Far beyond any page (a kilometre), and no number a PDF reader takes.
-    constexpr double kLimit = 1e9;
-    drawing::appendrounded(out, std::clamp(v / kUnitsPerNumber, -kLimit, kLimit));
+namespace {
+
+// Far beyond any page (a kilometre), and no number a PDF reader takes.
+constexpr double kLimit = 1e9;
+
+// A length in plot units as the content's whole number, halves away from zero.
+std::int64_t unitsof(double v) {
+    const double scaled = std::clamp(v / kUnitsPerNumber, -kLimit, kLimit);
+    // The whole part and the fraction, both exact: halves away from zero.
+    auto n = static_cast<std::int64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(n);
+    return n + (fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0);
 }
+
+}  // namespace
+
+void appendnumber(std::string& out, double v) { drawing::appendwhole(out, unitsof(v)); }
 
 namespace {
 
@@ -38,9 +50,17 @@ void ContentWriter::startpage(double gray) {
     fill_ = stroke_ = 0;  // a PDF page starts in black
     width_ = -1;
     cap_ = join_ = plotcap_ = plotjoin_ = 1;
+    stroking_ = false;
+}
+
+void ContentWriter::endpath(std::string& out) {
+    if (!stroking_) return;
+    out += "S\n";
+    stroking_ = false;
 }
 
 void ContentWriter::fillgray(double g, std::string& out) {
+    endpath(out);
     if (g == fill_) return;
     appendgray(out, g);
     out += " g\n";
@@ -56,33 +76,73 @@ void ContentWriter::fillrect(double x, double y, double w, double h, std::string
     out += "re f\n";
 }
 
+// The stroke's state written where it changes; the open path painted first, as its
+// strokes take the state they were given.
+void ContentWriter::strokewith(double gray, std::int64_t width, int cap, int join, std::string& out) {
+    if (gray != stroke_ || width != width_ || cap != cap_ || join != join_) endpath(out);
+    if (gray != stroke_) {
+        appendgray(out, gray);
+        out += " G\n";
+        stroke_ = gray;
+    }
+    if (width != width_) {
+        drawing::appendwhole(out, width);
+        out += " w\n";
+        width_ = width;
+    }
+    if (cap != cap_) {
+        out += static_cast<char>('0' + cap);
+        out += " J\n";
+        cap_ = cap;
+    }
+    if (join != join_) {
+        out += static_cast<char>('0' + join);
+        out += " j\n";
+        join_ = join;
+    }
+    stroking_ = true;
+}
+
+void ContentWriter::disc(Point c, double diameter, double gray, std::string& out) {
+    strokewith(std::clamp(gray, 0.0, 1.0), unitsof(std::fabs(diameter)), 1, join_, out);
+    point(out, c);
+    out += "m\n";
+    point(out, c);
+    out += "l\n";
+}
+
+// A filled path of four lines along the axes, closed, as "re": false for any other.
+bool ContentWriter::rectangle(const Outline& o, std::string& out) {
+    const auto& p = o.path;
+    if (p.size() != 5 || p[0].kind != Segment::move || p[4].kind != Segment::close) return false;
+    std::int64_t x[4], y[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k > 0 && p[k].kind != Segment::line) return false;
+        x[k] = unitsof(p[k].p[0].x);
+        y[k] = unitsof(p[k].p[0].y);
+    }
+    const bool across = y[0] == y[1] && x[1] == x[2] && y[2] == y[3] && x[3] == x[0];
+    const bool up = x[0] == x[1] && y[1] == y[2] && x[2] == x[3] && y[3] == y[0];
+    if (!across && !up) return false;
+    for (const std::int64_t v : {x[0], y[0], x[2] - x[0], y[2] - y[0]}) {
+        drawing::appendwhole(out, v);
+        out += ' ';
+    }
+    out += "re\n";
+    return true;
+}
+
 void ContentWriter::draw(const Outline& o, std::string& out) {
     if (o.paint == Paint::stroke) {
-        if (gray_ != stroke_) {
-            appendgray(out, gray_);
-            out += " G\n";
-            stroke_ = gray_;
-        }
         // PostScript strokes a negative width as wide as its positive; PDF readers may not.
-        const double width = std::fabs(o.width);
-        if (width != width_) {
-            appendnumber(out, width);
-            out += " w\n";
-            width_ = width;
-        }
-        const int cap = o.cap < 0 ? plotcap_ : o.cap, join = o.join < 0 ? plotjoin_ : o.join;
-        if (cap != cap_) {
-            out += static_cast<char>('0' + cap);
-            out += " J\n";
-            cap_ = cap;
-        }
-        if (join != join_) {
-            out += static_cast<char>('0' + join);
-            out += " j\n";
-            join_ = join;
-        }
+        strokewith(gray_, unitsof(std::fabs(o.width)), o.cap < 0 ? plotcap_ : o.cap, o.join < 0 ? plotjoin_ : o.join,
+                   out);
     } else {
         fillgray(o.paint == Paint::hole ? 1 - gray_ : gray_, out);
+        if (rectangle(o, out)) {
+            out += "f\n";
+            return;
+        }
     }
     for (const Segment& s : o.path) {
         switch (s.kind) {
@@ -105,7 +165,7 @@ void ContentWriter::draw(const Outline& o, std::string& out) {
                 break;
         }
     }
-    out += o.paint == Paint::stroke ? "S\n" : "f\n";
+    if (o.paint != Paint::stroke) out += "f\n";
 }
 
 }  // namespace varnok

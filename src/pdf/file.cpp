@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <thread>
 
 #ifdef VARNOK_ZLIB
 #include <zlib.h>
 #endif
 
 #include "drawing/decimal.h"
-#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -106,45 +104,29 @@ std::string pdfdate(std::string_view epoch) {
 
 namespace {
 
-constexpr std::size_t kStreamSize = 2 << 20;  // content bytes per stream
+constexpr std::size_t kStreamSize = 1 << 18;  // content bytes per stream
 #ifdef VARNOK_ZLIB
 // Flate's level: 4 made the 1,000,000-line pair's PDF smaller than ps2pdf's, 1 did not.
 constexpr int kLevel = 4;
 #endif
 
-// The streams compressed at once: the cores, up to six, so that memory stays bounded.
-std::size_t inflight(bool threaded) {
-    if (!kThreads || !threaded) return 1;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 6);
-}
+}  // namespace
 
-// The stream's bytes as they are written: Flate-compressed where zlib is built in; empty
-// when compressing failed.
-std::string compress(const std::string& bytes) {
+bool compress(std::string_view bytes, std::string& out) {
 #ifdef VARNOK_ZLIB
-    std::string out(compressBound(static_cast<uLong>(bytes.size())), '\0');
+    out.resize(compressBound(static_cast<uLong>(bytes.size())));
     uLongf size = static_cast<uLongf>(out.size());
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  static_cast<uLong>(bytes.size()), kLevel) != Z_OK) {
-        return {};
-    }
-    out.resize(size);
-    return out;
+    const bool ok = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                              static_cast<uLong>(bytes.size()), kLevel) == Z_OK;
+    out.resize(ok ? size : 0);
+    return ok;
 #else
-    return bytes;
+    out.assign(bytes);
+    return true;
 #endif
 }
 
-}  // namespace
-
-PdfFile::PdfFile(TextWriter& out, bool threaded) : out_(out), threaded_(threaded), offsets_(kFirstPage, 0) {
-    put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-}
-
-PdfFile::~PdfFile() {
-    for (auto& f : compressing_) f.wait();
-}
+PdfFile::PdfFile(TextWriter& out) : out_(out), offsets_(kFirstPage, 0) { put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
 
 void PdfFile::put(std::string_view s) {
     out_.put(s.data(), s.size());
@@ -166,16 +148,12 @@ void PdfFile::beginpage(double width, double height) {
 }
 
 void PdfFile::submit() {
-    // Without threads each stream is compressed when it is written.
-    compressing_.push_back(startapart([bytes = std::move(pending_)] { return compress(bytes); }, threaded_));
-    pending_ = std::string();
-    pending_.reserve(kStreamSize + (1 << 16));
-    while (compressing_.size() >= inflight(threaded_)) writefront();
+    if (!compress(pending_, packed_)) failed_ = true;
+    stream(packed_);
+    pending_.clear();
 }
 
-void PdfFile::writefront() {
-    const std::string bytes = compressing_.front().get();
-    compressing_.pop_front();
+void PdfFile::stream(std::string_view bytes) {
 #ifdef VARNOK_ZLIB
     if (bytes.empty()) failed_ = true;  // a Flate stream is never empty
 #endif
@@ -194,9 +172,13 @@ void PdfFile::content(std::string_view bytes) {
     if (pending_.size() >= kStreamSize) submit();
 }
 
+void PdfFile::compressed(std::string_view bytes) {
+    if (!pending_.empty()) submit();
+    stream(bytes);
+}
+
 void PdfFile::endpage() {
-    if (!pending_.empty() || (streams_.empty() && compressing_.empty())) submit();
-    while (!compressing_.empty()) writefront();
+    if (!pending_.empty() || streams_.empty()) submit();
     const std::int64_t page = beginobject();
     kids_.push_back(page);
     std::string dict = "<< /Type /Page /Parent " + whole(kPages) + " 0 R /MediaBox [0 0 " + points(width_) + " " +

@@ -1,13 +1,10 @@
 // A PDF file written front to back with bounded memory: numbered objects at 64-bit
-// offsets; each page's content in streams of a few MiB, compressed with Flate where zlib
-// is built in (else written as they are), several at once on threads of their own and
-// written in order; at the end the page tree, catalog, information dictionary,
-// cross-reference table and trailer.
+// offsets; each page's content in streams, compressed with Flate where zlib is built in
+// (else written as they are), by the file or by the caller beforehand; at the end the page
+// tree, catalog, information dictionary, cross-reference table and trailer.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +21,7 @@ struct PdfDocument {
 
 class PdfFile {
 public:
-    // threaded: streams are compressed on threads of their own, several at once.
-    PdfFile(TextWriter& out, bool threaded);
-    ~PdfFile();
+    explicit PdfFile(TextWriter& out);
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
 
@@ -34,6 +29,8 @@ public:
     // endpage(), which writes its dictionary behind its content streams.
     void beginpage(double width, double height);
     void content(std::string_view bytes);
+    // A stream of the page's content that compress() made, after the content before it.
+    void compressed(std::string_view bytes);
     void endpage();
     // The page tree, catalog (viewers print at 100%), information and cross-reference
     // table; false when any write failed.
@@ -44,19 +41,22 @@ private:
     std::int64_t beginobject();
     void put(std::string_view s);
     void submit();
-    void writefront();
+    void stream(std::string_view bytes);
 
     TextWriter& out_;
-    bool threaded_;
     std::int64_t offset_ = 0;
     std::vector<std::int64_t> offsets_;  // of each object, by number (0 unused)
     std::vector<std::int64_t> kids_;     // the pages' object numbers
     double width_ = 0, height_ = 0;      // of the page being written
     std::string pending_;                // its content not yet handed on
-    std::deque<std::future<std::string>> compressing_;  // its streams, in order
+    std::string packed_;                 // that compressed
     std::vector<std::int64_t> streams_;  // its streams' object numbers
     bool failed_ = false;                // compressing failed
 };
+
+// A content stream's bytes as they are written, into out (its storage kept):
+// Flate-compressed where zlib is built in; false when compressing failed.
+bool compress(std::string_view bytes, std::string& out);
 
 // A string as a PDF literal string: parentheses and backslashes escaped, bytes outside
 // printable ASCII written in octal.

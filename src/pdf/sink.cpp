@@ -1,196 +1,71 @@
-// Drawing the sort's lines as PDF pages.
+// Drawing the sort's lines as PDF pages, in runs drawn at once.
 #include "pdf/sink.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <thread>
+#include <utility>
 
-#include "drawing/decimal.h"
-#include "drawing/number.h"
-#include "drawing/outline.h"
-#include "drawing/pstokens.h"
-#include "drawing/shape.h"
 #include "os/error.h"
-#include "pdf/content.h"
 #include "sorting/plotformat.h"
+#include "sorting/threads.h"
 
 namespace varnok {
 
 namespace {
 
-// The places of the factor between points and the content's units: a micrometre's error
-// over a kilometre.
-constexpr int kFactorPlaces = 15;
 constexpr std::size_t kReadSize = 1 << 18;  // of a held section's file at a time
-constexpr std::size_t kMaxLine = 4096;        // a longer line is no drawing object
-constexpr std::size_t kContentChunk = 1 << 18;  // content handed to the file at a time
+constexpr std::size_t kWriteSize = 1 << 18; // the PDF's bytes written at a time
+constexpr std::size_t kMaxLine = 4096;      // a longer line is no drawing object
+constexpr std::size_t kRunSize = 1 << 14;   // bytes of lines drawn in one run
 
-// A token that is a number as a whole: a minus sign or none, digits with a decimal point
-// or none.
-std::optional<double> numberof(std::string_view t) {
-    std::size_t i = 0;
-    double v = 0;
-    if (!drawing::readnumber(t, i, v, {.minus = true}) || i != t.size()) return std::nullopt;
-    return v;
+// The runs drawn at once: the cores, up to eight, so that memory stays bounded.
+std::size_t inflight(bool threaded) {
+    if (!kThreads || !threaded) return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 8);
 }
 
-// A number in the form of the aids' page matrix: to the millionth its PostScript states.
-std::string points(double v) { return drawing::decimal(v, drawing::kPostScriptPlaces); }
+// Whether a line ends as a drawing object's does, in a blank and an operator's letter:
+// its run draws it (or finds it undrawable); no other line sets the drawing's state.
+bool drawnline(std::string_view text) {
+    const std::size_t n = text.size();
+    return n >= 2 && text[n - 2] == ' ' && std::string_view("labcsoph").find(text[n - 1]) != std::string_view::npos;
+}
 
-// The tokens of a line.
-std::vector<std::string_view> tokens(std::string_view s) {
-    std::vector<std::string_view> out;
-    drawing::PsTokens().line(s, [&](std::string_view t) { out.push_back(t); });
-    return out;
+// A run of lines drawn by a copy of the page's writer, inside q and Q.
+DrawnRun drawrun(PageWriter page, DrawnRun run) {
+    run.content.clear();
+    page.use(std::move(run.content));
+    page.put("q\n");
+    const std::string& lines = run.lines;
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t nl = lines.find('\n', at);
+        const std::string_view line(lines.data() + at, nl - at);
+        if (!page.draw(line)) {
+            run.undrawn = line.substr(0, 80);
+            return run;
+        }
+        at = nl + 1;
+    }
+    run.content = page.take();
+    run.content += "Q\n";
+    run.failed = !compress(run.content, run.stream);
+    return run;
 }
 
 }  // namespace
 
-class PageWriter {
-public:
-    PageWriter(const PdfPlan& plan, PdfFile& pdf) : plan_(plan), pdf_(pdf) {
-        if (plan.aids.holes.cap > 0) drillcap_ = plan.aids.holes.cap / drawing::kPointsPerUnit;
-    }
-
-    void begin(const PageStart& at) {
-        const PdfPage page = pdfpage(plan_.setup, at);
-        pdf_.beginpage(page.width, page.height);
-        content_ = "q\n" + page.setup;
-        content_.reserve(kContentChunk + 4096);
-        writer_.startpage(0);
-        gray_ = 0;
-        units_ = false;
-        drawaids();
-    }
-
-    // Draws a line that is a drawing object of the prolog, sets the gray, cap or join
-    // ("0.5 setgray", "1 setlinecap") or is a comment; false for any other.
-    bool draw(std::string_view line) {
-        drawing::Shape shape;
-        if (!drawing::readshape(line, shape)) return state(line);
-        if (plan_.setup.prolog.form(std::string_view(&shape.op, 1)) != drawing::Form::eagle) return false;
-        return drawshape(shape);
-    }
-
-    void end() {
-        content_ += "Q\n";
-        pdf_.content(content_);
-        content_.clear();
-        pdf_.endpage();
-    }
-
-private:
-    // The drawing's objects are written in the content's units, the aids' page matrix
-    // and black, and every gray, in points.
-    void units(bool plot) {
-        if (plot == units_) return;
-        const double unit = drawing::kPointsPerUnit * kUnitsPerNumber;
-        const double k = plot ? unit : 1 / unit;
-        const std::string factor = drawing::decimal(k, kFactorPlaces);
-        content_ += factor + " 0 0 " + factor + " 0 0 cm\n";
-        units_ = plot;
-    }
-
-    void setgray(double gray) {
-        units(false);
-        gray_ = std::clamp(gray, 0.0, 1.0);
-        writer_.setgray(gray_);
-    }
-
-    void translate(double x, double y) { content_ += "1 0 0 1 " + points(x) + " " + points(y) + " cm\n"; }
-    void scale(double x, double y) { content_ += points(x) + " 0 0 " + points(y) + " 0 0 cm\n"; }
-
-    // The aids at the start of every page, as the plan places them: the scale about its
-    // anchor, the mirror, the negative's black, the ruler.
-    void drawaids() {
-        const drawing::AidPlan& a = plan_.aids;
-        if (a.scale) {
-            const drawing::Point at = a.anchor();
-            translate(at.x, at.y);
-            scale(a.scale->x, a.scale->y);
-            translate(-at.x, -at.y);
-        }
-        if (a.mirror == drawing::Mirror::y) {
-            translate(0, a.mirrorsum());
-            scale(1, -1);
-        } else if (a.mirror == drawing::Mirror::x) {
-            translate(a.mirrorsum(), 0);
-            scale(-1, 1);
-        }
-        if (a.black) {
-            setgray(0);
-            const drawing::Rect r = a.blackrect();
-            writer_.fillrect(r.x, r.y, r.w, r.h, content_);
-            setgray(1);
-        }
-        if (a.ruler.empty()) return;
-        setgray(0);
-        for (const drawing::Shape& line : a.ruler) drawshape(line);
-        if (a.black) setgray(1);
-    }
-
-    bool drawshape(drawing::Shape shape) {
-        if (shape.op == 'h' && drillcap_ > 0 && shape.v[2] > drillcap_) shape.v[2] = drillcap_;
-        const drawing::Drawn drawn = drawing::outline(shape, outline_);
-        if (drawn == drawing::Drawn::bad) return false;
-        if (drawn == drawing::Drawn::nothing) return true;
-        units(true);
-        if (outline_.paint == drawing::Paint::hole && plan_.aids.holes.black) {
-            // The negative's holes are black, whatever the gray.
-            outline_.paint = drawing::Paint::fill;
-            writer_.setgray(0);
-            writer_.draw(outline_, content_);
-            writer_.setgray(gray_);
-        } else {
-            writer_.draw(outline_, content_);
-        }
-        if (content_.size() >= kContentChunk) {
-            pdf_.content(content_);
-            content_.clear();
-        }
-        return true;
-    }
-
-    // "N setlinecap" and "N setlinejoin" (0, 1 or 2), "N setgray", a comment or a blank line.
-    bool state(std::string_view line) {
-        const std::vector<std::string_view> w = tokens(line);
-        const auto n = w.size() == 2 ? numberof(w[0]) : std::nullopt;
-        const double v = n.value_or(-1);
-        const bool whole = v == 0 || v == 1 || v == 2;
-        if (n && whole && w[1] == "setlinecap") {
-            writer_.setcap(static_cast<int>(v));
-            return true;
-        }
-        if (n && whole && w[1] == "setlinejoin") {
-            writer_.setjoin(static_cast<int>(v));
-            return true;
-        }
-        units(false);
-        if (n && w[1] == "setgray") setgray(v);
-        return w.empty() || (n && w[1] == "setgray");
-    }
-
-    const PdfPlan& plan_;
-    PdfFile& pdf_;
-    ContentWriter writer_;
-    drawing::Outline outline_;
-    std::string content_;
-    double gray_ = 0;
-    bool units_ = false;   // the content's coordinates are its units, not points
-    double drillcap_ = 0;  // the drill aid's largest hole in plot units, 0 for none
-};
-
 PdfSink::PdfSink(const PdfPlan& plan, os::Handle out, bool threaded)
-    : plan_(plan), pdf_(writer_, threaded), page_(std::make_unique<PageWriter>(plan, pdf_)) {
+    : plan_(plan), threaded_(threaded), writer_(kWriteSize), pdf_(writer_), page_(plan) {
     writer_.attach(out);
-    page_->begin({});
+    beginpage({});
 }
 
-PdfSink::~PdfSink() = default;
+PdfSink::~PdfSink() {
+    for (auto& run : runs_) run.wait();
+}
 
 // A failed write of the PDF: its code taken once, for the output's message.
 bool PdfSink::failed() {
@@ -200,8 +75,78 @@ bool PdfSink::failed() {
     return true;
 }
 
+// The line the PDF cannot draw, or an earlier one that a run found.
+bool PdfSink::stop(std::string_view line) {
+    startrun();
+    if (writeruns(0)) undrawn_ = line.substr(0, 80);
+    failed_ = true;
+    return false;
+}
+
+void PdfSink::beginpage(const PageStart& at) {
+    const PdfPage size = page_.begin(at);
+    pdf_.beginpage(size.width, size.height);
+    pdf_.content(page_.take());
+    open_ = true;
+}
+
+bool PdfSink::endpage() {
+    startrun();
+    if (!writeruns(0)) return false;
+    pdf_.content("Q\n");
+    pdf_.endpage();
+    open_ = false;
+    return !failed();
+}
+
+// The lines gathered so far handed to a run of their own.
+void PdfSink::startrun() {
+    if (run_.empty()) return;
+    // A run's buffers are those of one before, so that the drawing allocates no more.
+    DrawnRun run;
+    if (!spare_.empty()) {
+        run = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    std::swap(run.lines, run_);
+    run_.clear();
+    runs_.push_back(startapart([page = page_, run = std::move(run)]() mutable {
+        return drawrun(std::move(page), std::move(run));
+    }, threaded_));
+}
+
+// The runs drawn, in order, until keep are left: their content to the file; false at a
+// line one could not draw.
+bool PdfSink::writeruns(std::size_t keep) {
+    while (runs_.size() > keep) {
+        DrawnRun run = runs_.front().get();
+        runs_.pop_front();
+        if (!run.undrawn.empty() || run.failed) {
+            undrawn_ = std::move(run.undrawn);
+            failed_ = true;
+            return false;
+        }
+        pdf_.compressed(run.stream);
+        spare_.push_back(std::move(run));
+    }
+    return true;
+}
+
+// A line that is no drawing object: a state the runs after it start from, a comment, or
+// a line the PDF cannot draw.
+bool PdfSink::stateline(std::string_view text) {
+    const StateLine s = readstate(text);
+    if (s.kind == StateLine::other) return stop(text);
+    if (s.kind == StateLine::none) return true;
+    // The lines before it are drawn in the state before it.
+    if (!handrun()) return false;
+    page_.follow(s);
+    return true;
+}
+
 // One line of the drawing, CRs dropped: a page's end or start, or what the page draws.
 bool PdfSink::line(std::string_view text) {
+    if (text.ends_with('\r')) text.remove_suffix(1);
     std::string dropped;
     if (text.find('\r') != std::string_view::npos) {
         dropped = text;
@@ -209,18 +154,22 @@ bool PdfSink::line(std::string_view text) {
         text = dropped;
     }
     std::optional<PageStart> at;
-    if (open_ && plan_.setup.kind != Kind::eps && text == "showpage grestore") {
-        page_->end();
-        open_ = false;
-    } else if (!open_ && (at = readpagestart(text))) {
-        page_->begin(*at);
-        open_ = true;
-    } else if (!open_ || !page_->draw(text)) {
-        undrawn_ = text.substr(0, 80);
-        failed_ = true;
-        return false;
+    if (open_ && plan_.setup.kind != Kind::eps && text == "showpage grestore") return endpage();
+    if (!open_ && (at = readpagestart(text))) {
+        beginpage(*at);
+        return true;
     }
-    return !failed();
+    if (!open_) return stop(text);
+    if (!drawnline(text)) return stateline(text);
+    run_.append(text);
+    run_ += '\n';
+    return run_.size() < kRunSize || handrun();
+}
+
+// The lines gathered so far handed to a run, and the runs drawn but those still at work.
+bool PdfSink::handrun() {
+    startrun();
+    return writeruns(inflight(threaded_) - 1) && !failed();
 }
 
 bool PdfSink::take(const char* data, std::size_t len) {
@@ -268,8 +217,7 @@ bool PdfSink::finish() {
     if (failed_) return false;
     if (!carry_.empty() && !line(carry_)) return false;
     carry_.clear();
-    if (open_) page_->end();
-    open_ = false;
+    if (open_ && !endpage()) return false;
     if (pdf_.finish(plan_.document)) return true;
     failed_ = true;
     if (code_ == 0) code_ = writer_.errorcode();

@@ -1,38 +1,44 @@
-// The sorted plot as PDF: the sort's lines taken as they come, each page's drawing
-// objects written as the paths and paints of a PDF page, behind the print aids as their
-// plan places them, the holes painted as it says (the drill aid's cap, the negative's
-// black holes).
+// The sorted plot as PDF: the sort's lines taken as they come, each page's drawing written
+// by a PageWriter. A page's lines are drawn in runs of a few hundred kilobytes, several at
+// once on threads of their own where the run has them, each run from the state the lines
+// before it leave (which lines set the state is told by their last word, and only those
+// are read ahead) and inside q and Q, so that it starts where the page's aids left the
+// content; the runs' content goes to the file in order.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "aids/aidplan.h"
 #include "os/file.h"
 #include "pdf/file.h"
-#include "pdf/page.h"
+#include "pdf/pagewriter.h"
 #include "sorting/sink.h"
 #include "sorting/textfile.h"
 
 namespace varnok {
 
-struct PdfPlan {
-    PdfSetup setup;
-    drawing::AidPlan aids;
-    PdfDocument document;
+// A run of lines and what became of it: its content, that compressed, or the start of the
+// line it could not draw.
+struct DrawnRun {
+    std::string lines;
+    std::string content;
+    std::string stream;
+    bool failed = false;  // compressing failed
+    std::string undrawn;
 };
-
-class PageWriter;
 
 // Takes the sorted plot's drawing (the prolog is not its: the page set-up comes from the
 // plan) and writes the PDF to out. A line that is no drawing object the PDF can draw
 // stops it, as a failure whose line undrawn() gives.
 class PdfSink final : public Sink {
 public:
-    // plan must outlive the sink; threaded: the PDF's streams are compressed on threads of
-    // their own.
+    // plan must outlive the sink; threaded: runs drawn and streams compressed on threads
+    // of their own.
     PdfSink(const PdfPlan& plan, os::Handle out, bool threaded);
     ~PdfSink() override;
     bool takesprolog() const override { return false; }
@@ -45,14 +51,25 @@ public:
 
 private:
     bool line(std::string_view text);
+    bool stateline(std::string_view text);
+    void beginpage(const PageStart& at);
+    bool endpage();
+    void startrun();
+    bool handrun();
+    bool writeruns(std::size_t keep);
+    bool stop(std::string_view line);
     bool failed();
 
     const PdfPlan& plan_;
+    bool threaded_;
     TextWriter writer_;
     PdfFile pdf_;
-    std::unique_ptr<PageWriter> page_;
-    std::string carry_;  // the start of a line cut between two takes
-    bool open_ = true;   // a page is being drawn
+    PageWriter page_;     // the page after its aids, with the state its lines have set
+    std::string run_;     // lines not yet handed to a run
+    std::deque<std::future<DrawnRun>> runs_;  // being drawn, in order
+    std::vector<DrawnRun> spare_;             // drawn and written, their buffers kept
+    std::string carry_;   // the start of a line cut between two takes
+    bool open_ = false;   // a page is being drawn
     bool failed_ = false;
     int code_ = 0;
     std::string undrawn_;

@@ -1,0 +1,76 @@
+// One page's drawing as PDF content, a line of the sorted plot at a time: the page's
+// set-up and the print aids first, then each drawing object as its path and paint. A copy
+// taken after the aids draws a run of the page's lines on its own, from the state the
+// page's lines before it left (see sink.h).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "aids/aidplan.h"
+#include "drawing/outline.h"
+#include "drawing/shape.h"
+#include "pdf/content.h"
+#include "pdf/file.h"
+#include "pdf/page.h"
+
+namespace varnok {
+
+struct PdfPlan {
+    PdfSetup setup;
+    drawing::AidPlan aids;
+    PdfDocument document;
+};
+
+// A line that sets the drawing's state ("1 setlinecap", "0 setlinejoin", "0.5 setgray"),
+// none (a comment or a blank line) or another.
+struct StateLine {
+    enum Kind { none, cap, join, gray, other } kind = other;
+    double value = 0;
+};
+StateLine readstate(std::string_view line);
+
+class PageWriter {
+public:
+    explicit PageWriter(const PdfPlan& plan);  // plan must outlive the writer
+
+    // Starts a page (row and column of a tile; {} for the first): its set-up and the
+    // aids, in the content; returns its size.
+    PdfPage begin(const PageStart& at);
+    // Draws a line that is a drawing object of the prolog, sets the gray, cap or join or
+    // is a comment; false for any other.
+    bool draw(std::string_view line);
+    // Takes a state line's effect on what follows without writing anything.
+    void follow(const StateLine& s);
+    // The content written so far, its strokes painted; the writer goes on empty.
+    std::string take();
+    // Writes the content on into buffer (emptied), whose storage it keeps.
+    void use(std::string buffer) {
+        content_ = std::move(buffer);
+        content_.clear();
+    }
+    // Appends bytes to the content as they stand.
+    void put(std::string_view bytes) { content_ += bytes; }
+
+private:
+    void units(bool plot);
+    void setgray(double gray);
+    void translate(double x, double y);
+    void scale(double x, double y);
+    void drawaids();
+    bool drawshape(drawing::Shape shape);
+    bool disc(const drawing::Shape& shape);
+    bool state(std::string_view line);
+
+    const PdfPlan* plan_;
+    ContentWriter writer_;
+    drawing::Outline outline_;
+    std::string content_;
+    double gray_ = 0;
+    bool units_ = false;   // the content's coordinates are its units, not points
+    double drillcap_ = 0;  // the drill aid's largest hole in plot units, 0 for none
+    std::array<bool, 256> eagle_{};  // the operators the prolog defines as EAGLE does
+};
+
+}  // namespace varnok
