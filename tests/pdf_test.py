@@ -335,6 +335,27 @@ def bodylines(top):
     compare("2 setlinecap", ps, pdf, False, 1, size)
 
 
+def largepair(top):
+    """A pair larger than one read each, whose PDF is drawn in runs on threads of their own,
+    grays set now and then between them: the picture that of the sorted PostScript."""
+    work = tempfile.mkdtemp(dir=top)
+    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
+    eagleplot.plot(one, eagleplot.shapes(5, count=12000, holes=False), box=PAGE["box"], page=PAGE["page"],
+                   extents=BOARD)
+    eagleplot.plot(two, eagleplot.shapes(6, count=12000), box=PAGE["box"], page=PAGE["page"], extents=BOARD)
+    if os.path.getsize(one) <= 1 << 18:
+        fail("the large pair fits in one read: %d bytes" % os.path.getsize(one))
+    ps, pdf = os.path.join(work, "sorted.ps"), os.path.join(work, "sorted.pdf")
+    for out in (ps, pdf):
+        r = run([one, two, out])
+        if r.returncode != 0:
+            fail("large pair, %s: exit status %d: %s" % (os.path.basename(out), r.returncode, said(r)))
+            return
+    qpdfcheck(pdf)
+    _, size, _ = pdfinfo(pdf)
+    compare("large pair", ps, pdf, False, 1, size)
+
+
 def readpgm(path):
     data = open(path, "rb").read()
     fields, i = [], 0
@@ -443,6 +464,7 @@ def main():
         screens(top)
         refusals(top)
         bodylines(top)
+        largepair(top)
     if failures:
         print("%d failures" % len(failures))
         return 1

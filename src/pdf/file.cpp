@@ -106,8 +106,9 @@ namespace {
 
 constexpr std::size_t kStreamSize = 1 << 18;  // content bytes per stream
 #ifdef VARNOK_ZLIB
-// Flate's level: 4 made the 1,000,000-line pair's PDF smaller than ps2pdf's, 1 did not.
-constexpr int kLevel = 4;
+// Flate's level: on a board-shaped pair of 1,000,000 lines 1 wrote 0.65 of ps2pdf's bytes,
+// 4 wrote 0.59 in 1.25 times the run's time.
+constexpr int kLevel = 1;
 #endif
 
 }  // namespace

@@ -58,7 +58,8 @@ DrawnRun drawrun(PageWriter page, DrawnRun run) {
 }  // namespace
 
 PdfSink::PdfSink(const PdfPlan& plan, os::Handle out, bool threaded)
-    : plan_(plan), threaded_(threaded), writer_(kWriteSize), pdf_(writer_), page_(plan) {
+    : plan_(plan), threaded_(threaded), writer_(kWriteSize), pdf_(writer_), page_(plan),
+      workers_(threaded ? inflight(threaded) : 0) {
     writer_.attach(out);
     beginpage({});
 }
@@ -110,9 +111,9 @@ void PdfSink::startrun() {
     }
     std::swap(run.lines, run_);
     run_.clear();
-    runs_.push_back(startapart([page = page_, run = std::move(run)]() mutable {
+    runs_.push_back(workers_.start([page = page_, run = std::move(run)]() mutable {
         return drawrun(std::move(page), std::move(run));
-    }, threaded_));
+    }));
 }
 
 // The runs drawn, in order, until keep are left: their content to the file; false at a

@@ -19,6 +19,7 @@
 #include "pdf/pagewriter.h"
 #include "sorting/sink.h"
 #include "sorting/textfile.h"
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -68,6 +69,7 @@ private:
     std::string run_;     // lines not yet handed to a run
     std::deque<std::future<DrawnRun>> runs_;  // being drawn, in order
     std::vector<DrawnRun> spare_;             // drawn and written, their buffers kept
+    Workers workers_;                         // that draw the runs
     std::string carry_;   // the start of a line cut between two takes
     bool open_ = false;   // a page is being drawn
     bool failed_ = false;

@@ -3,9 +3,16 @@
 // and every caller takes its one-thread road.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace varnok {
 
@@ -19,11 +26,39 @@ inline constexpr bool kThreads = true;
 // when both are done. Without threads, one after the other.
 void bothatonce(const std::function<void()>& here, const std::function<void()>& beside);
 
-// Starts task on a thread of its own, its result taken with the future's get(); without
-// threads, or where apart is false, task is done by get() on the caller's thread.
-template <class Task>
-auto startapart(Task task, bool apart) {
-    return std::async(kThreads && apart ? std::launch::async : std::launch::deferred, std::move(task));
-}
+// A few threads, started once, that do the tasks handed to them in the order given, for
+// work cut into many small pieces (starting a thread for each would cost more than the
+// piece). With no threads, each task is done at once by the caller.
+class Workers {
+public:
+    explicit Workers(std::size_t threads);  // none without threads
+    ~Workers();                             // does the tasks handed over, then ends
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // Hands task over; its result is taken with the future's get().
+    template <class Task>
+    auto start(Task task) {
+        using Result = decltype(task());
+        auto job = std::make_shared<std::packaged_task<Result()>>(std::move(task));
+        std::future<Result> result = job->get_future();
+        if (threads_.empty()) {
+            (*job)();
+        } else {
+            post([job] { (*job)(); });
+        }
+        return result;
+    }
+
+private:
+    void post(std::function<void()> task);
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> tasks_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
 
 }  // namespace varnok
