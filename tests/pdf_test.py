@@ -6,8 +6,9 @@ pages and page size pdfinfo says the sorted PostScript has, and its picture, ren
 600 dpi by Ghostscript and by pdftoppm, held to Ghostscript's render of the sorted
 PostScript on the same page. Then a plot without a %%BoundingBox, the title and fixed
 creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not, a
-line the PDF cannot draw, body lines that set the cap and objects at negative coordinates;
-the ruler's 100 mm and 4 in measured in pixels.
+line the PDF cannot draw, body lines that set the cap and objects at negative coordinates,
+a pair larger than a read, whose PDF is drawn on threads; the ruler's 100 mm and 4 in
+measured in pixels.
 
     pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
 """
