@@ -72,6 +72,8 @@ compare() {
         cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" "$work/$side/"
     done
     show linux "$work/linux" "${NO_COLOR_RUN:-} '$linux/VARNOK'$args"
+    # The help names the manual as each system has it: VARNOK.TXT on Windows.
+    sed -i 's/man VARNOK  the manual/VARNOK.TXT  the manual/' "$work/linux.txt"
     show windows "$work/windows" "${NO_COLOR_RUN:-} wine '$exe'$args"
     check "$what: same exit status ($(cat linux.status))" [ "$(cat windows.status)" = "$(cat linux.status)" ]
     check "$what: same screen" cmp -s windows.txt linux.txt
