@@ -141,7 +141,7 @@ const std::string kStop = "Operation terminated !\n";
 const std::string kDone = "Succesfully done               - Total lines transformed: ";
 const std::string kChecks = kSpace + kFound1 + kFound2;
 const std::string kHelp =
-    readfile(expectedfile("help-screen.txt")).substr(readfile(expectedfile("banner.txt")).size());
+    test::helpscreen().substr(readfile(expectedfile("banner.txt")).size());
 
 const std::string kHint = "VARNOK --help shows the usage.\n";
 

@@ -48,6 +48,10 @@ std::string dos(const std::string& text);
 std::string examplefile(const std::string& name);
 std::string expectedfile(const std::string& name);
 
+// The banner and the help as this platform's VARNOK shows them: on Windows the manual is
+// VARNOK.TXT.
+std::string helpscreen();
+
 inline const std::string kFill = "board-fill.ps";      // the first plot of the example
 inline const std::string kNofill = "board-nofill.ps";  // its second plot
 

@@ -80,13 +80,21 @@
     }
     if ($("mirror").checked) args.push("--mirror");
     if ($("negative").checked) args.push("--negative");
-    if ($("scale").checked) {
-      const x = $("scale-x").value.trim(), y = $("scale-y").value.trim();
-      args.push("--scale=" + x + (y === "" ? "" : "," + y));
-    }
+    if ($("scale").checked) args.push("--scale=" + scalevalue($("scale-x").value.trim(), $("scale-y").value.trim()));
     if (knows.ruler && $("ruler").checked) args.push("--ruler");
     if (pdfwanted()) args.push("--pdf");
     return args.concat(["--"], names);
+  }
+
+  // The value of --scale: X, or X,Y. Each field holds one factor, so a comma between its
+  // digits is a decimal comma: that factor goes alone, comma and all, for the command line
+  // to refuse it as it refuses any decimal comma (or a factor out of range). One that would
+  // read as the two factors 1 and 1 (1,1 or 1,01) gets a 0 after its last digit: the same
+  // number, which as two factors the command line refuses.
+  function scalevalue(x, y) {
+    const comma = [x, y].find((factor) => /^\d+,\d+$/.test(factor));
+    if (comma === undefined) return x + (y === "" ? "" : "," + y);
+    return /^0*1,0*1$/.test(comma) ? comma + "0" : comma;
   }
 
   function pdfwanted() { return knows.pdf && $("format-pdf").checked; }
@@ -153,6 +161,8 @@
       }
       offer(run.bytes, output, pdf);
       $("result").hidden = false;
+      // The next thing to do is to save the sorted plot: the keyboard is there at once.
+      $("download").focus();
       $("state").textContent = "Sorted in " + ms + " ms.";
       if (drawn) {
         picture(drawn).catch((error) => { $("state").textContent += " No picture: " + error.message; });

@@ -157,7 +157,7 @@ bool pdfname(std::string_view name) {
 
 }  // namespace
 
-CommandLine readcommandline(int argc, const char* const* argv) {
+CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole) {
     CommandLine c;
     if (argc > 1 && std::string_view(argv[1]) == "/?") {
         c.ask = CommandLine::Ask::help;
@@ -190,11 +190,29 @@ CommandLine readcommandline(int argc, const char* const* argv) {
             return c;
         }
     }
+    // Two plots dropped on the program's own window: its user cannot type a third name.
+    if (ownsconsole && c.names.size() == 2 && std::string_view(c.names[0]) != "-") {
+        c.dropped = sortedname(c.names[0], c.pdf);
+    }
     // No arguments at all is the help as it always was; anything else without three names
     // says so first.
-    if (c.names.size() != 3) c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
-    if (c.ask == CommandLine::Ask::run && pdfname(c.names[2])) c.pdf = true;
+    if (c.names.size() != 3 && c.dropped.empty()) {
+        c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
+    }
+    if (c.ask == CommandLine::Ask::run && pdfname(c.outputfile())) c.pdf = true;
     return c;
+}
+
+std::string sortedname(std::string_view first, bool pdf) {
+    // The extension is what follows the last dot of the name itself, not of a folder's; a
+    // dot that begins the name begins none.
+    const std::size_t separator = first.find_last_of("/\\:");
+    const std::size_t base = separator == std::string_view::npos ? 0 : separator + 1;
+    const std::size_t dot = first.rfind('.');
+    const bool extension = dot != std::string_view::npos && dot > base;
+    const std::string_view stem = extension ? first.substr(0, dot) : first;
+    const std::string_view ending = pdf ? ".pdf" : extension ? first.substr(dot) : ".ps";
+    return std::string(stem) + "-sorted" + std::string(ending);
 }
 
 std::string aidsline(const CommandLine& c) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,10 +15,12 @@
 #include "aids/pslines.h"
 #include "checks/checks.h"
 #include "console/conio.h"
+#include "console/keywait.h"
 #include "console/liverows.h"
 #include "console/messages.h"
 #include "os/error.h"
 #include "os/file.h"
+#include "os/ownconsole.h"
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/helpversion.h"
@@ -31,6 +34,9 @@
 namespace varnok {
 
 namespace {
+
+// The last row of a console window of the program's own, below all the run showed.
+constexpr char kClosePrompt[] = "Press any key to close this window ...";
 
 // One input of the run: its name, its reader, its layout, and its sections with the
 // labels of their count rows, in pass order.
@@ -381,7 +387,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     Inputs inputs{};
     inputs[0].name = command.names[0];
     inputs[1].name = command.names[1];
-    const char* outputfile = command.names[2];
+    const char* outputfile = command.outputfile();
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}, {}, {}};
     // The first plot's prolog, read once for the aids and the PDF's page.
@@ -446,18 +452,35 @@ int run(const CommandLine& command) {
 
 }  // namespace
 
-int run(int argc, const char* const* argv) { return run(readcommandline(argc, argv)); }
+int run(int argc, const char* const* argv, bool ownsconsole) {
+    return run(readcommandline(argc, argv, ownsconsole));
+}
 
 int varnokmain(int argc, const char* const* argv) {
     // Closed standard descriptors get the null device first, so that no file lands on them.
     os::openstandard();
-    const CommandLine command = readcommandline(argc, argv);
+    // A console window of the program's own closes with it: it stays until a key is
+    // pressed, so that its user can read it.
+    const bool ownsconsole = os::ownsconsole();
+    const CommandLine command = readcommandline(argc, argv, ownsconsole);
     // -h, --help and --version are plain text on standard output, without the console.
     if (command.ask == CommandLine::Ask::plainhelp || command.ask == CommandLine::Ask::version) {
-        return plainoption(command.ask == CommandLine::Ask::version);
+        const int status = plainoption(command.ask == CommandLine::Ask::version);
+        if (ownsconsole) {
+            std::fputs(kClosePrompt, stdout);
+            std::fflush(stdout);
+            waitforkey();
+        }
+        return status;
     }
     ConsoleSession console;
-    return run(command);
+    const int status = run(command);
+    if (ownsconsole) {
+        textcolor(kLightGrey);
+        cprintf(kClosePrompt);
+        waitforkey();
+    }
+    return status;
 }
 
 }  // namespace varnok

@@ -178,6 +178,7 @@ async function onpage(first, second, aids, pdf, how = {}) {
     screen: document.getElementById("screen").textContent,
     offered: !document.getElementById("result").hidden,
     name: document.getElementById("download").download,
+    focused: document.activeElement.id,
   }));
   assert.doesNotMatch(shown.state, /could not/);
   return shown;
@@ -192,6 +193,7 @@ async function same(first, second, aids = {}, pdf = false, how = {}) {
   assert.equal(got.offered, want.status === 0, got.state);
   if (want.status !== 0) return want;
   assert.equal(got.name, want.output);
+  assert.equal(got.focused, "download", "the focus after Sort");
   const bytes = await download(want.output);
   const equal = bytes.equals(want.bytes) || (pdf && samepdf(bytes, want.bytes));
   assert.ok(equal, `${want.output}: ${bytes.length} bytes on the page, ${want.bytes.length} from the command line`);
@@ -277,6 +279,20 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
         const want = await same(first, second, aids, pdf);
         assert.notEqual(want.status, 0, what);
       }
+    }
+  });
+
+  await t.test("a decimal comma in a Scale field: the command line's message for that field's factor", async () => {
+    // [X, Y, the factor the message names]; 1,1 would read as the factors 1 and 1.
+    const cases = [["1,02", "1", "1,02"], ["1", "0,98", "0,98"], ["1,02", "0,98", "1,02"], ["1,1", "", "1,10"],
+                   ["1,5", "", "1,5"]];
+    for (const [x, y, named] of cases) {
+      const want = native(example("board-fill.ps"), example("board-nofill.ps"), { scale: [named, ""] });
+      const got = await onpage(example("board-fill.ps"), example("board-nofill.ps"), { scale: [x, y] }, false);
+      assert.equal(got.screen, want.screen, `${x} ${y}`);
+      assert.equal(got.offered, false);
+      const refusal = named === "1,5" ? "out of range" : "has a decimal comma: write a point !";
+      assert.ok(got.screen.includes(`Option >--scale=${named}< ${refusal}`), got.screen);
     }
   });
 
