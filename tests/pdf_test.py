@@ -158,9 +158,9 @@ def layouts(top):
 
 def pair(work, override=None, extra=()):
     one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
-    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title="EAGLE Drawing (Ö) board.brd",
-                   override=override)
-    eagleplot.plot(two, eagleplot.shapes(4), override=override)
+    title = "EAGLE Drawing (Ö) board.brd"
+    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title=title, override=override)
+    eagleplot.plot(two, eagleplot.shapes(4), title=title, override=override)
     return one, two
 
 

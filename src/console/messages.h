@@ -27,6 +27,7 @@ inline constexpr StopMessage kIsTerminal{"Outputfile >%s< is a terminal !"};
 inline constexpr StopMessage kIsStandardError{"Outputfile >%s< is standard error !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
+inline constexpr StopMessage kTwoBoards{"Files >%s< and >%s< are plots of two boards !"};
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
 

@@ -84,6 +84,9 @@ bool checkall(Inputs& inputs, const char* outputfile) {
         return false;
     }
     if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return false;
+    if (!checkboards(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
+        return false;
+    }
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
 }
 
