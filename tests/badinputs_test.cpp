@@ -275,7 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
         BadCase{"an_aid_alone", {}, {"--mirror"}, 2, "VARNOK needs three file names, 0 given !\n" + kHelp,
                 Output::untouched},
-        BadCase{"drill_aid_value_apart_is_a_name", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+        // A size after --drill-aid that makes four names was meant for it; any other name
+        // is one too many.
+        BadCase{"drill_aid_size_apart", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+                "Option >--drill-aid< takes its value after =: write --drill-aid=12mil !\n" + kHint,
+                Output::untouched},
+        BadCase{"drill_aid_bare_size_apart", {}, {kFill, "--drill-aid", "0.3", kNofill, kOut}, 2,
+                "Option >--drill-aid< takes its value after =: write --drill-aid=0.3 !\n" + kHint,
+                Output::untouched},
+        BadCase{"drill_aid_then_a_name_too_many", {}, {"--drill-aid", "more.ps", kFill, kNofill, kOut}, 2,
                 "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
         BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2, "Unknown option >--out< !\n" + kHint,
                 Output::untouched},

@@ -30,6 +30,7 @@ struct CommandLine {
     std::array<std::string, 4> values;  // what the screen shows of each aid's value
     const StopMessage* bad = nullptr;   // for Ask::bad, with the argument it names
     std::string badarg;
+    std::string badother;  // and what to write instead, where the message says it
 };
 
 CommandLine readcommandline(int argc, const char* const* argv);

@@ -401,7 +401,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
 int answer(const CommandLine& command) {
     switch (command.ask) {
     case CommandLine::Ask::bad:
-        sayfailure(*command.bad, command.badarg);
+        sayfailure(*command.bad, command.badarg, command.badother);
         usagehint();
         return kExitUsage;
     case CommandLine::Ask::names:
