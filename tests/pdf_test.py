@@ -197,11 +197,12 @@ def document(top):
 
 
 def screens(top):
-    """The screen of a PDF run is that of the PostScript run, with a line more."""
+    """The screen of a PDF run is that of the PostScript run, with a line more. Names
+    relative to the work directory, so that its path wraps no row (in any TMPDIR)."""
     work = tempfile.mkdtemp(dir=top)
-    one, two = pair(work)
-    ps = run([one, two, os.path.join(work, "x.ps")]).stderr.decode()
-    pdf = run([one, two, os.path.join(work, "x.pdf")]).stderr.decode()
+    pair(work)
+    ps = run(["fill.ps", "nofill.ps", "x.ps"], cwd=work).stderr.decode()
+    pdf = run(["fill.ps", "nofill.ps", "x.pdf"], cwd=work).stderr.decode()
     line = "Output as PDF, to print at 100%"
     if pdf.replace("x.pdf", "x.ps").replace(line + "\r\n", "").replace(line + "\n", "") != ps or line not in pdf:
         fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
