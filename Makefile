@@ -164,7 +164,8 @@ windows-test: windows
 
 # Linux on 64-bit ARM: `make arm64` cross-builds VARNOK with Debian's cross compiler;
 # `make arm64-test` builds the tests for arm64 too (GoogleTest from Debian's sources) and
-# runs them under qemu-user, where the scan is NEON's and char is unsigned.
+# runs them under qemu-user, where the scan is NEON's and char is unsigned; the Linux build
+# in $(BUILD) is built too, and the PDF test holds the files to its.
 ARM64_BUILD ?= build-arm64
 
 .PHONY: arm64 arm64-test
@@ -176,7 +177,9 @@ arm64:
 
 arm64-test:
 	@$(NEED) $(ARM64_TEST_PACKAGES)
-	cmake --preset arm64-test -B $(ARM64_BUILD)
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS) --target VARNOK
+	cmake --preset arm64-test -B $(ARM64_BUILD) -DVARNOK_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 

@@ -5,9 +5,11 @@ print aid and all at once, written as both; every PDF clean to qpdf --check, of 
 PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
 to Ghostscript's render of the sorted PostScript on the same page. Then the title and a
 fixed creation date, a PDF to standard output, the screen, a prolog not in EAGLE's form
-and a line the PDF cannot draw; the ruler's 100 mm measured in pixels.
+and a line the PDF cannot draw; the ruler's 100 mm measured in pixels. Given the build of
+another machine, the PostScript and PDF of every layout and aid are held byte for byte to
+the reference build's (the x86-64 one).
 
-    pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
+    pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR [REFERENCE-VARNOK]
 """
 import concurrent.futures
 import os
@@ -21,6 +23,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
 
 BIN, PIXELCOMPARE, SRC = sys.argv[1], sys.argv[2], sys.argv[3]
+REFERENCE = sys.argv[4] if len(sys.argv) > 4 else None
+# The creation date of the files held to the reference build's.
+EPOCH = {"SOURCE_DATE_EPOCH": "1767225600"}
 for tool in ("gs", "qpdf", "pdfinfo", "pdftoppm"):
     if shutil.which(tool) is None:
         print("SKIP: %s is not installed; make deps installs it" % tool)
@@ -35,11 +40,39 @@ def fail(what):
     print("FAIL: " + what)
 
 
-def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None):
+def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None, binary=None):
     e = dict(os.environ, **(env or {}))
     e.pop("TERM", None)
-    return subprocess.run([BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                          timeout=300, cwd=cwd)
+    return subprocess.run([binary or BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE,
+                          stdin=subprocess.DEVNULL, timeout=300, cwd=cwd)
+
+
+def uncompressed(pdf):
+    """The PDF as qpdf writes it with its streams uncompressed: the same for a PDF of a
+    build without zlib and one with."""
+    to = pdf + ".qdf"
+    subprocess.run(["qpdf", "--qdf", "--object-streams=disable", "--stream-data=uncompress", "--deterministic-id",
+                    pdf, to], check=True)
+    data = open(to, "rb").read()
+    os.remove(to)
+    return data
+
+
+def samebytes(case, args, outs):
+    """Each output the same bytes as the reference build writes for the same arguments (a
+    PDF once both are uncompressed, where one build has no zlib)."""
+    for out in outs:
+        theirs = os.path.join(os.path.dirname(out), "reference-" + os.path.basename(out))
+        if run(args + [theirs], EPOCH, binary=REFERENCE).returncode != 0:
+            fail("%s: the reference build failed on %s" % (case, os.path.basename(out)))
+            continue
+        mine, want = open(out, "rb").read(), open(theirs, "rb").read()
+        if mine != want and out.endswith(".pdf") and (b"/FlateDecode" in mine) != (b"/FlateDecode" in want):
+            mine, want = uncompressed(out), uncompressed(theirs)
+        if mine != want:
+            at = next((i for i, (a, b) in enumerate(zip(mine, want)) if a != b), min(len(mine), len(want)))
+            fail("%s: %s differs from the reference build's at byte %d of %d: %r, not %r" % (
+                case, os.path.basename(out), at, len(want), mine[at:at + 40], want[at:at + 40]))
 
 
 def pdfinfo(path):
@@ -114,7 +147,9 @@ def generated(work, name):
     count = 30 * area[2] * area[3] // (600000 * 400000)  # 30 objects on each 6 cm by 4 cm
     one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
     eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False), **layout)
-    eagleplot.plot(two, eagleplot.shapes(2, area, count=count), **layout)
+    # A hole whose curve's end rounds to another unit where a multiply and an add are fused
+    # into one (as GCC does on arm64 unless told not to).
+    eagleplot.plot(two, eagleplot.shapes(2, area, count=count) + ["93160 30210 33020 h"], **layout)
     return one, two, len(layout.get("pages", ((0, 0),)))
 
 
@@ -133,12 +168,14 @@ def layoutcase(top, name, aids):
     eps = one.endswith(".eps")
     ps, pdf = os.path.join(work, "sorted" + (".eps" if eps else ".ps")), os.path.join(work, "sorted.pdf")
     case = "%s %s" % (name, " ".join(aids) or "without aids")
-    status = [run(aids + [one, two, out]).returncode for out in (ps, pdf)]
+    status = [run(aids + [one, two, out], EPOCH if REFERENCE else None).returncode for out in (ps, pdf)]
     if status[0] == 2 and status[1] == 2 and not os.path.exists(pdf):
         return  # an aid the plot cannot take: refused alike
     if status != [0, 0]:
         fail("%s: exit status %s for the PostScript and the PDF" % (case, status))
         return
+    if REFERENCE:
+        samebytes(case, aids + [one, two], (ps, pdf))
     qpdfcheck(pdf)
     pages, size, _ = pdfinfo(pdf)
     b = box(ps)
