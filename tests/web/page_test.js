@@ -407,7 +407,7 @@ sys.stdout.buffer.write(b"\\0" + z.read("varnok-4.11-web/index.html"))`, zip]);
     const text = fs.readFileSync(path.join(process.env.VARNOK_SOURCE_DIR, "web", "README.txt"), "utf8");
     const readme = text.slice(text.indexOf("WHAT IS IN THIS FOLDER"), text.indexOf("\nA RUN"));
     const named = [...readme.matchAll(/^ {4}(\S+\.(?:html|TXT))/gm)].map((m) => m[1])
-      .concat([...readme.matchAll(/\b(board-\S+?\.e?ps)\b/g)].map((m) => "examples/" + m[1]));
+      .concat([...readme.matchAll(/\b(board-\S+?\.(?:e?ps|pdf))\b/g)].map((m) => "examples/" + m[1]));
     const want = [...new Set(named)].map((n) => "varnok-4.11-web/" + n).sort();
     assert.deepEqual(names.trim().split("\n").sort(), want);
     assert.ok(page.equals(fs.readFileSync(PAGE)), "the zip's index.html is not the page");
