@@ -325,6 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
                      kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n1 2 3 h\n" + kEnd,
                      kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n6 7 8 p\n" + kEnd,
                      swapped("a.ps", "b.ps")},
+        // A hole line with blanks around its numbers is one.
+        MismatchCase{"swapped_hole_line_with_blanks", "a.ps", "b.ps", kPs + " 1\t2  3 h \t\n" + kEnd,
+                     kPs + "6 7 8 p\n" + kEnd, swapped("a.ps", "b.ps")},
         // Both plots name their board, and two boards: refused before the swap is looked for.
         MismatchCase{"two_boards", "a.ps", "b.ps", titled("EAGLE Drawing a.brd") + "1 2 3 h\n" + kEnd,
                      titled("EAGLE Drawing b.brd") + "1 2 3 h\n" + kEnd, boards("a.ps", "b.ps")},
