@@ -170,6 +170,12 @@ void needsstandardnames(const TempDir&) {
     if (const char* why = test::unsupported(test::Needs::standardnames)) GTEST_SKIP() << why;
 }
 
+// "/?" as a name means the file /?, which must not exist for the run to say so.
+void nohelpsignfile(const TempDir&) {
+    std::error_code error;
+    if (fs::exists("/?", error)) GTEST_SKIP() << "a file /? exists on this machine: it is found, not missing";
+}
+
 // A plot of the example's prolog with the given body, and a closing line.
 void plot(const TempDir& d, const std::string& name, const std::string& body) {
     writefile(d / name, prologof(readfile(examplefile(kFill))) + body + "showpage grestore\r\n");
@@ -275,7 +281,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
         BadCase{"an_aid_alone", {}, {"--mirror"}, 2, "VARNOK needs three file names, 0 given !\n" + kHelp,
                 Output::untouched},
-        BadCase{"drill_aid_value_apart_is_a_name", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+        // A size after --drill-aid that makes four names was meant for it; any other name
+        // is one too many.
+        BadCase{"drill_aid_size_apart", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+                "Option >--drill-aid< takes its value after =: write --drill-aid=12mil !\n" + kHint,
+                Output::untouched},
+        BadCase{"drill_aid_bare_size_apart", {}, {kFill, "--drill-aid", "0.3", kNofill, kOut}, 2,
+                "Option >--drill-aid< takes its value after =: write --drill-aid=0.3 !\n" + kHint,
+                Output::untouched},
+        BadCase{"drill_aid_then_a_name_too_many", {}, {"--drill-aid", "more.ps", kFill, kNofill, kOut}, 2,
                 "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
         BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2, "Unknown option >--out< !\n" + kHint,
                 Output::untouched},
@@ -283,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Output::untouched},
         BadCase{"double_dash_ends_the_options", {}, {"--", "--help", kNofill, kOut}, 1,
                 kSpace + "File >--help< not found !\n" + kStop, Output::untouched},
-        BadCase{"help_sign_in_second_place_is_a_name", {}, {kFill, "/?", kOut}, 1,
+        BadCase{"help_sign_in_second_place_is_a_name", nohelpsignfile, {kFill, "/?", kOut}, 1,
                 kSpace + kFound1 + "File >/?< not found !\n" + kStop, Output::untouched},
         BadCase{"first_input_missing", {}, {"none.ps", kNofill, kOut}, 1,
                 kSpace + "File >none.ps< not found !\n" + kStop, Output::untouched},

@@ -7,9 +7,11 @@ pages and page size pdfinfo says the sorted PostScript has, and its picture, ren
 PostScript on the same page. Then a plot without a %%BoundingBox, the title and fixed
 creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not, a
 line the PDF cannot draw, body lines that set the cap and objects at negative coordinates;
-the ruler's 100 mm and 4 in measured in pixels.
+the ruler's 100 mm and 4 in measured in pixels. Given the build of another machine, the
+PostScript and PDF of every layout and aid are held byte for byte to the reference build's
+(the x86-64 one).
 
-    pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
+    pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR [REFERENCE-VARNOK]
 """
 import concurrent.futures
 import os
@@ -23,6 +25,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
 
 BIN, PIXELCOMPARE, SRC = sys.argv[1], sys.argv[2], sys.argv[3]
+REFERENCE = sys.argv[4] if len(sys.argv) > 4 else None
+# The creation date of the files held to the reference build's.
+EPOCH = {"SOURCE_DATE_EPOCH": "1767225600"}
 for tool in ("gs", "qpdf", "pdfinfo", "pdftoppm"):
     if shutil.which(tool) is None:
         print("SKIP: %s is not installed; make deps installs it" % tool)
@@ -37,11 +42,39 @@ def fail(what):
     print("FAIL: " + what)
 
 
-def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None):
+def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None, binary=None):
     e = dict(os.environ, **(env or {}))
     e.pop("TERM", None)
-    return subprocess.run([BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                          timeout=300, cwd=cwd)
+    return subprocess.run([binary or BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE,
+                          stdin=subprocess.DEVNULL, timeout=300, cwd=cwd)
+
+
+def uncompressed(pdf):
+    """The PDF as qpdf writes it with its streams uncompressed: the same for a PDF of a
+    build without zlib and one with."""
+    to = pdf + ".qdf"
+    subprocess.run(["qpdf", "--qdf", "--object-streams=disable", "--stream-data=uncompress", "--deterministic-id",
+                    pdf, to], check=True)
+    data = open(to, "rb").read()
+    os.remove(to)
+    return data
+
+
+def samebytes(case, args, outs):
+    """Each output the same bytes as the reference build writes for the same arguments (a
+    PDF once both are uncompressed, where one build has no zlib)."""
+    for out in outs:
+        theirs = os.path.join(os.path.dirname(out), "reference-" + os.path.basename(out))
+        if run(args + [theirs], EPOCH, binary=REFERENCE).returncode != 0:
+            fail("%s: the reference build failed on %s" % (case, os.path.basename(out)))
+            continue
+        mine, want = open(out, "rb").read(), open(theirs, "rb").read()
+        if mine != want and out.endswith(".pdf") and (b"/FlateDecode" in mine) != (b"/FlateDecode" in want):
+            mine, want = uncompressed(out), uncompressed(theirs)
+        if mine != want:
+            at = next((i for i, (a, b) in enumerate(zip(mine, want)) if a != b), min(len(mine), len(want)))
+            fail("%s: %s differs from the reference build's at byte %d of %d: %r, not %r" % (
+                case, os.path.basename(out), at, len(want), mine[at:at + 40], want[at:at + 40]))
 
 
 def said(r):
@@ -128,7 +161,9 @@ def generated(work, name):
     count = 30 * area[2] * area[3] // (600000 * 400000)  # 30 objects on each 6 cm by 4 cm
     one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
     eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False, **body), **layout)
-    eagleplot.plot(two, eagleplot.shapes(2, area, count=count), **layout)
+    # A hole whose curve's end rounds to another unit where a multiply and an add are fused
+    # into one (as GCC does on arm64 unless told not to).
+    eagleplot.plot(two, eagleplot.shapes(2, area, count=count) + ["93160 30210 33020 h"], **layout)
     return one, two, len(layout.get("pages", ((0, 0),)))
 
 
@@ -147,12 +182,14 @@ def layoutcase(top, name, aids):
     eps = one.endswith(".eps")
     ps, pdf = os.path.join(work, "sorted" + (".eps" if eps else ".ps")), os.path.join(work, "sorted.pdf")
     case = "%s %s" % (name, " ".join(aids) or "without aids")
-    status = [run(aids + [one, two, out]).returncode for out in (ps, pdf)]
+    status = [run(aids + [one, two, out], EPOCH if REFERENCE else None).returncode for out in (ps, pdf)]
     if status[0] == 2 and status[1] == 2 and not os.path.exists(pdf):
         return  # an aid the plot cannot take: refused alike
     if status != [0, 0]:
         fail("%s: exit status %s for the PostScript and the PDF" % (case, status))
         return
+    if REFERENCE:
+        samebytes(case, aids + [one, two], (ps, pdf))
     qpdfcheck(pdf)
     pages, size, _ = pdfinfo(pdf)
     b = box(ps)
@@ -195,9 +232,9 @@ def layouts(top):
 
 def pair(work, override=None, extra=()):
     one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
-    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title="EAGLE Drawing (Ö) board.brd",
-                   override=override)
-    eagleplot.plot(two, eagleplot.shapes(4), override=override)
+    title = "EAGLE Drawing (Ö) board.brd"
+    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title=title, override=override)
+    eagleplot.plot(two, eagleplot.shapes(4), title=title, override=override)
     return one, two
 
 
@@ -244,14 +281,18 @@ def document(top):
 
 def screens(top):
     """The screen of a PDF run is that of the PostScript run, with a line more: with the
-    aids on tiles too, whose lines the PDF draws from their plan but the total counts."""
+    aids on tiles too, whose lines the PDF draws from their plan but the total counts. Names
+    relative to the work directory, so that its path wraps no row (in any TMPDIR)."""
     work = tempfile.mkdtemp(dir=top)
     one, two = pair(work)
-    tiles = generated(work, "tiles")[:2]
+    tilework = os.path.join(work, "tiles")
+    os.mkdir(tilework)
+    tiles = generated(tilework, "tiles")[:2]
     line = "Output as PDF, to print at 100%"
     for pair_, aids in (((one, two), []), (tiles, AIDS[-1])):
-        ps = run(aids + list(pair_) + [os.path.join(work, "x.ps")]).stderr.decode()
-        pdf = run(aids + list(pair_) + [os.path.join(work, "x.pdf")]).stderr.decode()
+        names = [os.path.relpath(p, work) for p in pair_]
+        ps = run(aids + names + ["x.ps"], cwd=work).stderr.decode()
+        pdf = run(aids + names + ["x.pdf"], cwd=work).stderr.decode()
         if pdf.replace("x.pdf", "x.ps").replace(line + "\r\n", "").replace(line + "\n", "") != ps or line not in pdf:
             fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
 

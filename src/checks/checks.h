@@ -1,5 +1,6 @@
 // What is made sure of before anything is written: room on the file system, two
-// PostScript inputs that hold a drawing, and an output that is none of the inputs.
+// PostScript inputs that hold a drawing of one board, and an output that is none of the
+// inputs.
 // Each check shows its own messages and returns 1 to go on, 0 to stop the run.
 #pragma once
 
@@ -35,6 +36,14 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
 
 // 1 when both plots are of one kind.
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two);
+
+// The board a plot names in its header comments ("%%Title: ..."), blanks around it
+// dropped; none when the header names none.
+std::optional<std::string> boardtitle(TextReader& in, const Layout& layout);
+
+// 1 unless both plots name their board and the names differ: two boards in one run.
+int checkboards(const char* inputfile1, TextReader& in1, const Layout& one, const char* inputfile2, TextReader& in2,
+                const Layout& two);
 
 // 1 unless outputfile ("-" for standard output) is one of the inputs or standard input,
 // the file or stream of standard error, or a terminal, by whatever name, or an existing

@@ -155,6 +155,21 @@ bool pdfname(std::string_view name) {
     return true;
 }
 
+// Four names, one of them a size right after a --drill-aid without "=": the drill aid's
+// size written with a space, as --scale's value may be, which the optional value cannot
+// be told from a file name by. A bad command line that says how to write it.
+bool drillsizeapart(CommandLine& c, const char* const* argv, int after) {
+    if (after < 0 || c.names.size() != 4 || !sizemm(argv[after])) return false;
+    bool named = false;
+    for (const char* name : c.names) named = named || name == argv[after];
+    if (!named) return false;
+    c.ask = CommandLine::Ask::bad;
+    c.bad = &kValueAfterEquals;
+    c.badarg = "--drill-aid";
+    c.badother = "--drill-aid=" + std::string(argv[after]);
+    return true;
+}
+
 }  // namespace
 
 CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole) {
@@ -164,6 +179,7 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         return c;
     }
     bool options = true;
+    int afterdrill = -1;  // the argument after a --drill-aid without "="
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!options || arg == "-" || !arg.starts_with('-')) {
@@ -189,7 +205,9 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
             c.badarg = i == at ? std::string(arg) : std::string(arg) + " " + argv[i];
             return c;
         }
+        if (arg == "--drill-aid" && i + 1 < argc) afterdrill = i + 1;
     }
+    if (drillsizeapart(c, argv, afterdrill)) return c;
     // Two plots dropped on the program's own window: its user cannot type a third name.
     if (ownsconsole && c.names.size() == 2 && std::string_view(c.names[0]) != "-") {
         c.dropped = sortedname(c.names[0], c.pdf);

@@ -32,7 +32,8 @@ struct CommandLine {
     std::array<std::string, 4> values;  // what the screen shows of each aid's value
     const StopMessage* bad = nullptr;   // for Ask::bad, with the argument it names
     std::string badarg;
-    std::string dropped;  // the output of two dropped plots, beside the first; else empty
+    std::string badother;  // and what to write instead, where the message says it
+    std::string dropped;   // the output of two dropped plots, beside the first; else empty
 
     // The file to write: the third name, or the dropped plots' output.
     const char* outputfile() const { return dropped.empty() ? names[2] : dropped.c_str(); }

@@ -92,6 +92,9 @@ bool checkall(Inputs& inputs, const char* outputfile) {
         return false;
     }
     if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return false;
+    if (!checkboards(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
+        return false;
+    }
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
 }
 
@@ -422,7 +425,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
 int answer(const CommandLine& command) {
     switch (command.ask) {
     case CommandLine::Ask::bad:
-        sayfailure(*command.bad, command.badarg);
+        sayfailure(*command.bad, command.badarg, command.badother);
         usagehint();
         return kExitUsage;
     case CommandLine::Ask::names:

@@ -33,6 +33,28 @@ const kEpoch = "1767225600";
 
 const example = (name) => path.join(EXAMPLES, name);
 
+// A pair in EAGLE's form drawing every operator at many angles, widths and caps (the curves
+// the PDF computes), by tests/eagleplot.py: an 18 cm by 12 cm board on a letter page, on a
+// turned one, or as EPS; and a hole whose curve rounds to another unit where a multiply and
+// an add are fused into one.
+function generated(layout) {
+  const dir = path.join(work, "generated-" + layout);
+  fs.mkdirSync(dir);
+  const names = ["fill", "nofill"].map((n) => path.join(dir, n + (layout === "eps" ? ".eps" : ".ps")));
+  const run = spawnSync("python3", ["-B", "-c", `import sys
+sys.path.insert(0, sys.argv[1])
+import eagleplot
+board = (0, 0, 1800000, 1200000)
+letter = dict(box=(0, 0, 576, 810), page=(0.25, 0.25, 7.75, 11.0), extents=board)
+layout = {"ps": letter, "rotated": dict(letter, rotate=True),
+          "eps": dict(box=(0, 0, 530, 360), extents=board, eps=True)}[sys.argv[2]]
+eagleplot.plot(sys.argv[3], eagleplot.shapes(1, board, count=270, holes=False), **layout)
+eagleplot.plot(sys.argv[4], eagleplot.shapes(2, board, count=270) + ["93160 30210 33020 h"], **layout)`,
+    path.join(process.env.VARNOK_SOURCE_DIR, "tests"), layout, ...names]);
+  assert.equal(run.status, 0, run.stderr.toString());
+  return names;
+}
+
 async function open() {
   work = fs.mkdtempSync(path.join(os.tmpdir(), "varnok-web-"));
   downloads = path.join(work, "downloads");
@@ -253,6 +275,17 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     }
   });
 
+  await t.test("generated boards of every operator, as PDF: the command line's bytes", async (t) => {
+    if (!knows.pdf) return t.skip("the page writes no PDF");
+    for (const layout of ["ps", "rotated", "eps"]) {
+      const [first, second] = generated(layout);
+      for (const aids of [{}, { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"] }]) {
+        const want = await same(first, second, aids, true);
+        assert.equal(want.status, 0, `${layout} ${JSON.stringify(aids)}: ${want.screen}`);
+      }
+    }
+  });
+
   await t.test("plots dropped on the boxes, and Sort pressed from the keyboard", async () => {
     await same(example("board-fill.ps"), example("board-nofill.ps"), { mirror: true }, false, { drop: true, keyboard: true });
   });
@@ -390,7 +423,7 @@ sys.stdout.buffer.write(b"\\0" + z.read("varnok-4.11-web/index.html"))`, zip]);
     const text = fs.readFileSync(path.join(process.env.VARNOK_SOURCE_DIR, "web", "README.txt"), "utf8");
     const readme = text.slice(text.indexOf("WHAT IS IN THIS FOLDER"), text.indexOf("\nA RUN"));
     const named = [...readme.matchAll(/^ {4}(\S+\.(?:html|TXT))/gm)].map((m) => m[1])
-      .concat([...readme.matchAll(/\b(board-\S+?\.e?ps)\b/g)].map((m) => "examples/" + m[1]));
+      .concat([...readme.matchAll(/\b(board-\S+?\.(?:e?ps|pdf))\b/g)].map((m) => "examples/" + m[1]));
     const want = [...new Set(named)].map((n) => "varnok-4.11-web/" + n).sort();
     assert.deepEqual(names.trim().split("\n").sort(), want);
     assert.ok(page.equals(fs.readFileSync(PAGE)), "the zip's index.html is not the page");
