@@ -10,10 +10,11 @@ import sys
 ALLOWED = {
     "os": {"os"},
     "drawing": {"drawing"},
+    "deflate": {"deflate"},
     "console": {"os", "console"},
-    "sorting": {"os", "drawing", "sorting"},
-    "checks": {"os", "console", "drawing", "sorting", "checks"},
-    "run": {"os", "console", "drawing", "sorting", "checks", "run"},
+    "sorting": {"os", "drawing", "deflate", "sorting"},
+    "checks": {"os", "console", "drawing", "deflate", "sorting", "checks"},
+    "run": {"os", "console", "drawing", "deflate", "sorting", "checks", "run"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent|emscripten)\.h|sys/[^>]+)>', re.M)

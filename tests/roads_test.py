@@ -2,8 +2,9 @@
 """Whole runs of the threaded build and of the build without threads (as the page is
 built), on a pair whose every held-back section outgrows its buffer and on the example
 pairs: each output said done and written alike on both (the PostScript byte for byte, the
-PDF once qpdf has written it in its normal form), every PDF clean to qpdf --check, and
-every output taken by the next run as its old output to replace.
+PDF once qpdf has written it in its normal form), every PDF clean to qpdf --check, the PDF of the build without
+threads (built without zlib too, as the page is) within 1.3 times the size of the
+threaded build's, and every output taken by the next run as its old output to replace.
 
     roads_test.py VARNOK ONE-THREAD-VARNOK SOURCE-DIR   (ONE-THREAD-VARNOK may be "")
 """
@@ -81,17 +82,21 @@ def roads(work, name, pair, aids, suffix):
     """One case on every road: the outputs said done, alike, and clean."""
     binaries = [("threaded", THREADED)] + ([("one thread", ONE_THREAD)] if ONE_THREAD else [])
     for fmt in (suffix, ".pdf"):
-        outputs = {}
+        outputs, sizes = {}, []
         for road, binary in binaries:
             case = "%s %s%s, %s" % (name, " ".join(aids) + " " if aids else "", fmt, road)
             out = os.path.join(work, "%s-%s%s" % (name, road.replace(" ", "-"), fmt))
             data = written(case, binary, aids + list(pair), out)
             if data is None:
                 continue
+            sizes.append(len(data))
             if fmt == ".pdf":
                 qpdfcheck(case, out)
                 data = normalpdf(out)
             outputs[road] = data
+        if fmt == ".pdf" and len(sizes) == 2 and sizes[1] > 1.3 * sizes[0]:
+            fail("%s %s: the PDF without threads %d bytes, %.2f times the threaded build's" %
+                 (name, " ".join(aids), sizes[1], sizes[1] / sizes[0]))
         if len(set(outputs.values())) > 1:
             fail("%s %s%s: the roads' outputs differ (%s)" %
                  (name, " ".join(aids) + " " if aids else "", fmt,
