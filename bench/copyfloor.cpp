@@ -1,7 +1,8 @@
 // The least a run must do, for the benchmark's floor: read both inputs whole, then copy a
 // file of the output's bytes into a new file beside the output and put it in the output's
-// place as VARNOK does: its data flushed to the disk, linked to a hidden name, renamed
-// over the output, the directory flushed.
+// place as VARNOK does: sent on to the disk as it grows (8 MiB at a time), its data flushed,
+// linked to a hidden name, renamed over the output, the directory flushed. One thread, the
+// reads before the writes.
 //   copyfloor IN1 IN2 BYTES OUT
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +15,10 @@
 namespace {
 
 std::vector<char> buffer(1 << 20);
+constexpr off_t kWritebackStep = 8 << 20;
 
 bool readall(int fd, int to = -1) {
+    off_t written = 0, sent = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n == 0) return true;
@@ -24,6 +27,11 @@ bool readall(int fd, int to = -1) {
             const ssize_t w = ::write(to, buffer.data() + done, static_cast<size_t>(n - done));
             if (w <= 0) return false;
             done += w;
+            written += w;
+        }
+        if (to >= 0 && written - sent >= kWritebackStep) {
+            (void)::sync_file_range(to, sent, written - sent, SYNC_FILE_RANGE_WRITE);
+            sent = written;
         }
     }
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """VARNOK's own deflate, inflated by Python's zlib: empty, one byte, random bytes, runs and
-repeats that reach across the whole window, and a PDF's content as VARNOK draws a board
-(taken from a PDF of the zlib build), each given back whole; the content within 1.3 times
-zlib's size at VARNOK's level, runs and repeats shrunk to a few per cent.
+repeats that reach across the whole window, and a PDF's content as VARNOK draws a board (taken from a PDF of
+the zlib build), each given back whole; the content within 1.1 times zlib's size at
+VARNOK's level, runs and repeats shrunk to a few per cent.
 
     deflate_test.py DEFLATEPIPE VARNOK SOURCE-DIR
 """
@@ -73,7 +73,7 @@ def main():
         if name.startswith("drawing"):
             ratio = len(r.stdout) / len(zlib.compress(data, 4))
             print("%s: %d bytes, %.3f of zlib's at level 4" % (name, len(data), ratio))
-            if ratio > 1.3:
+            if ratio > 1.1:
                 fail("%s: %.3f times zlib's size at level 4" % (name, ratio))
     if failures:
         print("%d failures" % len(failures))

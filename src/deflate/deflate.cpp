@@ -1,18 +1,19 @@
-// The zlib stream around one fixed block: each match is taken unless the next byte
-// starts a longer one, and every position goes into the chains.
+// The zlib stream around its blocks: each match is taken unless the next byte starts a
+// longer one, and every position goes into the chains.
 #include "deflate/deflate.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "deflate/fixedblock.h"
+#include "deflate/bitwriter.h"
+#include "deflate/block.h"
 #include "deflate/matcher.h"
 
 namespace varnok::deflate {
 
 namespace {
 
-constexpr unsigned kLazyBelow = 32;  // a shorter match waits a byte for a longer one
+constexpr unsigned kLazyBelow = 8;  // a shorter match waits a byte for a longer one
 
 std::uint32_t adler32(std::string_view bytes) {
     constexpr std::uint32_t kBase = 65521;
@@ -30,7 +31,8 @@ std::uint32_t adler32(std::string_view bytes) {
     return (b << 16) | a;
 }
 
-void compressblock(std::string_view bytes, FixedBlock& block) {
+void compressblocks(std::string_view bytes, BitWriter& out) {
+    Block block;
     Matcher matcher(bytes);
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -38,6 +40,7 @@ void compressblock(std::string_view bytes, FixedBlock& block) {
         matcher.insert(pos);
         if (match.length == 0) {
             block.literal(static_cast<unsigned char>(bytes[pos++]));
+            if (block.full()) block.write(out, false);
             continue;
         }
         while (match.length < kLazyBelow) {
@@ -49,7 +52,9 @@ void compressblock(std::string_view bytes, FixedBlock& block) {
         }
         block.match(match.length, match.distance);
         for (const std::size_t end = pos + match.length; ++pos < end;) matcher.insert(pos);
+        if (block.full()) block.write(out, false);
     }
+    block.write(out, true);
 }
 
 }  // namespace
@@ -58,9 +63,9 @@ std::string zlibstream(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8 + 16);
     out += "\x78\x01";  // deflate with a 32 KiB window, no dictionary, fastest
-    FixedBlock block(out);
-    compressblock(bytes, block);
-    block.finish();
+    BitWriter bits(out);
+    compressblocks(bytes, bits);
+    bits.finish();
     const std::uint32_t sum = adler32(bytes);
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(sum >> shift);
     return out;

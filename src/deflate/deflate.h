@@ -1,5 +1,6 @@
 // Flate compression of our own, for the builds without zlib (the browser's): a zlib
-// stream of one block of the fixed Huffman codes over matches found in hash chains.
+// stream of deflate blocks over matches found in hash chains, each block in Huffman codes
+// of its own counts or in the fixed codes, whichever is smaller.
 #pragma once
 
 #include <string>

@@ -10,8 +10,8 @@ namespace varnok::deflate {
 namespace {
 
 constexpr unsigned kHashBits = 15;
-constexpr int kChain = 32;           // positions tried for a match
-constexpr unsigned kNiceLength = 128;  // a match this long ends the search
+constexpr int kChain = 8;           // positions tried for a match
+constexpr unsigned kNiceLength = 32;  // a match this long ends the search
 
 }  // namespace
 
