@@ -103,10 +103,26 @@ def roads(work, name, pair, aids, suffix):
                   ", ".join("%s %d bytes" % (r, len(d)) for r, d in outputs.items())))
 
 
+def kindbytes(path, kinds):
+    """The bytes of the plot's drawing lines of each kind (its operator), CR LF included."""
+    counted = dict.fromkeys(kinds, 0)
+    with open(path, "rb") as f:
+        for line in f:
+            kind = line.rstrip(b"\r\n").rsplit(b" ", 1)[-1].decode(errors="replace")
+            if kind in counted:
+                counted[kind] += len(line)
+    return counted
+
+
 def main():
     with tempfile.TemporaryDirectory() as work:
         held = (os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps"))
         heldpair.write(*held)
+        # Each held-back section, copied as its lines stand, outgrows its 256 KiB buffer.
+        sections = dict(kindbytes(held[0], "abc"), **kindbytes(held[1], "soph"))
+        small = {kind: n for kind, n in sections.items() if n <= 1 << 18}
+        if small:
+            fail("the held pair's sections that fit their buffers: %s" % small)
         examples = os.path.join(SRC, "examples")
         cases = [
             ("held", held, [], ".ps"),
