@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Times VARNOK against copying the same bytes with cat, on generated plot pairs.
+"""Times VARNOK against the least a run must do and against cat, on generated plot pairs.
 
 For each pair (1,000,000 and 10,000,000 body lines per input, 1,000,000 lines of 80 to
 150 characters, "long", and 1,000,000 lines shaped as a board's, "board": both plots hold
@@ -18,8 +18,8 @@ in a random order:
   E   VARNOK on the pair's EPS twin (the same lines, no "gsave 0 0 SelectPage")
   H   as A, by the build with the Debian package's hardening flags (--hardened), if given
 and prints the medians of the per-round ratios A/F, A2/F2, A/C, An/Cn, A2/C, A1/C, E/A
-(EPS/PS) and H/A, with the median times and VARNOK's peak resident memory. With --hardened, H against A
-once more for each pair over many more runs, for a ratio steady enough to tell 2% apart. VARNOK's output is checked once
+(EPS/PS) and H/A, with the median times and VARNOK's peak resident memory. With --hardened,
+H against A once more for each pair over many more runs, for a ratio steady enough to tell 2% apart. VARNOK's output is checked once
 to equal the sed and grep pipeline of bench/peer.sh. Last, the example pair against cat
 writing both inputs to a file, over many runs; and the print aids on the first pair: a run
 without aids (A), with the drill aid (D, which reads only the prolog), and with the mirror
@@ -147,9 +147,11 @@ def benchpair(opts, here, work, label, size, flags, plain):
     if open(out, "rb").read() != open(peerout, "rb").read():
         sys.exit(f"bench: the peer's output differs from VARNOK's at {label} lines")
     med = {name: statistics.median(t) * 1000 for name, t in times.items()}
-    print(f"{label:>15} {med['A']:>7.1f} {med['F']:>7.1f} {med['C']:>7.1f} {med['An']:>7.1f} {med['Cn']:>7.1f} "
+    print(f"{label:>15} {med['A']:>7.1f} {med['F']:>7.1f} {med['C']:>7.1f} {med['An']:>7.1f} "
+          f"{med['Cn']:>7.1f} "
           f"{med['A2']:>7.1f} {med['F2']:>7.1f} {med['A1']:>7.1f} {med['E']:>7.1f} "
-          f"{ratio(times, 'A', 'F'):>6.2f} {ratio(times, 'A2', 'F2'):>6.2f} {ratio(times, 'A', 'C'):>6.2f} {ratio(times, 'An', 'Cn'):>6.2f} {ratio(times, 'A2', 'C'):>6.2f} "
+          f"{ratio(times, 'A', 'F'):>6.2f} {ratio(times, 'A2', 'F2'):>6.2f} {ratio(times, 'A', 'C'):>6.2f} "
+          f"{ratio(times, 'An', 'Cn'):>6.2f} {ratio(times, 'A2', 'C'):>6.2f} "
           f"{ratio(times, 'A1', 'C'):>6.2f} {ratio(times, 'E', 'A'):>6.2f} {rss:>7.1f} "
           + (f"{ratio(times, 'H', 'A'):>6.3f} " if opts.hardened else "") + f"  {before} / {load()}",
           flush=True)
@@ -249,8 +251,8 @@ def main():
 
     print(f"machine: {os.cpu_count()} cores; medians of {opts.runs} rounds (ratios per round); "
           f"times in ms; load average (1, 5, 15 min) before / after each pair")
-    print(f"{'lines':>15} {'A':>7} {'F':>7} {'C':>7} {'An':>7} {'Cn':>7} {'A2':>7} {'F2':>7} {'A1':>7} {'EPS':>7} "
-          f"{'A/F':>6} {'A2/F2':>6} {'A/C':>6} {'An/Cn':>6} {'A2/C':>6} {'A1/C':>6} {'EPS/PS':>6} {'RSS MiB':>7} "
+    print(f"{'lines':>15} {'A':>7} {'F':>7} {'C':>7} {'An':>7} {'Cn':>7} {'A2':>7} {'F2':>7} {'A1':>7} "
+          f"{'EPS':>7} {'A/F':>6} {'A2/F2':>6} {'A/C':>6} {'An/Cn':>6} {'A2/C':>6} {'A1/C':>6} {'EPS/PS':>6} {'RSS MiB':>7} "
           + (f"{'H/A':>6} " if opts.hardened else "") + "  load")
     pairs = [(f"{size:,}", size, []) for size in opts.sizes]
     if not opts.no_long:
