@@ -275,17 +275,6 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     }
   });
 
-  await t.test("a board whose every held-back section outgrows its buffer, in each format", async () => {
-    const pair = [path.join(work, "held-fill.ps"), path.join(work, "held-nofill.ps")];
-    const made = spawnSync("python3", [path.join(process.env.VARNOK_SOURCE_DIR, "tests", "heldpair.py"), ...pair]);
-    assert.equal(made.status, 0, made.stderr.toString());
-    for (const [aids, pdf] of [[{}, false], [{}, true], [{ drill: "", mirror: true }, true]]) {
-      if (pdf && !knows.pdf) continue;
-      const want = await same(pair[0], pair[1], aids, pdf);
-      assert.equal(want.status, 0, want.screen);
-    }
-  });
-
   await t.test("plots dropped on the boxes, and Sort pressed from the keyboard", async () => {
     await same(example("board-fill.ps"), example("board-nofill.ps"), { mirror: true }, false, { drop: true, keyboard: true });
   });
@@ -293,6 +282,17 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
   await t.test("one plot given as both inputs", async () => {
     const want = await same(example("board-fill.eps"), example("board-fill.eps"), { negative: true });
     assert.equal(want.status, 0);
+  });
+
+  await t.test("a board whose every held-back section outgrows its buffer, in each format", async () => {
+    const pair = [path.join(work, "held-fill.ps"), path.join(work, "held-nofill.ps")];
+    const made = spawnSync("python3", ["-B", path.join(process.env.VARNOK_SOURCE_DIR, "tests", "heldpair.py"), ...pair]);
+    assert.equal(made.status, 0, made.stderr.toString());
+    for (const [aids, pdf] of [[{}, false], [{}, true], [{ drill: "", mirror: true }, true]]) {
+      if (pdf && !knows.pdf) continue;
+      const want = await same(pair[0], pair[1], aids, pdf);
+      assert.equal(want.status, 0, want.screen);
+    }
   });
 
   await t.test("failures shown as the command line shows them, nothing offered", async () => {
