@@ -125,7 +125,7 @@ bench: build web web-modules
 	cmake --preset hardened -B $(HARDENED_BUILD)
 	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target VARNOK
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
-		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \
+		--peakrss $(BUILD)/bench/peakrss --copyfloor $(BUILD)/bench/copyfloor --workdir $(BUILD)/bench-data \
 		--hardened $(HARDENED_BUILD)/VARNOK
 	cmake --preset one-thread -B $(ONE_THREAD_BUILD)
 	cmake --build $(ONE_THREAD_BUILD) -j $(JOBS) --target VARNOK

@@ -11,12 +11,18 @@ import sys
 ALLOWED = {
     "os": {"os"},
     "drawing": {"drawing"},
+    "deflate": {"deflate"},
     "console": {"os", "console"},
     "sorting": {"os", "drawing", "sorting"},
     "aids": {"os", "drawing", "sorting", "aids"},
     "checks": {"os", "console", "drawing", "sorting", "aids", "checks"},
     "run": {"os", "console", "drawing", "sorting", "aids", "checks", "run"},
 }
+# Flate compression is computation alone, as drawing is: the layers that stand on drawing
+# may use it too.
+for _layer, _below in ALLOWED.items():
+    if "drawing" in _below and _layer != "drawing":
+        _below.add("deflate")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent|emscripten)\.h|sys/[^>]+)>', re.M)
 PLATFORM_LAYERS = {"os", "console"}

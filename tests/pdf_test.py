@@ -272,9 +272,11 @@ def document(top):
     example = os.path.join(work, "example.pdf")
     run([os.path.join(SRC, "examples", n) for n in ("board-fill.ps", "board-nofill.ps")] + [example],
         {"SOURCE_DATE_EPOCH": "1767225600"})
-    # A build without zlib writes its streams uncompressed, another PDF of the same picture.
+    # A build without zlib compresses its streams with its own deflate (their zlib header
+    # says the fastest level, 78 01; zlib's level 4 says 78 5E), another PDF of the same
+    # picture.
     written = open(example, "rb").read()
-    if b"/FlateDecode" in written and written != open(os.path.join(SRC, "examples", "board-sorted.pdf"), "rb").read():
+    if b"stream\n\x78\x01" not in written and written != open(os.path.join(SRC, "examples", "board-sorted.pdf"), "rb").read():
         fail("examples/board-sorted.pdf is not what VARNOK writes of the example pair "
              "(scripts/render-examples.sh remakes it)")
 

@@ -20,7 +20,8 @@ bool SortedOutput::appendfile(Held& h) {
     } else {
         std::int64_t size = 0;
         os::clearerror();
-        const bool ok = os::appendfile(target_.handle, h.handle, size);
+        // A PDF's sections go to its sorted PostScript, not yet to the output.
+        const bool ok = os::appendfile(pdf_ != nullptr ? sorted_ : target_.handle, h.handle, size);
         if (!ok) code_ = os::lasterror();
         os::close(h.handle);
         if (!ok) return false;

@@ -8,6 +8,8 @@
 
 #ifdef VARNOK_ZLIB
 #include <zlib.h>
+#else
+#include "deflate/deflate.h"
 #endif
 
 #include "sorting/threads.h"
@@ -125,8 +127,8 @@ std::size_t inflight() {
     return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 6);
 }
 
-// The stream's bytes as they are written: Flate-compressed where zlib is built in; empty
-// when compressing failed.
+// The stream's bytes as they are written: Flate-compressed, by zlib where it is built in;
+// empty when compressing failed.
 std::string compress(const std::string& bytes) {
 #ifdef VARNOK_ZLIB
     std::string out(compressBound(static_cast<uLong>(bytes.size())), '\0');
@@ -138,7 +140,7 @@ std::string compress(const std::string& bytes) {
     out.resize(size);
     return out;
 #else
-    return bytes;
+    return deflate::zlibstream(bytes);
 #endif
 }
 
@@ -183,14 +185,10 @@ void PdfFile::submit() {
 void PdfFile::writefront() {
     const std::string bytes = compressing_.front().get();
     compressing_.pop_front();
-#ifdef VARNOK_ZLIB
     if (bytes.empty()) failed_ = true;  // a Flate stream is never empty
-#endif
     streams_.push_back(beginobject());
     std::string dict = "<< /Length " + whole(static_cast<std::int64_t>(bytes.size()));
-#ifdef VARNOK_ZLIB
     dict += " /Filter /FlateDecode";
-#endif
     put(dict + " >>\nstream\n");
     put(bytes);
     put("\nendstream\nendobj\n");

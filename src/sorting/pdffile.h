@@ -1,6 +1,6 @@
 // A PDF file written front to back with bounded memory: numbered objects at 64-bit
-// offsets; each page's content in streams of a few MiB, compressed with Flate where zlib
-// is built in (else written as they are), several at once on threads of their own and
+// offsets; each page's content in streams of a few MiB, compressed with Flate (by zlib
+// where it is built in, else by our own deflate), several at once on threads of their own and
 // written in order; at the end the page tree, catalog, information dictionary,
 // cross-reference table and trailer.
 #pragma once

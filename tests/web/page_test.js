@@ -219,13 +219,34 @@ async function same(first, second, aids = {}, pdf = false, how = {}) {
   const bytes = await download(want.output);
   const equal = bytes.equals(want.bytes) || (pdf && samepdf(bytes, want.bytes));
   assert.ok(equal, `${want.output}: ${bytes.length} bytes on the page, ${want.bytes.length} from the command line`);
+  if (pdf) {
+    assert.ok(bytes.length <= 1.3 * want.bytes.length,
+      `${want.output}: ${bytes.length} bytes on the page, ${(bytes.length / want.bytes.length).toFixed(2)} times the command line's`);
+  }
+  nextrun(first, second, aids, pdf, want.output, bytes);
   return want;
 }
 
-// The page's build has no zlib and writes a PDF's streams uncompressed, the command line's
-// compresses them: the same PDF once qpdf has written both alike, streams uncompressed.
+// The page's file, as the output of the next run on the command line: taken as an old
+// output to replace, never refused.
+function nextrun(fill, nofill, aids, pdf, name, bytes) {
+  const dir = path.join(work, "next-" + ++runs);
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const run = spawnSync(NATIVE, [...aidargs(aids, pdf), "--", fill, nofill, name], {
+    cwd: dir,
+    env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
+    stdio: ["ignore", "pipe", "pipe"],
+    timeout: LIMIT,
+  });
+  assert.equal(run.status, 0, `the next run to the page's ${name}: ${run.stderr.toString("utf8").slice(-400)}`);
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+
+// The page's build has no zlib and compresses a PDF's streams with VARNOK's own deflate,
+// the command line's with zlib: the same PDF once qpdf has written both alike, streams
+// uncompressed; and the page's clean to qpdf --check.
 function samepdf(page, command) {
-  if (page.includes("/FlateDecode") || !command.includes("/FlateDecode")) return false;
   const normal = (bytes, name) => {
     const from = path.join(work, name + ".pdf"), to = path.join(work, name + "-qdf.pdf");
     fs.writeFileSync(from, bytes);
@@ -234,7 +255,10 @@ function samepdf(page, command) {
     assert.equal(run.status, 0, `qpdf: ${run.stderr}`);
     return fs.readFileSync(to);
   };
-  return normal(page, "page").equals(normal(command, "command"));
+  const same = normal(page, "page").equals(normal(command, "command"));
+  const check = spawnSync("qpdf", ["--check", path.join(work, "page.pdf")], { encoding: "utf8" });
+  assert.ok(check.status === 0 && !/WARNING/.test(check.stdout + check.stderr), `qpdf --check: ${check.stdout}${check.stderr}`);
+  return same;
 }
 
 const kLayouts = [
@@ -293,6 +317,17 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
   await t.test("one plot given as both inputs", async () => {
     const want = await same(example("board-fill.eps"), example("board-fill.eps"), { negative: true });
     assert.equal(want.status, 0);
+  });
+
+  await t.test("a board whose every held-back section outgrows its buffer, in each format", async () => {
+    const pair = [path.join(work, "held-fill.ps"), path.join(work, "held-nofill.ps")];
+    const made = spawnSync("python3", ["-B", path.join(process.env.VARNOK_SOURCE_DIR, "tests", "heldpair.py"), ...pair]);
+    assert.equal(made.status, 0, made.stderr.toString());
+    for (const [aids, pdf] of [[{}, false], [{}, true], [{ drill: "", mirror: true }, true]]) {
+      if (pdf && !knows.pdf) continue;
+      const want = await same(pair[0], pair[1], aids, pdf);
+      assert.equal(want.status, 0, want.screen);
+    }
   });
 
   await t.test("failures shown as the command line shows them, nothing offered", async () => {
