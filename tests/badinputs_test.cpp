@@ -182,6 +182,16 @@ void heldplot(const TempDir& d, const std::string& name, char letter) {
     plot(d, name, body);
 }
 
+// Arcs of angles far past a turn, and of sweeps of millions of turns, which draw at most
+// one turn each: every aid and the PDF take them in bounded time and memory.
+void hugearcs(const TempDir& d) {
+    plot(d, "arcs.ps",
+         "0 0 10000 100 1000000000000000 0 1 a\r\n"
+         "0 0 10000 100 -99999999999999999999 0 1 a\r\n"
+         "0 0 10000 100 0 100000000000 1 a\r\n"
+         "0 0 10000 100 0 360000000 0 a\r\n");
+}
+
 void needs(test::Needs what) {
     if (const char* why = test::unsupported(what)) GTEST_SKIP() << why;
 }
@@ -582,6 +592,19 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots.ps"), sortedexample()));
                     EXPECT_TRUE(fs::is_symlink(pathof(d / "shared/own.ps")));
                 }},
+        BadCase{"arcs_of_huge_angles_with_the_aids", hugearcs,
+                {"--drill-aid", "--mirror", "--negative", "arcs.ps", kNofill, kOut}, 0, kDone, Output::elsewhere},
+        BadCase{"arcs_of_huge_angles_as_pdf", hugearcs, {"arcs.ps", kNofill, "out.pdf"}, 0, kDone,
+                Output::elsewhere, false, {},
+                [](const TempDir& d, const test::RunResult&) {
+                    EXPECT_LT(fs::file_size(pathof(d / "out.pdf")), 100000u);
+                    fs::remove(pathof(d / "out.pdf"));
+                }},
+        // An angle that no number holds (infinite) draws nothing a PDF could show.
+        BadCase{"arc_of_an_infinite_angle_as_pdf",
+                [](const TempDir& d) { plot(d, "arcs.ps", "0 0 10000 100 " + std::string(400, '9') + " 0 1 a\r\n"); },
+                {"arcs.ps", kNofill, kOut + ".pdf"}, 1, "< cannot be drawn as PDF !\n" + kStop, Output::elsewhere,
+                false, {}, [](const TempDir& d, const test::RunResult&) { EXPECT_FALSE(fs::exists(pathof(d / (kOut + ".pdf")))); }},
         // Faults at the end of a run: nothing said done, the old output kept, nothing left.
         BadCase{"new_file_cannot_be_flushed_to_the_disk", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
