@@ -469,6 +469,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"output_is_dev_fd_1_a_pipe", needsstandardnames, {kFill, kNofill, "/dev/fd/1"}, 0, kDone,
                 Output::elsewhere, false, {.capturestdout = true},
                 [](const TempDir&, const test::RunResult& run) { EXPECT_TRUE(test::samebytes(run.output, sortedexample())); }},
+        // A descriptor's name for a file: the space of that file's file system.
+        BadCase{"output_is_dev_fd_1_a_file",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    writefile(d / "log.txt", kLogged);
+                },
+                {kFill, kNofill, "/dev/fd/1"}, 0, kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"},
+                loggedafter},
+        BadCase{"output_is_proc_self_fd_1_a_file",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    writefile(d / "log.txt", kLogged);
+                },
+                {kFill, kNofill, "/proc/self/fd/1"}, 0, kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"},
+                loggedafter},
+        BadCase{"output_is_dev_fd_2_a_file", [](const TempDir& d) { needsstandardnames(d); },
+                {kFill, kNofill, "/dev/fd/2"}, 1, "", Output::elsewhere, false,
+                {.stdoutpath = "log.txt", .errortooutput = true},
+                [](const TempDir& d, const test::RunResult&) {
+                    const std::string log = readfile(d / "log.txt");
+                    EXPECT_NE(log.find(kChecks + "Outputfile >/dev/fd/2< is standard error !"), std::string::npos) << log;
+                    EXPECT_EQ(log.find("%!PS"), std::string::npos) << log;
+                }},
         // Closed standard descriptors: no file of the run takes their place.
         BadCase{"standard_output_closed", {}, {kFill, kNofill, "-"}, 1,
                 kChecks + "Cannot write >-< !\n" + kStop, Output::untouched, false, {.closed = {1}}},
