@@ -210,6 +210,13 @@ void keptold(const TempDir& d, const test::RunResult& run) {
     EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
 }
 
+// The new plot in place of the old one, nothing left beside it, and no "Succesfully done".
+void inplacenotdone(const TempDir& d, const test::RunResult& run) {
+    EXPECT_TRUE(test::samebytes(readfile(d / kOut), sortedexample()));
+    nohidden(d);
+    EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
+}
+
 // A sticky directory that everyone may write to, as the system's temporary one.
 void shareddirectory(const TempDir& d) {
     needs(test::Needs::othersfiles);
@@ -635,6 +642,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"rename_of_the_new_file_fails", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("rename", test::withoutunnamedfiles())}, keptold},
+        BadCase{"new_file_cannot_be_closed", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
+                {.env = test::withfault("close")}, keptold},
+        BadCase{"new_hidden_file_cannot_be_closed", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
+                {.env = test::withfault("close", test::withoutunnamedfiles())}, keptold},
+        // After the rename: the plot is in place, though not assured on the disk, or ended by
+        // a signal after the last screen.
+        BadCase{"directory_cannot_be_flushed_after_the_rename", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 3,
+                "Outputfile >out.ps< is in place, but not assured on the disk !\n" + kFault,
+                Output::written, false, {.env = test::withfault("fsync")}, inplacenotdone},
+        BadCase{"signal_after_the_commit", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 130, "", Output::written, false, {.env = test::withfault("sigint")},
+                [](const TempDir& d, const test::RunResult& run) {
+                    EXPECT_TRUE(test::samebytes(readfile(d / kOut), sortedexample()));
+                    EXPECT_NE(run.screen.find("\n" + kDone), std::string::npos) << run.screen;
+                }},
         BadCase{"held_section_cannot_be_read_back",
                 [](const TempDir& d) {
                     needs(test::Needs::faults);

@@ -10,7 +10,7 @@
 //                    |   named (a hidden name, if it has none yet)
 //                    v
 //                  [named: .VARNOK-new-XXXXXX beside the old output]
-//                    |   renamed onto the output, the directory flushed to the disk
+//                    |   closed, renamed onto the output, the directory flushed to the disk
 //                    v
 //                  [committed: the output is the new file, on the disk]
 //
@@ -103,6 +103,7 @@ struct Target {
     std::string path;      // the file that commit replaces (symbolic links followed)
     Handle directory = kNoHandle;  // path's directory, open until commit (POSIX)
     std::string tempname;  // the new file's hidden name (on POSIX, in that directory); empty while none
+    int unflushed = 0;     // after a commit: the system's code of a failed flush of the directory
 };
 
 // Opens the target of name; "-" is not special here. Refused (false), with nothing made
@@ -116,7 +117,9 @@ bool standardtarget(Target& t);
 // Flushes the new file to the disk and puts it in the old one's place, keeping the old
 // file's permission bits (and owner and group where allowed), then flushes the directory;
 // a stream is flushed (where it is a file) and closed. False when anything failed: then
-// the new file is gone and, but for a failed flush of the directory, the old one untouched.
+// the new file is gone and the old one untouched. True with t.unflushed set when only the
+// flush of the directory failed, after the rename: the new file is in place, but a power
+// cut may yet lose the rename.
 bool committarget(Target& t);
 // Closes and removes the new file; the old one stays as it was.
 void discardtarget(Target& t);

@@ -349,30 +349,38 @@ bool givepermissions(int fd, const Target& t) {
     return t.tempname.empty() || ::fchmod(fd, 0666 & ~currentumask()) == 0;
 }
 
-// The new file (fd, its hidden name in t.tempname or none yet) put in the old one's place,
-// under Naming: named beside it if it has no name, then renamed onto it; on failure its
-// name is removed again.
-bool putinplace(int fd, Target& t) {
+// The new file (fd) given a hidden name beside the old output where it has none yet,
+// under Naming: linked from its descriptor, and known to the signal handler from then on.
+bool nametarget(int fd, Target& t) {
+    if (!t.tempname.empty()) return true;
     const int dir = fdof(t.directory);
-    const std::string base = baseof(t.path);
+    char procpath[64];
+    std::snprintf(procpath, sizeof procpath, "/proc/self/fd/%d", fd);
     const Naming naming;
-    bool ok = !naming.late();
-    if (ok && t.tempname.empty()) {
-        char procpath[64];
-        std::snprintf(procpath, sizeof procpath, "/proc/self/fd/%d", fd);
-        ok = false;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = hiddenname();
-            if (::linkat(AT_FDCWD, procpath, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                t.tempname = std::move(name);
-                ok = true;
-                break;
-            }
-            if (errno != EEXIST) break;
+    if (naming.late()) return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = hiddenname();
+        if (::linkat(AT_FDCWD, procpath, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            setpending(dir, name);
+            t.tempname = std::move(name);
+            return true;
         }
+        if (errno != EEXIST) break;
     }
-    if (ok && ::renameat(dir, t.tempname.c_str(), dir, base.c_str()) != 0) ok = false;
-    if (!ok && !t.tempname.empty()) ::unlinkat(dir, t.tempname.c_str(), 0);
+    return false;
+}
+
+// The named new file renamed onto the old output, under Naming; on failure its name is
+// removed again.
+bool renametarget(Target& t) {
+    const int dir = fdof(t.directory);
+    const Naming naming;
+    const bool ok = !naming.late() && ::renameat(dir, t.tempname.c_str(), dir, baseof(t.path).c_str()) == 0;
+    if (!ok) {
+        const int error = errno;
+        ::unlinkat(dir, t.tempname.c_str(), 0);
+        errno = error;
+    }
     clearpending();
     t.tempname.clear();
     return ok;
@@ -538,12 +546,15 @@ bool committarget(Target& t) {
         const bool flushed = flushstream(fd);
         return (isstandard(fd) || ::close(fd) == 0) && flushed;
     }
-    // [open] -> [named] -> renamed: on the disk before it takes the old one's place, so
-    // that a power cut after the rename cannot leave the name without its bytes.
-    bool ok = givepermissions(fd, t) && flushdata(fd) && putinplace(fd, t);
+    // [open] -> [named]: on the disk and closed (whose failure is a write's) before it
+    // takes the old one's place, so that a power cut after the rename cannot leave the
+    // name without its bytes, nor a failure after it the name with a plot said unwritten.
+    bool ok = givepermissions(fd, t) && flushdata(fd) && nametarget(fd, t);
     ok = ::close(fd) == 0 && ok;
-    // -> [committed]: the rename itself on the disk.
-    ok = ok && flushdirectory(fdof(t.directory));
+    // -> renamed -> [committed]: the rename itself on the disk. Where the directory cannot
+    // be flushed the plot is in place all the same, its durability not assured.
+    ok = ok && renametarget(t);
+    if (ok && !flushdirectory(fdof(t.directory))) t.unflushed = errno != 0 ? errno : EIO;
     discardtarget(t);  // what is left: a hidden name not renamed, the directory
     return ok;
 }

@@ -337,12 +337,12 @@ bool swapped(Inputs& inputs) {
 }
 
 // The closing line, once neither input changed while it was read; the output then takes
-// the old one's place.
-bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+// the old one's place: kExitOk, or the status after its message.
+int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
     for (const Input& input : inputs) {
         if (!input.in.unchanged()) {
             sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
-            return false;
+            return kExitFailed;
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
@@ -351,11 +351,15 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         } else {
             saycannotwrite(out.failedplace(outputfile), out);
         }
-        return false;
+        return kExitFailed;
+    }
+    if (out.unflushed() != 0) {
+        sayfailure(kNotOnDisk, outputfile, {}, os::errortext(out.unflushed()));
+        return kExitNotOnDisk;
     }
     textcolor(kGreen);
     cprintf("Succesfully done");
-    return true;
+    return kExitOk;
 }
 
 int sortrun(const CommandLine& command, std::int64_t& znr) {
@@ -387,7 +391,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);
         return kExitFailed;
     }
-    if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
+    if (const int status = closeoutput(inputs, out, outputfile, znr); status != kExitOk) return status;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
     return kExitOk;

@@ -7,6 +7,7 @@ namespace varnok {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNotOnDisk = 3;  // the plot in place, its directory not flushed
 
 // Runs the program on its command line and returns the exit status.
 int run(int argc, const char* const* argv);
