@@ -217,6 +217,14 @@ void inplacenotdone(const TempDir& d, const test::RunResult& run) {
     EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
 }
 
+// A limit of the address space, which the sanitizers' own mappings would take.
+void needsmemorylimit(const TempDir&) {
+    needs(test::Needs::faults);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime reserves more address space than the limit leaves";
+#endif
+}
+
 // A sticky directory that everyone may write to, as the system's temporary one.
 void shareddirectory(const TempDir& d) {
     needs(test::Needs::othersfiles);
@@ -660,6 +668,28 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(test::samebytes(readfile(d / kOut), sortedexample()));
                     EXPECT_NE(run.screen.find("\n" + kDone), std::string::npos) << run.screen;
                 }},
+        // The system's limits: said with the system's reason, the old output kept.
+        BadCase{"output_past_the_file_size_limit", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\nFile too large\n" + kStop, Output::elsewhere,
+                false, {.env = test::withfault("filesize=4096")}, keptold},
+        BadCase{"too_few_descriptors_for_both_inputs", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, kChecks + "Cannot read >board-nofill.ps< !\nToo many open files\n" + kStop,
+                Output::untouched, false, {.env = test::withfault("openfiles=1")}},
+        BadCase{"too_few_descriptors_for_a_pdf", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, "out.pdf"}, 1, "Cannot write >out.pdf< !\nToo many open files\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("openfiles=4")}, keptold},
+        BadCase{"too_little_memory", needsmemorylimit, {kFill, kNofill, kOut}, 1, "Not enough memory !\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("memory=1000000")}, keptold},
+        BadCase{"too_little_memory_for_a_pdf", needsmemorylimit, {kFill, kNofill, "out.pdf"}, 1,
+                "Not enough memory !\n" + kStop, Output::elsewhere, false, {.env = test::withfault("memory=4000000")},
+                keptold},
+        BadCase{"no_thread_can_be_started",
+                [](const TempDir& d) {
+                    needs(test::Needs::faults);
+                    heldplot(d, "arcs.ps", 'a');
+                },
+                {"arcs.ps", kNofill, kOut}, 1, "Not enough memory !\nResource temporarily unavailable\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("threads")}, keptold},
         BadCase{"held_section_cannot_be_read_back",
                 [](const TempDir& d) {
                     needs(test::Needs::faults);

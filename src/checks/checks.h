@@ -43,5 +43,8 @@ int checkoutput(const char* outputfile, const char* inputfile1, const char* inpu
 
 // The message for an input that did not open as a plot.
 const StopMessage& openfailure(os::Opened why);
+// Says why an input did not open: for a failure of the system (too many open files, say)
+// with its reason on the row below.
+void sayopenfailure(const TextReader& in, os::Opened why, const char* inputfile);
 
 }  // namespace varnok

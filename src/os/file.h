@@ -73,8 +73,9 @@ bool fileid(Handle h, FileId& id);
 
 // Opens the null device on standard input, output and error where they are closed, so
 // that no file the program opens takes their place. Called first thing; an output that
-// was closed stays unwritable (standardtarget, opentarget). In the browser it also sets
-// the usual umask, which that file system lacks.
+// was closed stays unwritable (standardtarget, opentarget). On POSIX a file grown past
+// the size limit fails its write instead of ending the program (SIGXFSZ ignored). In the
+// browser it also sets the usual umask, which that file system lacks.
 void openstandard();
 
 Handle standardoutput();

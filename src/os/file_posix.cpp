@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -466,6 +467,9 @@ Handle standarderror() { return STDERR_FILENO; }
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
 
 void openstandard() {
+    // A file grown past the size limit (ulimit -f) is a write that fails (EFBIG, "File too
+    // large"), said as any other, not a signal that ends the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 #ifdef __EMSCRIPTEN__
     // The browser's file system starts with a umask of 0777, which would leave every new
     // output without permission bits: it gets the usual one.

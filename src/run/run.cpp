@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 #include "checks/checks.h"
@@ -397,6 +399,21 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     return kExitOk;
 }
 
+// A run for which the system has too little memory, or cannot start a thread: said, and
+// the new output gone with what the run unwinds, the old one kept.
+int sortwithin(const CommandLine& command, std::int64_t& znr) {
+    try {
+        return sortrun(command, znr);
+    } catch (const std::bad_alloc&) {
+        liverowsend();
+        sayfailure(kNoMemory);
+    } catch (const std::system_error& e) {
+        liverowsend();
+        sayfailure(kNoMemory, {}, {}, e.code().message());
+    }
+    return kExitFailed;
+}
+
 // What the command asks instead of a run: the help, or what was wrong and where the
 // usage is, and the status it ends with.
 int answer(const CommandLine& command) {
@@ -423,7 +440,7 @@ int run(const CommandLine& command) {
     clrscr();
     _setcursortype(0);
     begruessung();
-    const int status = command.ask == CommandLine::Ask::run ? sortrun(command, znr) : answer(command);
+    const int status = command.ask == CommandLine::Ask::run ? sortwithin(command, znr) : answer(command);
     textcolor(kLightGrey);
     cprintf("\n\r");
     _setcursortype(2);
