@@ -107,11 +107,13 @@ struct Target {
     int unflushed = 0;     // after a commit: the system's code of a failed flush of the directory
 };
 
-// Opens the target of name; "-" is not special here. Refused (false), with nothing made
-// anywhere: a loop of symbolic links; a link in a sticky world-writable directory that
-// is neither this user's nor the directory's owner's, as the kernel's protected links
-// refuse it; an existing output that this user may not write, or whose directory would
-// refuse to let it be replaced.
+// Opens the target of name; "-" is not special here. A file's name is walked once, each
+// directory opened without following a link and each link checked on itself before it is
+// followed, so that the directory held is the one checked, whatever is renamed meanwhile.
+// Refused (false), with nothing made anywhere: a loop of symbolic links; a link in a
+// sticky world-writable directory that is neither this user's nor the directory's
+// owner's, as the kernel's protected links refuse it; an existing output that this user
+// may not write, or whose directory would refuse to let it be replaced.
 bool opentarget(const char* name, Target& t);
 // Standard output as a stream target; false when it was closed at start.
 bool standardtarget(Target& t);

@@ -133,46 +133,103 @@ std::string baseof(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether the kernel's protected links would follow the link st in the directory dir: in
+// Whether the kernel's protected links would follow the link st in the directory d: in
 // a sticky world-writable directory (the system's temporary one), only a link of this
 // user or of the directory's owner, so that no other user's link there can send a write
 // elsewhere.
-bool followable(const struct stat& link, const std::string& dir) {
-    struct stat d {};
-    if (::stat(dir.c_str(), &d) != 0) return false;
+bool followable(const struct stat& link, const struct stat& d) {
     const bool shared = (d.st_mode & S_ISVTX) != 0 && (d.st_mode & S_IWOTH) != 0;
     return !shared || link.st_uid == ::geteuid() || link.st_uid == d.st_uid;
 }
 
-// Whether every directory of path that is a link may be followed.
-bool directoriesfollowable(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        struct stat st {};
-        if (::lstat(prefix.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !followable(st, directoryof(prefix))) {
-            return false;
-        }
+#ifdef O_PATH
+constexpr int kPathOnly = O_PATH;
+#else
+constexpr int kPathOnly = O_RDONLY;
+#endif
+
+// The target of the link name in dir, where it may be followed: the link opened itself
+// (O_PATH, O_NOFOLLOW), so that the link checked is the link read. False for a link that
+// is not to be followed, with no error of its own (errno 0), as no call failed.
+bool followablelink(int dir, const std::string& name, std::string& target) {
+    const int link = ::openat(dir, name.c_str(), kPathOnly | O_NOFOLLOW | O_CLOEXEC);
+    if (link < 0) return false;
+    struct stat st {}, d {};
+    const bool may = ::fstat(link, &st) == 0 && S_ISLNK(st.st_mode) && ::fstat(dir, &d) == 0;
+    char buf[PATH_MAX + 1];
+    ssize_t n = -1;
+    if (may && followable(st, d)) {
+        n = ::readlinkat(link, "", buf, PATH_MAX);
+    } else if (may) {
+        errno = 0;
     }
+    ::close(link);
+    if (n <= 0) return false;
+    target.assign(buf, static_cast<std::size_t>(n));
     return true;
 }
 
-// The file a name stands for, symbolic links followed (as far as they lead), into path:
-// the name itself when it is no link. False for a link that is not to be followed, at the
-// end of a name or as one of its directories.
-bool followlinks(const char* name, std::string& path) {
-    path = name;
-    for (int hops = 0; hops < 40; ++hops) {
-        if (!directoriesfollowable(path)) return false;
+// A directory of the walk opened below dir, never through a link: a path alone, which
+// takes only the right to search it.
+int opensubdirectory(int dir, const std::string& name) {
+    return ::openat(dir, name.c_str(), kPathOnly | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The first component of a name and what follows it, each without its separators.
+std::string firstcomponent(std::string& rest) {
+    const std::size_t from = std::min(rest.find_first_not_of('/'), rest.size());
+    const std::size_t to = std::min(rest.find('/', from), rest.size());
+    std::string part = rest.substr(from, to - from);
+    rest.erase(0, std::min(rest.find_first_not_of('/', to), rest.size()));
+    return part;
+}
+
+// The output's name walked a component at a time, from / or the working directory: each
+// directory opened as it stands (O_NOFOLLOW), each link checked and read from itself and
+// its target walked on, so that the directory checked is the directory written into,
+// whatever is renamed meanwhile. Into dir the last directory, held open; into path the
+// name walked to (for its base name). False with errno set where it leads nowhere, or to
+// a link that is not to be followed (errno 0).
+bool walkto(const char* name, int& dir, std::string& path) {
+    std::string rest = name, walked;
+    dir = -1;
+    errno = ENOENT;
+    for (int hops = 0; hops <= 40 && !rest.empty();) {
+        if (dir < 0 || rest.front() == '/') {  // the start, or a link's absolute target
+            if (dir >= 0) ::close(dir);
+            walked = rest.front() == '/' ? "/" : "";
+            dir = ::open(walked.empty() ? "." : "/", kPathOnly | O_DIRECTORY | O_CLOEXEC);
+            if (dir < 0) return false;
+        }
+        const std::string part = firstcomponent(rest);
+        const bool last = rest.empty();
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        if (!followable(st, directoryof(path))) return false;
-        char target[PATH_MAX + 1];
-        const ssize_t n = ::readlink(path.c_str(), target, PATH_MAX);
-        if (n <= 0) return true;
-        std::string next(target, static_cast<std::size_t>(n));
-        path = next.front() == '/' ? next : directoryof(path) + "/" + next;
+        if (last && (part.empty() || part == "." || part == "..")) {
+            errno = EISDIR;  // the name of a directory
+            break;
+        }
+        if (last && (::fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))) {
+            path = walked + part;
+            return true;
+        }
+        if (!last) {
+            if (const int sub = opensubdirectory(dir, part); sub >= 0) {
+                ::close(dir);
+                dir = sub;
+                walked += part + "/";
+                continue;
+            }
+            if (errno != ELOOP && errno != ENOTDIR) break;
+        }
+        std::string target;
+        if (!followablelink(dir, part, target)) break;
+        rest = rest.empty() ? target : target + "/" + rest;
+        ++hops;
+        errno = ELOOP;  // for a walk that ends here
     }
-    return true;
+    if (dir >= 0) ::close(dir);
+    dir = -1;
+    return false;
 }
 
 mode_t currentumask() {
@@ -189,6 +246,15 @@ int opendirectory(const std::string& dir) {
     if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 #endif
     return fd;
+}
+
+// The walk's last directory (a path alone) opened again readable where it may be read,
+// so that it can be flushed to the disk; else kept as it is.
+int readabledirectory(int dir) {
+    const int readable = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) return dir;
+    ::close(dir);
+    return readable;
 }
 
 // An unnamed file in dir (O_TMPFILE), -1 where the file system has none. It gets a name
@@ -319,7 +385,7 @@ bool openstream(const char* name, Target& t) {
 // An existing output whose directory takes no new file, written in place: emptied now,
 // so a run that fails from here on does not keep its old content.
 bool openinplace(Target& t) {
-    const int fd = ::openat(fdof(t.directory), baseof(t.path).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::openat(fdof(t.directory), baseof(t.path).c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     t.handle = fd;
     t.stream = true;
@@ -502,10 +568,8 @@ Clash standardoutputclash() {
 
 bool opentarget(const char* name, Target& t) {
     t = Target{};
-    std::string path;
-    if (!followlinks(name, path)) return false;
     struct stat st {};
-    const bool exists = ::stat(name, &st) == 0;
+    bool exists = ::stat(name, &st) == 0;
     if (!exists && errno == ELOOP) return false;  // a loop of links is refused, as cp does
     // [stream]: the file of standard output, a FIFO, a device.
     if (exists) {
@@ -519,10 +583,12 @@ bool opentarget(const char* name, Target& t) {
     }
     // [open]: the directory held, and in it the new file, unnamed or of a hidden name;
     // where none can be made there, an existing output written in place as a stream.
-    t.path = std::move(path);
-    const int dir = opendirectory(directoryof(t.path));
-    if (dir < 0) return false;
+    // What is there is what the walk found, whatever the name stood for before.
+    int dir = -1;
+    if (!walkto(name, dir, t.path)) return false;
+    dir = readabledirectory(dir);
     t.directory = dir;
+    exists = ::fstatat(dir, baseof(t.path).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !replaceable(dir, baseof(t.path), st)) {
         closedirectory(t);
         return false;
