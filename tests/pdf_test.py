@@ -5,7 +5,8 @@ print aid and all at once, written as both; every PDF clean to qpdf --check, of 
 PostScript has, and its picture, rendered at 600 dpi by Ghostscript and by pdftoppm, held
 to Ghostscript's render of the sorted PostScript on the same page. Then the title and a
 fixed creation date, a PDF to standard output, the screen, a prolog not in EAGLE's form
-and a line the PDF cannot draw; the ruler's 100 mm measured in pixels.
+(a table of prologs that draw otherwise) and a line the PDF cannot draw; the ruler's 100 mm
+measured in pixels.
 
     pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
 """
@@ -234,6 +235,45 @@ def refusals(top):
         fail("files left beside the output: %s" % sorted(os.listdir(work)))
 
 
+# Prologs that draw otherwise than EAGLE's, each refused as a PDF before anything is
+# written: (what, the definitions put in place of EAGLE's, the name the refusal gives).
+# A statement or definition at the top level comes after the octagon's definition.
+D = eagleplot.definition
+AFTER = lambda text: {"o": D("o") + "\n" + text}  # noqa: E731
+MUTATIONS = [
+    ("the page scaled", AFTER("0.5 0.5 scale"), "scale"),
+    ("the page turned", AFTER("30 rotate"), "rotate"),
+    ("a gray set", AFTER("0.5 setgray"), "setgray"),
+    ("fill stroking", AFTER("/fill { stroke } bind def"), "fill"),
+    ("moveto redefined", AFTER("/moveto { lineto } def"), "moveto"),
+    ("arc redefined", AFTER("/arc { pop pop pop pop pop } def"), "arc"),
+    ("setlinewidth redefined", AFTER("/setlinewidth { pop 0 setlinewidth } def"), "setlinewidth"),
+    ("translate redefined", AFTER("/translate { pop pop } def"), "translate"),
+    ("showpage redefined", AFTER("/showpage { } def"), "showpage"),
+    ("def redefined", AFTER("/def { pop pop } bind def"), "def"),
+    ("a line's x and y swapped", {"l": D("l").replace("x1 EU y1 EU", "y1 EU x1 EU")}, "l"),
+    ("a line with an extra lineto", {"l": D("l").replace("lineto", "lineto 0 0 lineto")}, "l"),
+    ("a bar's angle doubled", {"b": D("b").replace("an rotate", "an 2 mul rotate")}, "b"),
+    ("a hole without the inverse gray", {"h": D("h").replace("1 exch sub ", "")}, "h"),
+    ("a line bound", {"l": D("l").replace("} def", "} bind def")}, "l"),
+    ("a line put in userdict", AFTER("userdict /l { pop pop pop pop pop } put"), "userdict"),
+    ("a line drawn as a bar", AFTER("/l /b load def"), "l"),
+    ("a line defined twice", AFTER(D("l")), "l"),
+]
+
+
+def mutations(top):
+    """Every mutation of the prolog refused with status 2, nothing written, its name said."""
+    for what, override, name in MUTATIONS:
+        work = tempfile.mkdtemp(dir=top)
+        pair(work, override=override)
+        r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
+        msg = "File >fill.ps< defines >%s< otherwise than EAGLE: no PDF of it !" % name
+        if r.returncode != 2 or sorted(os.listdir(work)) != ["fill.ps", "nofill.ps"] or msg not in r.stderr.decode():
+            fail("%s: status %d, files %s, screen:\n%s" % (what, r.returncode, sorted(os.listdir(work)),
+                                                           r.stderr.decode()[-400:]))
+
+
 def readpgm(path):
     data = open(path, "rb").read()
     fields, i = [], 0
@@ -335,6 +375,7 @@ def main():
         document(top)
         screens(top)
         refusals(top)
+        mutations(top)
     if failures:
         print("%d failures" % len(failures))
         return 1

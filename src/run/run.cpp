@@ -114,6 +114,16 @@ std::string nowdate() {
 // For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
 // message (and the usage, for a prolog whose definitions are not EAGLE's).
 int checkpdf(const CommandLine& command, Input& first, const PlotFrame& frame, PdfPlan& plan) {
+    std::string departs;
+    if (!eagleprolog(first.in, first.layout, departs)) {
+        sayfailure(kCannotRead, first.name);
+        return kExitFailed;
+    }
+    if (!departs.empty()) {
+        sayfailure(kNotEagleForm, first.name, departs);
+        hilfetext();
+        return kExitUsage;
+    }
     if (!readpdfsetup(first.in, first.layout, frame, plan.setup)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
