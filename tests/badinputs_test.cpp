@@ -217,12 +217,9 @@ void inplacenotdone(const TempDir& d, const test::RunResult& run) {
     EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
 }
 
-// A limit of the address space, which the sanitizers' own mappings would take.
 void needsmemorylimit(const TempDir&) {
     needs(test::Needs::faults);
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' runtime reserves more address space than the limit leaves";
-#endif
+    needs(test::Needs::memorylimit);
 }
 
 // A sticky directory that everyone may write to, as the system's temporary one.
@@ -674,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false, {.env = test::withfault("filesize=4096")}, keptold},
         BadCase{"too_few_descriptors_for_both_inputs", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, kOut}, 1, kChecks + "Cannot read >board-nofill.ps< !\nToo many open files\n" + kStop,
-                Output::untouched, false, {.env = test::withfault("openfiles=1")}},
+                Output::elsewhere, false, {.env = test::withfault("openfiles=1")}, keptold},
         BadCase{"too_few_descriptors_for_a_pdf", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, "out.pdf"}, 1, "Cannot write >out.pdf< !\nToo many open files\n" + kStop,
                 Output::elsewhere, false, {.env = test::withfault("openfiles=4")}, keptold},

@@ -184,6 +184,38 @@ std::string firstcomponent(std::string& rest) {
     return part;
 }
 
+// Where the walk of rest starts: the working directory for a relative name; for an
+// absolute one its first directory, opened by its absolute name as it stands (a link
+// there, which only the root's owner can make, read and its target walked instead), and
+// the root itself only for a name directly in it. The root is not opened otherwise, as an
+// emulator (qemu's -L) takes "/" alone for its own system's root. Into walked what the
+// start stands for; rest goes on after it.
+int walkstart(std::string& rest, std::string& walked) {
+    walked = rest.front() == '/' ? "/" : "";
+    if (walked.empty()) return ::open(".", kPathOnly | O_DIRECTORY | O_CLOEXEC);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string after = rest;
+        const std::string first = firstcomponent(after);
+        if (after.empty() || first == "." || first == "..") return ::open("/", kPathOnly | O_DIRECTORY | O_CLOEXEC);
+        const std::string top = "/" + first;
+        if (const int fd = ::open(top.c_str(), kPathOnly | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+            rest = after;
+            walked = top + "/";
+            return fd;
+        }
+        const int error = errno;
+        char target[PATH_MAX + 1];
+        const ssize_t n = error == ELOOP || error == ENOTDIR ? ::readlink(top.c_str(), target, PATH_MAX) : -1;
+        if (n <= 0) {
+            errno = error;
+            return -1;
+        }
+        rest = (target[0] == '/' ? "" : "/") + std::string(target, static_cast<std::size_t>(n)) + "/" + after;
+    }
+    errno = ELOOP;
+    return -1;
+}
+
 // The output's name walked a component at a time, from / or the working directory: each
 // directory opened as it stands (O_NOFOLLOW), each link checked and read from itself and
 // its target walked on, so that the directory checked is the directory written into,
@@ -197,8 +229,7 @@ bool walkto(const char* name, int& dir, std::string& path) {
     for (int hops = 0; hops <= 40 && !rest.empty();) {
         if (dir < 0 || rest.front() == '/') {  // the start, or a link's absolute target
             if (dir >= 0) ::close(dir);
-            walked = rest.front() == '/' ? "/" : "";
-            dir = ::open(walked.empty() ? "." : "/", kPathOnly | O_DIRECTORY | O_CLOEXEC);
+            dir = walkstart(rest, walked);
             if (dir < 0) return false;
         }
         const std::string part = firstcomponent(rest);
