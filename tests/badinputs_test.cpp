@@ -188,6 +188,16 @@ void heldplot(const TempDir& d, const std::string& name, char letter) {
     plot(d, name, body);
 }
 
+// Arcs of angles far past a turn, and of sweeps of millions of turns, which draw at most
+// one turn each: every aid and the PDF take them in bounded time and memory.
+void hugearcs(const TempDir& d) {
+    plot(d, "arcs.ps",
+         "0 0 10000 100 1000000000000000 0 1 a\r\n"
+         "0 0 10000 100 -99999999999999999999 0 1 a\r\n"
+         "0 0 10000 100 0 100000000000 1 a\r\n"
+         "0 0 10000 100 0 360000000 0 a\r\n");
+}
+
 void needs(test::Needs what) {
     if (const char* why = test::unsupported(what)) GTEST_SKIP() << why;
 }
@@ -204,6 +214,18 @@ void keptold(const TempDir& d, const test::RunResult& run) {
     EXPECT_TRUE(test::samebytes(readfile(d / kOut), kBefore));
     nohidden(d);
     EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
+}
+
+// The new plot in place of the old one, nothing left beside it, and no "Succesfully done".
+void inplacenotdone(const TempDir& d, const test::RunResult& run) {
+    EXPECT_TRUE(test::samebytes(readfile(d / kOut), sortedexample()));
+    nohidden(d);
+    EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
+}
+
+void needsmemorylimit(const TempDir&) {
+    needs(test::Needs::faults);
+    needs(test::Needs::memorylimit);
 }
 
 // A sticky directory that everyone may write to, as the system's temporary one.
@@ -473,6 +495,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"output_is_dev_fd_1_a_pipe", needsstandardnames, {kFill, kNofill, "/dev/fd/1"}, 0, kDone,
                 Output::elsewhere, false, {.capturestdout = true},
                 [](const TempDir&, const test::RunResult& run) { EXPECT_TRUE(test::samebytes(run.output, sortedexample())); }},
+        // A descriptor's name for a file: the space of that file's file system.
+        BadCase{"output_is_dev_fd_1_a_file",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    writefile(d / "log.txt", kLogged);
+                },
+                {kFill, kNofill, "/dev/fd/1"}, 0, kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"},
+                loggedafter},
+        BadCase{"output_is_proc_self_fd_1_a_file",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    writefile(d / "log.txt", kLogged);
+                },
+                {kFill, kNofill, "/proc/self/fd/1"}, 0, kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"},
+                loggedafter},
+        BadCase{"output_is_dev_fd_2_a_file", [](const TempDir& d) { needsstandardnames(d); },
+                {kFill, kNofill, "/dev/fd/2"}, 1, "", Output::elsewhere, false,
+                {.stdoutpath = "log.txt", .errortooutput = true},
+                [](const TempDir& d, const test::RunResult&) {
+                    const std::string log = readfile(d / "log.txt");
+                    EXPECT_NE(log.find(kChecks + "Outputfile >/dev/fd/2< is standard error !"), std::string::npos) << log;
+                    EXPECT_EQ(log.find("%!PS"), std::string::npos) << log;
+                }},
         // Closed standard descriptors: no file of the run takes their place.
         BadCase{"standard_output_closed", {}, {kFill, kNofill, "-"}, 1,
                 kChecks + "Cannot write >-< !\n" + kStop, Output::untouched, false, {.closed = {1}}},
@@ -596,6 +641,19 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots.ps"), sortedexample()));
                     EXPECT_TRUE(fs::is_symlink(pathof(d / "shared/own.ps")));
                 }},
+        BadCase{"arcs_of_huge_angles_with_the_aids", hugearcs,
+                {"--drill-aid", "--mirror", "--negative", "arcs.ps", kNofill, kOut}, 0, kDone, Output::elsewhere},
+        BadCase{"arcs_of_huge_angles_as_pdf", hugearcs, {"arcs.ps", kNofill, "out.pdf"}, 0, kDone,
+                Output::elsewhere, false, {},
+                [](const TempDir& d, const test::RunResult&) {
+                    EXPECT_LT(fs::file_size(pathof(d / "out.pdf")), 100000u);
+                    fs::remove(pathof(d / "out.pdf"));
+                }},
+        // An angle that no number holds (infinite) draws nothing a PDF could show.
+        BadCase{"arc_of_an_infinite_angle_as_pdf",
+                [](const TempDir& d) { plot(d, "arcs.ps", "0 0 10000 100 " + std::string(400, '9') + " 0 1 a\r\n"); },
+                {"arcs.ps", kNofill, kOut + ".pdf"}, 1, "< cannot be drawn as PDF !\n" + kStop, Output::elsewhere,
+                false, {}, [](const TempDir& d, const test::RunResult&) { EXPECT_FALSE(fs::exists(pathof(d / (kOut + ".pdf")))); }},
         // Faults at the end of a run: nothing said done, the old output kept, nothing left.
         BadCase{"new_file_cannot_be_flushed_to_the_disk", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
@@ -603,6 +661,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"rename_of_the_new_file_fails", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("rename", test::withoutunnamedfiles())}, keptold},
+        BadCase{"new_file_cannot_be_closed", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
+                {.env = test::withfault("close")}, keptold},
+        BadCase{"new_hidden_file_cannot_be_closed", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
+                {.env = test::withfault("close", test::withoutunnamedfiles())}, keptold},
+        // After the rename: the plot is in place, though not assured on the disk, or ended by
+        // a signal after the last screen.
+        BadCase{"directory_cannot_be_flushed_after_the_rename", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 3,
+                "Outputfile >out.ps< is in place, but not assured on the disk !\n" + kFault,
+                Output::written, false, {.env = test::withfault("fsync")}, inplacenotdone},
+        BadCase{"signal_after_the_commit", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 130, "", Output::written, false, {.env = test::withfault("sigint")},
+                [](const TempDir& d, const test::RunResult& run) {
+                    EXPECT_TRUE(test::samebytes(readfile(d / kOut), sortedexample()));
+                    EXPECT_NE(run.screen.find("\n" + kDone), std::string::npos) << run.screen;
+                }},
+        // The system's limits: said with the system's reason, the old output kept.
+        BadCase{"output_past_the_file_size_limit", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\nFile too large\n" + kStop, Output::elsewhere,
+                false, {.env = test::withfault("filesize=4096")}, keptold},
+        BadCase{"too_few_descriptors_for_both_inputs", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, kChecks + "Cannot read >board-nofill.ps< !\nToo many open files\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("openfiles=1")}, keptold},
+        BadCase{"too_few_descriptors_for_a_pdf", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, "out.pdf"}, 1, "Cannot write >out.pdf< !\nToo many open files\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("openfiles=4")}, keptold},
+        BadCase{"too_little_memory", needsmemorylimit, {kFill, kNofill, kOut}, 1, "Not enough memory !\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("memory=1000000")}, keptold},
+        BadCase{"too_little_memory_for_a_pdf", needsmemorylimit, {kFill, kNofill, "out.pdf"}, 1,
+                "Not enough memory !\n" + kStop, Output::elsewhere, false, {.env = test::withfault("memory=4000000")},
+                keptold},
+        BadCase{"no_thread_can_be_started",
+                [](const TempDir& d) {
+                    needs(test::Needs::faults);
+                    heldplot(d, "arcs.ps", 'a');
+                },
+                {"arcs.ps", kNofill, kOut}, 1, "Not enough memory !\nResource temporarily unavailable\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("threads")}, keptold},
         BadCase{"held_section_cannot_be_read_back",
                 [](const TempDir& d) {
                     needs(test::Needs::faults);

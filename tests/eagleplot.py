@@ -1,5 +1,5 @@
 """Plots in the form EAGLE 4.11 writes them, for the tests: its prolog (the unit, the
-drawing operators, the extents, the page set-up and SelectPage, as in EAGLE's own plots;
+drawing operators, the extents, the page set-up, AbortMessage and SelectPage, as in EAGLE's own plots;
 the square in the form of the project's examples, as EAGLE's plots draw none) and a body
 of drawing lines, as PS plots of one page or of several tiles, rotated or not, and as EPS
 plots. Lines end in CR LF, as EAGLE writes them."""
@@ -54,6 +54,13 @@ DEFINITIONS = {
    2 div add dy edge add EU 0 dy 2 div sub EU lineto 0 dx dy sub 2 div sub dy edge sub
    EU 0 dy 2 div sub EU lineto 0 dx 2 div sub EU 0 dy edge sub EU lineto closepath fill
    grestore
+""",
+    "AbortMessage": """\
+   /h 100 def /Courier findfont 12 scalefont setfont mediawidth pagemargin sub h 1 setpage
+   newpath 0 0 moveto 0 h rlineto mediawidth pagemargin sub 0 rlineto 0 h neg rlineto
+   closepath 5 setlinewidth stroke newpath 50 60 moveto
+   (ERROR: Jobsize exceeds physical printing area!) show newpath 50 40 moveto
+   (       Job has been aborted!) show showpage stop
 """,
     "SelectPage": """\
    /Column exch def /Row exch def /DrawX MaxDrawX MinDrawX sub def /DrawY MaxDrawY
@@ -115,6 +122,7 @@ def prolog(title, box, extents=None, page=None, eps=False, rotate=False, overrid
                   "/BotMargin  %s inch def" % bottom,
                   "/PageWidth  %s inch def" % width, "/PageHeight %s inch def" % height, "",
                   "% are we going to rotate?:", "", "/RotateDrawing %d 0 ne def" % (1 if rotate else 0), "",
+                  "% Media size functions:", "", override.get("AbortMessage", definition("AbortMessage")), "",
                   override.get("SelectPage", definition("SelectPage")), "", "% TheDrawing", ""]
     return lines
 

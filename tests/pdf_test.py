@@ -5,11 +5,11 @@ with each print aid and all at once, written as both; every PDF clean to qpdf --
 pages and page size pdfinfo says the sorted PostScript has, and its picture, rendered at
 600 dpi by Ghostscript and by pdftoppm, held to Ghostscript's render of the sorted
 PostScript on the same page. Then a plot without a %%BoundingBox, the title and fixed
-creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not, a
-line the PDF cannot draw, body lines that set the cap and objects at negative coordinates;
-the ruler's 100 mm and 4 in measured in pixels. Given the build of another machine, the
-PostScript and PDF of every layout and aid are held byte for byte to the reference build's
-(the x86-64 one).
+creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not (a
+table of prologs that draw otherwise), a line the PDF cannot draw, body lines that set the
+cap and objects at negative coordinates; the ruler's 100 mm and 4 in measured in pixels.
+Given the build of another machine, the PostScript and PDF of every layout and aid are
+held byte for byte to the reference build's (the x86-64 one).
 
     pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR [REFERENCE-VARNOK]
 """
@@ -373,6 +373,45 @@ def bodylines(top):
     compare("2 setlinecap", ps, pdf, False, 1, size)
 
 
+# Prologs that draw otherwise than EAGLE's, each refused as a PDF before anything is
+# written: (what, the definitions put in place of EAGLE's, the name the refusal gives).
+# A statement or definition at the top level comes after the octagon's definition.
+D = eagleplot.definition
+AFTER = lambda text: {"o": D("o") + "\n" + text}  # noqa: E731
+MUTATIONS = [
+    ("the page scaled", AFTER("0.5 0.5 scale"), "scale"),
+    ("the page turned", AFTER("30 rotate"), "rotate"),
+    ("a gray set", AFTER("0.5 setgray"), "setgray"),
+    ("fill stroking", AFTER("/fill { stroke } bind def"), "fill"),
+    ("moveto redefined", AFTER("/moveto { lineto } def"), "moveto"),
+    ("arc redefined", AFTER("/arc { pop pop pop pop pop } def"), "arc"),
+    ("setlinewidth redefined", AFTER("/setlinewidth { pop 0 setlinewidth } def"), "setlinewidth"),
+    ("translate redefined", AFTER("/translate { pop pop } def"), "translate"),
+    ("showpage redefined", AFTER("/showpage { } def"), "showpage"),
+    ("def redefined", AFTER("/def { pop pop } bind def"), "def"),
+    ("a line's x and y swapped", {"l": D("l").replace("x1 EU y1 EU", "y1 EU x1 EU")}, "l"),
+    ("a line with an extra lineto", {"l": D("l").replace("lineto", "lineto 0 0 lineto")}, "l"),
+    ("a bar's angle doubled", {"b": D("b").replace("an rotate", "an 2 mul rotate")}, "b"),
+    ("a hole without the inverse gray", {"h": D("h").replace("1 exch sub ", "")}, "h"),
+    ("a line bound", {"l": D("l").replace("} def", "} bind def")}, "l"),
+    ("a line put in userdict", AFTER("userdict /l { pop pop pop pop pop } put"), "userdict"),
+    ("a line drawn as a bar", AFTER("/l /b load def"), "l"),
+    ("a line defined twice", AFTER(D("l")), "l"),
+]
+
+
+def mutations(top):
+    """Every mutation of the prolog refused with status 2, nothing written, its name said."""
+    for what, override, name in MUTATIONS:
+        work = tempfile.mkdtemp(dir=top)
+        pair(work, override=override)
+        r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
+        msg = "File >fill.ps< defines >%s< otherwise than EAGLE: no PDF of it !" % name
+        if r.returncode != 2 or sorted(os.listdir(work)) != ["fill.ps", "nofill.ps"] or msg not in r.stderr.decode():
+            fail("%s: status %d, files %s, screen:\n%s" % (what, r.returncode, sorted(os.listdir(work)),
+                                                           r.stderr.decode()[-400:]))
+
+
 def readpgm(path):
     data = open(path, "rb").read()
     fields, i = [], 0
@@ -481,6 +520,7 @@ def main():
         screens(top)
         refusals(top)
         bodylines(top)
+        mutations(top)
     if failures:
         print("%d failures" % len(failures))
         return 1

@@ -117,6 +117,7 @@ enum class Needs {
     readerror,    // a regular file whose reads fail (/proc/self/mem)
     othersfiles,  // sticky directories, and files and links of another user made there (root)
     faults,       // a library that injects faults into VARNOK's file calls (LD_PRELOAD)
+    memorylimit,  // the fault library's limit of the address space, which the program alone fills
 };
 // Why this platform cannot run a test that needs it; nullptr when it can.
 const char* unsupported(Needs what);

@@ -50,7 +50,16 @@ int checkboards(const char* inputfile1, TextReader& in1, const Layout& one, cons
 // file that is not empty and begins neither with "%!" (PostScript) nor with "%PDF-".
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
+// Whether a prolog (the first plot's, for its PDF) is, token for token, in the forms of
+// EAGLE's plots and the project's examples, only the numbers of the page set-up free:
+// departs empty when it is, else the name (or token) where it departs from them. False on
+// a read error.
+bool eagleprolog(TextReader& in, const Layout& layout, std::string& departs);
+
 // The message for an input that did not open as a plot.
 const StopMessage& openfailure(os::Opened why);
+// Says why an input did not open: for a failure of the system (too many open files, say)
+// with its reason on the row below.
+void sayopenfailure(const TextReader& in, os::Opened why, const char* inputfile);
 
 }  // namespace varnok

@@ -42,11 +42,6 @@ constexpr std::string_view kDrawing[] = {"moveto",     "lineto",      "rlineto",
                                          "translate",  "rotate",      "scale",        "clip",    "currentgray",
                                          "setgray",    "setlinecap",  "setlinejoin",  "setlinewidth"};
 
-bool isdelimiter(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0' ||
-           std::string_view("{}[]()%/").find(c) != std::string_view::npos;
-}
-
 template <std::size_t N>
 int indexof(const std::array<std::string_view, N>& names, std::string_view name) {
     const auto at = std::find(names.begin(), names.end(), name);
@@ -56,40 +51,7 @@ int indexof(const std::array<std::string_view, N>& names, std::string_view name)
 }  // namespace
 
 void PrologReader::line(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (strings_ > 0) {
-            // Only the string's nesting matters here; its content is kept as one token.
-            if (c == '\\') {
-                i += 2;
-                continue;
-            }
-            strings_ += c == '(' ? 1 : c == ')' ? -1 : 0;
-            ++i;
-            if (strings_ == 0) token("()");
-            continue;
-        }
-        if (c == '%') return;
-        if (c == '(') {
-            strings_ = 1;
-            ++i;
-            continue;
-        }
-        if (c == '{' || c == '}' || c == '[' || c == ']') {
-            token(s.substr(i, 1));
-            ++i;
-            continue;
-        }
-        if (isdelimiter(c) && c != '/') {
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < s.size() && !isdelimiter(s[end])) ++end;
-        token(s.substr(i, end - i));
-        i = end;
-    }
+    tokens_.line(s, [this](std::string_view t) { token(t); });
 }
 
 void PrologReader::token(std::string_view t) {

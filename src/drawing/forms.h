@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/pstokens.h"
+
 namespace varnok::drawing {
 
 enum class Form { absent, eagle, other };
@@ -35,7 +37,7 @@ private:
     std::vector<std::string> body_;
     int depth_ = 0;
     bool closed_ = false;  // a definition's braces closed, "def" expected
-    int strings_ = 0;      // depth of the string being read
+    TokenReader tokens_;
 };
 
 }  // namespace varnok::drawing

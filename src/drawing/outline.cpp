@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "drawing/arcangles.h"
+
 namespace varnok::drawing {
 
 namespace {
@@ -107,11 +109,41 @@ void ringsector(std::vector<Segment>& path, Point c, double r, double w, double 
     path.push_back({Segment::close, {}});
 }
 
+// a: stroked with its own cap, or as the ring sector it covers.
+Drawn arc(const Shape& s, Outline& out) {
+    const auto& v = s.v;
+    // A width more than twice the radius is narrowed so that the stroke reaches the
+    // centre and keeps its outer edge.
+    double r = v[2], w = v[3];
+    if (w > r * 2) {
+        r = (r + w / 2) / 2;
+        w = r * 2;
+    }
+    const auto angles = arcangles(v[4], v[5]);
+    if (!angles || (v[6] != 0 && v[6] != 1 && v[6] != 2)) return Drawn::bad;
+    const auto [start, end] = *angles;
+    // Butt caps draw nothing of an arc without length.
+    if (v[6] == 0 && (end == start || r == 0)) return Drawn::nothing;
+    if (v[6] == 0 && w >= r) {
+        ringsector(out.path, {v[0], v[1]}, r, w, start, end);
+        return Drawn::yes;
+    }
+    out.paint = Paint::stroke;
+    out.width = w;
+    out.cap = static_cast<int>(v[6]);
+    out.join = 0;
+    appendarc(out.path, {v[0], v[1]}, r, start, end, true);
+    return Drawn::yes;
+}
+
 }  // namespace
 
 void appendarc(std::vector<Segment>& path, Point c, double r, double start, double end, bool move) {
     if (r < 0) r = -r;
-    while (end < start) end += 360;
+    const auto angles = arcangles(start, end);
+    if (!angles) return;
+    start = angles->start;
+    end = angles->end;
     const double a0 = start * std::numbers::pi / 180;
     const double sweep = (end - start) * std::numbers::pi / 180;
     const auto [c0, s0] = cossin(start);
@@ -159,30 +191,8 @@ Drawn outline(const Shape& s, Outline& out) {
             out.path.push_back({Segment::move, {Point{v[0], v[1]}}});
             out.path.push_back({Segment::line, {Point{v[2], v[3]}}});
             return Drawn::yes;
-        case 'a': {
-            // A width more than twice the radius is narrowed so that the stroke reaches
-            // the centre and keeps its outer edge.
-            double r = v[2], w = v[3];
-            if (w > r * 2) {
-                r = (r + w / 2) / 2;
-                w = r * 2;
-            }
-            if (v[6] != 0 && v[6] != 1 && v[6] != 2) return Drawn::bad;
-            double end = v[5];
-            while (end < v[4]) end += 360;
-            // Butt caps draw nothing of an arc without length.
-            if (v[6] == 0 && (end == v[4] || r == 0)) return Drawn::nothing;
-            if (v[6] == 0 && w >= r) {
-                ringsector(out.path, {v[0], v[1]}, r, w, v[4], v[5]);
-                return Drawn::yes;
-            }
-            out.paint = Paint::stroke;
-            out.width = w;
-            out.cap = static_cast<int>(v[6]);
-            out.join = 0;
-            appendarc(out.path, {v[0], v[1]}, r, v[4], v[5], true);
-            return Drawn::yes;
-        }
+        case 'a':
+            return arc(s, out);
         case 'c':
             out.paint = Paint::stroke;
             out.width = v[3];

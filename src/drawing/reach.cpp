@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/arcangles.h"
+
 namespace varnok::drawing {
 
 namespace {
@@ -61,17 +63,16 @@ Point onarc(Point c, double r, double degrees) {
 }
 
 // Stroked from start to end counterclockwise, as PostScript's arc draws it.
-Box arc(const Shape& s) {
+std::optional<Box> arc(const Shape& s) {
     const Point c{s.v[0], s.v[1]};
     double r = std::fabs(s.v[2]), w = std::fabs(s.v[3]);
     if (w > 2 * r) {  // the stroke reaches the centre and keeps its outer edge
         r = (r + w / 2) / 2;
         w = 2 * r;
     }
-    const double start = s.v[4];
-    double end = s.v[5];
-    while (end < start) end += 360;
-    if (end - start > 360) end = start + 360;
+    const auto angles = arcangles(s.v[4], s.v[5]);
+    if (!angles) return std::nullopt;
+    const double start = angles->start, end = angles->end;
     const double outer = r + w / 2, inner = std::fmax(r - w / 2, 0);
     Box b = around(onarc(c, outer, start), 0);
     for (const double a : {start, end}) {

@@ -9,7 +9,8 @@
 
 namespace varnok::drawing {
 
-// None for a shape that draws nothing (a hole of no diameter).
+// None for a shape that draws nothing (a hole of no diameter), or that no operator can
+// draw (an arc whose angle is not finite).
 std::optional<Box> reach(const Shape& shape);
 
 // Grows a box over everything the shapes given to it reach.

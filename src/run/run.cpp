@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 #include "aids/extents.h"
@@ -126,6 +128,16 @@ std::string nowdate() {
 // For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
 // message (and the usage, for a prolog whose definitions are not EAGLE's).
 int checkpdf(const Aids& aids, Input& first, PdfPlan& plan) {
+    std::string departs;
+    if (!eagleprolog(first.in, first.layout, departs)) {
+        sayfailure(kCannotRead, first.name);
+        return kExitFailed;
+    }
+    if (!departs.empty()) {
+        sayfailure(kNotEagleForm, first.name, departs);
+        hilfetext();
+        return kExitUsage;
+    }
     if (!readpdfsetup(first.in, first.layout, aids.frame, plan.setup)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
@@ -365,12 +377,12 @@ bool swapped(Inputs& inputs) {
 }
 
 // The closing line, once neither input changed while it was read; the output then takes
-// the old one's place.
-bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+// the old one's place: kExitOk, or the status after its message.
+int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
     for (const Input& input : inputs) {
         if (!input.in.unchanged()) {
             sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
-            return false;
+            return kExitFailed;
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
@@ -379,11 +391,15 @@ bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile
         } else {
             saycannotwrite(out.failedplace(outputfile), out);
         }
-        return false;
+        return kExitFailed;
+    }
+    if (out.unflushed() != 0) {
+        sayfailure(kNotOnDisk, outputfile, {}, os::errortext(out.unflushed()));
+        return kExitNotOnDisk;
     }
     textcolor(kGreen);
     cprintf("Succesfully done");
-    return true;
+    return kExitOk;
 }
 
 int sortrun(const CommandLine& command, std::int64_t& znr) {
@@ -414,10 +430,25 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);
         return kExitFailed;
     }
-    if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
+    if (const int status = closeoutput(inputs, out, outputfile, znr); status != kExitOk) return status;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
     return kExitOk;
+}
+
+// A run for which the system has too little memory, or cannot start a thread: said, and
+// the new output gone with what the run unwinds, the old one kept.
+int sortwithin(const CommandLine& command, std::int64_t& znr) {
+    try {
+        return sortrun(command, znr);
+    } catch (const std::bad_alloc&) {
+        liverowsend();
+        sayfailure(kNoMemory);
+    } catch (const std::system_error& e) {
+        liverowsend();
+        sayfailure(kNoMemory, {}, {}, e.code().message());
+    }
+    return kExitFailed;
 }
 
 // What the command asks instead of a run: the help, or what was wrong and where the
@@ -446,7 +477,7 @@ int run(const CommandLine& command) {
     clrscr();
     _setcursortype(0);
     begruessung();
-    const int status = command.ask == CommandLine::Ask::run ? sortrun(command, znr) : answer(command);
+    const int status = command.ask == CommandLine::Ask::run ? sortwithin(command, znr) : answer(command);
     textcolor(kLightGrey);
     cprintf("\n\r");
     _setcursortype(2);

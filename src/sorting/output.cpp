@@ -28,7 +28,10 @@ bool SortedOutput::open(const char* name, bool threaded, std::function<void()> w
     os::Handle sorted = target_.handle;
     if (pdf_ != nullptr) {
         sorted = sorted_ = os::opentemp(target_);
-        if (sorted_ == os::kNoHandle) return false;
+        if (sorted_ == os::kNoHandle) {
+            code_ = os::lasterror();
+            return false;
+        }
     }
     if (kThreads && threaded) {
         queue_ = std::make_unique<WriteQueue>(sorted, TextWriter::kBufferSize, kScanSlack, std::move(waiting));

@@ -47,6 +47,9 @@ public:
     // Writes out the rest (for a PDF, turns the sorted PostScript into it), then puts the
     // new file in the old one's place.
     bool commit();
+    // After a commit: the system's code of a failed flush of the output's directory, the
+    // new file in place all the same (os::Target::unflushed); 0 when none failed.
+    int unflushed() const { return target_.unflushed; }
     // For a PDF whose commit failed: what failed, and the line it could not draw.
     PdfResult pdfresult() const { return pdfresult_; }
     const std::string& undrawn() const { return undrawn_; }

@@ -2,6 +2,7 @@
 #include "sorting/writequeue.h"
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 #include "os/error.h"
@@ -69,6 +70,7 @@ void WriteQueue::later(std::function<void()> task) {
 bool WriteQueue::drain() {
     std::unique_lock lock(mutex_);
     waituntil(lock, [this] { return jobs_.empty() && !busy_; });
+    if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
     return !failed_;
 }
 
@@ -80,6 +82,22 @@ bool WriteQueue::failed() {
 int WriteQueue::error() {
     std::lock_guard lock(mutex_);
     return error_;
+}
+
+bool WriteQueue::dojob(Job& job, bool go, std::int64_t& written) {
+    if (job.task) {
+        job.task();
+        return true;
+    }
+    if (!go) return true;
+    if (job.buf) {
+        written += static_cast<std::int64_t>(job.len);
+        return os::writeall(out_, job.buf.get(), job.len);
+    }
+    std::int64_t size = 0;
+    const bool ok = os::appendfile(out_, job.file, size);
+    written += size;
+    return ok;
 }
 
 void WriteQueue::work() {
@@ -94,16 +112,13 @@ void WriteQueue::work() {
         const bool go = !failed_;
         lock.unlock();
         bool ok = true;
+        std::exception_ptr thrown;
         os::clearerror();
-        if (job.task) {
-            job.task();
-        } else if (go && job.buf) {
-            ok = os::writeall(out_, job.buf.get(), job.len);
-            written += static_cast<std::int64_t>(job.len);
-        } else if (go) {
-            std::int64_t size = 0;
-            ok = os::appendfile(out_, job.file, size);
-            written += size;
+        try {
+            ok = dojob(job, go, written);
+        } catch (...) {  // no memory: the caller is told in drain
+            ok = false;
+            thrown = std::current_exception();
         }
         const int error = ok ? 0 : os::lasterror();
         os::close(job.file);
@@ -113,6 +128,7 @@ void WriteQueue::work() {
         }
         lock.lock();
         if (!ok && !failed_) error_ = error;
+        if (thrown && !thrown_) thrown_ = thrown;
         if (!ok) failed_ = true;
         if (job.buf) spare_.push_back(std::move(job.buf));
         busy_ = false;
