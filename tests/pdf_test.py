@@ -300,7 +300,8 @@ def screens(top):
 
 
 # Prologs not as EAGLE writes them: a definition put in place of EAGLE's, by name, and the
-# operator the PDF refuses for it, or None where the PDF is made.
+# operator the PDF refuses for it, or None where the PDF is made. A string read whole past
+# its escaped parenthesis, so that the definition it is put before is the one refused.
 PROLOGS = [
     ("a bar drawn otherwise", {"b": "/b { % a bar drawn otherwise\n   /an exch def /y2 exch def /x2 exch def "
                                     "/y1 exch def /x1 exch def\n   x1 EU y1 EU moveto x2 EU y2 EU lineto stroke } def"},
@@ -308,7 +309,7 @@ PROLOGS = [
     ("a line binding its arguments in another order",
      {"l": eagleplot.definition("l").replace("/y2 exch def /x2 exch def", "/x2 exch def /y2 exch def")}, "l"),
     ("a string with an escaped parenthesis before the definitions",
-     {"EU": "/Note (one \\( unmatched) def\r\n" + eagleplot.definition("EU")}, None),
+     {"EU": "/Note (one \\( unmatched) def\r\n" + eagleplot.definition("EU")}, "EU"),
 ]
 
 
