@@ -41,6 +41,11 @@ int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2
 // file that is not empty and begins neither with "%!" (PostScript) nor with "%PDF-".
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
+// 1 unless drillfile ("-" for standard output) is one of the inputs, the output, standard
+// input or standard error, or a terminal, by whatever name, or an existing file that is not
+// empty and begins neither with "M48" nor with ";" nor with "%" (a drill file's starts).
+int checkdrillfile(const char* drillfile, const char* outputfile, const char* inputfile1, const char* inputfile2);
+
 // The message for an input that did not open as a plot.
 const StopMessage& openfailure(os::Opened why);
 

@@ -30,6 +30,13 @@ inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
 
+// The drill file named where it must not be, or an existing file of another kind.
+inline constexpr StopMessage kDrillIsInput{"Drill file >%s< is an inputfile !"};
+inline constexpr StopMessage kDrillIsOutput{"Drill file >%s< is the outputfile !"};
+inline constexpr StopMessage kNotDrillFile{"Drill file >%s< is no drill file !"};
+inline constexpr StopMessage kDrillIsTerminal{"Drill file >%s< is a terminal !"};
+inline constexpr StopMessage kDrillIsStandardError{"Drill file >%s< is standard error !"};
+
 // A bad command line: the help or where to find it follows them, not "Operation
 // terminated !".
 inline constexpr StopMessage kFileNames{"VARNOK needs three file names, %s given !", false};

@@ -33,6 +33,7 @@ struct CommandLine {
     const StopMessage* bad = nullptr;   // for Ask::bad, with the argument it names
     std::string badarg;
     std::string dropped;  // the output of two dropped plots, beside the first; else empty
+    const char* drillfile = nullptr;  // --drill-file's NAME; none without it
 
     // The file to write: the third name, or the dropped plots' output.
     const char* outputfile() const { return dropped.empty() ? names[2] : dropped.c_str(); }
