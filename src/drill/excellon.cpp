@@ -38,11 +38,18 @@ void header(TextWriter& out, const DrillPlan& plan) {
 
 std::string millimetres(std::int64_t units) {
     const bool negative = units < 0;
-    const std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    // Digits from the last: four decimals, the point, then the whole millimetres.
     char text[32];
-    std::snprintf(text, sizeof text, "%s%llu.%04llu", negative ? "-" : "", static_cast<unsigned long long>(u / 10000),
-                  static_cast<unsigned long long>(u % 10000));
-    return text;
+    char* at = text + sizeof text;
+    for (int k = 0; k < 4; ++k, u /= 10) *--at = static_cast<char>('0' + u % 10);
+    *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (negative) *--at = '-';
+    return std::string(at, text + sizeof text);
 }
 
 void writeexcellon(TextWriter& out, const DrillPlan& plan) {
@@ -54,7 +61,11 @@ void writeexcellon(TextWriter& out, const DrillPlan& plan) {
     for (std::size_t k = 0; k < plan.tools.size(); ++k) {
         out.write(toolnumber(k) + "\n");
         for (const Hit& h : plan.tools[k].hits) {
-            line = "X" + millimetres(h.x) + "Y" + millimetres(h.y) + "\n";
+            line = "X";
+            line += millimetres(h.x);
+            line += "Y";
+            line += millimetres(h.y);
+            line += "\n";
             out.write(line);
         }
     }

@@ -18,12 +18,20 @@ constexpr double kFarthest = 1e15;
 
 bool drillable(double v) { return std::isfinite(v) && std::fabs(v) < kFarthest; }
 
+// Whether a line ends in the hole operator, blanks aside: the only lines worth reading as
+// shapes, most of a body being other objects.
+bool endsinh(std::string_view line) {
+    std::size_t end = line.size();
+    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    return end > 0 && line[end - 1] == 'h';
+}
+
 }  // namespace
 
 bool readholes(TextReader& in, const Layout& layout, std::vector<Hole>& holes) {
     drawing::Shape shape;
     const bool read = eachbodyline(in, layout, [&](std::string_view line) {
-        if (!drawing::readshape(line, shape) || shape.op != 'h') return true;
+        if (!endsinh(line) || !drawing::readshape(line, shape) || shape.op != 'h') return true;
         const auto& v = shape.v;
         if (v[2] > 0 && drillable(v[0]) && drillable(v[1]) && drillable(v[2])) {
             const Hole hole{std::llround(v[0]), std::llround(v[1]), std::llround(v[2])};

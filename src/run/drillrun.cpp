@@ -27,30 +27,33 @@ std::string counted(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + (n == 1 ? one : many);
 }
 
-// The holes and the board's box: both walks at once where the plots are large.
+// The holes and the board's box. Large plots: the holes read by a reader of their own
+// beside both extents' walks, all three at once; the sort's reader tells at its end
+// whether the plot changed since.
 bool readplots(PlotRead first, PlotRead second, const Drawn* walked, std::vector<drill::Hole>& holes, Drawn& drawn) {
-    if (walked != nullptr) {
-        drawn = *walked;
-        if (drill::readholes(second.in, second.layout, holes)) return true;
-        sayfailure(kCannotRead, second.name);
-        return false;
-    }
-    Drawn one, two;
-    bool read1 = false, read2 = false;
-    const auto walkfirst = [&] { read1 = readdrawn(first.in, first.layout, one); };
-    const auto walksecond = [&] {
-        read2 = readdrawn(second.in, second.layout, two) && drill::readholes(second.in, second.layout, holes);
-    };
     const auto large = [](const PlotRead& p) { return p.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize); };
-    if (kThreads && (large(first) || large(second))) {
-        bothatonce(walkfirst, walksecond);
+    TextReader own;
+    const bool beside = kThreads && (large(first) || large(second)) && own.open(second.name) == os::Opened::ok;
+    TextReader& holesin = beside ? own : second.in;
+    Drawn one, two;
+    bool read1 = true, read2 = true, read3 = false;
+    const auto walkholes = [&] { read3 = drill::readholes(holesin, second.layout, holes); };
+    const auto walkfirst = [&] { read1 = walked != nullptr || readdrawn(first.in, first.layout, one); };
+    const auto walksecond = [&] { read2 = walked != nullptr || readdrawn(second.in, second.layout, two); };
+    if (beside) {
+        bothatonce(walkholes, [&] { bothatonce(walkfirst, walksecond); });
     } else {
         walkfirst();
         walksecond();
+        walkholes();
     }
-    if (!read1 || !read2) {
+    if (!read1 || !read2 || !read3) {
         sayfailure(kCannotRead, read1 ? second.name : first.name);
         return false;
+    }
+    if (walked != nullptr) {
+        drawn = *walked;
+        return true;
     }
     adddrawn(one, two);
     drawn = one;
