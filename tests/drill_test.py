@@ -209,8 +209,10 @@ with tempfile.TemporaryDirectory() as work:
     for layout in (".ps", "-3pages.ps", ".eps"):
         drillfile(work, "example" + layout, "board-fill" + layout, "board-nofill" + layout)
 
-    # A board-shaped plot: parts on the grid, vias, mounting holes.
+    # A board-shaped plot: parts on the grid, vias, mounting holes, and a hole of diameter 0,
+    # which is none.
     fill, nofill = eagleplot.board(7)
+    nofill.append("500000 400000 0 h")
     eagleplot.plot(os.path.join(work, "shaped-fill.ps"), fill, extents=(-3000, -3000, 1003000, 803000),
                    page=(0.25, 0.25, 8.0, 10.5))
     eagleplot.plot(os.path.join(work, "shaped-nofill.ps"), nofill, extents=(-3000, -3000, 1003000, 803000),
