@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--drill-file=parts.txt", kFill, kNofill, kOut},
                   "Drill file >parts.txt< is no drill file !\nOperation terminated !\n"},
         DrillCase{"a_folder_that_is_not_there", nothing, {"--drill-file=nodir/board.drl", kFill, kNofill, kOut},
-                  "Cannot write >nodir/board.drl< !\n" + because("No such file or directory", 2) + "\n"},
+                  "Cannot write >nodir/board.drl< !\n" + because("No such file or directory", 3) + "\n"},
         // The drill file is on the disk before the output is committed: its failure keeps
         // both, and so does the output's.
         DrillCase{"drill_file_cannot_be_flushed_to_the_disk", [](const TempDir&) { needs(test::Needs::faults); },
