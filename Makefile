@@ -15,9 +15,10 @@ TEST_TIMEOUT ?= 300
 # The Debian packages of every purpose, here alone (scripts/need.sh installs those
 # missing, as root or with sudo; name:command when a command tells it is there). zlib
 # compresses the PDF's streams; qpdf and poppler's tools check and render the PDFs, and
-# ps2pdf is what the benchmark holds the PDF to; man shows the manual page for its test.
+# ps2pdf is what the benchmark holds the PDF to; gerbv reads the drill files back; man
+# shows the manual page for its test.
 BUILD_PACKAGES = cmake:cmake g++:g++ zlib1g-dev
-TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf \
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf gerbv:gerbv \
 	poppler-utils:pdftoppm man-db:man
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
 BENCH_PACKAGES = $(BUILD_PACKAGES) dpkg-dev python3:python3 ghostscript:ps2pdf

@@ -24,8 +24,11 @@ to equal the sed and grep pipeline of bench/peer.sh. Last, the example pair agai
 writing both inputs to a file, over many runs; and the print aids on the first pair: a run
 without aids (A), with the drill aid (D, which reads only the prolog), and with the mirror
 (M, which walks both bodies first for what the board's objects reach), in rounds side by
-side. The machine's load average is printed with the figures: ratios taken side by side
-hold under load better than times do.
+side. Then the drill file on a board-shaped pair of about 1,000,000 lines (parts on the grid,
+vias, tracks: a few hole diameters, as a board has): a run without it (A) and with
+--drill-file (F), which reads the second plot's holes and both bodies' extents first. The
+machine's load average is printed with the figures: ratios taken side by side hold under
+load better than times do.
 """
 import argparse
 import os
@@ -221,6 +224,35 @@ def aids(opts, generated, plain):
     os.remove(out)
 
 
+def drillfile(opts, here, work, plain):
+    """A run without the drill file (A) against one with it (F) on a board-shaped pair."""
+    sys.path.insert(0, os.path.join(here, "..", "tests"))
+    import eagleplot
+    one, two = os.path.join(work, "board-1M-fill.ps"), os.path.join(work, "board-1M-nofill.ps")
+    if not (os.path.exists(one) and os.path.exists(two)):
+        fill, nofill = eagleplot.board(11, width=4000000, height=3000000, parts=40000)
+        extents = (-3000, -3000, 4003000, 3003000)
+        eagleplot.plot(one, fill, extents=extents, page=(0.25, 0.25, 8.0, 10.5))
+        eagleplot.plot(two, nofill, extents=extents, page=(0.25, 0.25, 8.0, 10.5))
+    out, drl = os.path.join(work, "board-sorted.ps"), os.path.join(work, "board.drl")
+
+    def run(*args):
+        return lambda: timed(f"{quoted([opts.varnok, *args, one, two, out])} >/dev/null 2>&1", plain)
+
+    commands = {"A": run(), "F": run("--drill-file=" + drl)}
+    for fn in commands.values():
+        fn()
+    times = rounds(opts.runs, commands)
+    med = {name: statistics.median(t) * 1000 for name, t in times.items()}
+    lines = sum(1 for _ in open(one, "rb")) + sum(1 for _ in open(two, "rb"))
+    hits = sum(1 for line in open(drl, "rb") if line.startswith(b"X"))
+    rss = peak_rss_kib(opts.peakrss, [opts.varnok, "--drill-file=" + drl, one, two, out], plain, work) / 1024
+    print(f"drill file, board-shaped pair of {lines:,} lines, {hits:,} holes: none {med['A']:.1f} ms, "
+          f"drill file {med['F']:.1f} ms (F/A {ratio(times, 'F', 'A'):.2f}), RSS {rss:.1f} MiB")
+    for path in (out, drl):
+        os.remove(path)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -266,6 +298,7 @@ def main():
     if opts.hardened:
         hardening_ratios(opts, generated, plain)
     aids(opts, generated, plain)
+    drillfile(opts, here, work, plain)
     example(opts, here, work, plain)
 
 

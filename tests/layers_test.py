@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Holds every source file to the layers: a file includes headers of its own layer and of
 the layers it stands on, never of one above it: sorting includes neither the console nor
-the print aids, and the aids never the console; the platform's own headers are included
+the print aids, the aids and the drill file never the console; the platform's own headers are included
 by the system layer and the terminal alone."""
 import pathlib
 import re
@@ -15,8 +15,9 @@ ALLOWED = {
     "console": {"os", "console"},
     "sorting": {"os", "drawing", "sorting"},
     "aids": {"os", "drawing", "sorting", "aids"},
+    "drill": {"os", "drawing", "sorting", "aids", "drill"},
     "checks": {"os", "console", "drawing", "sorting", "aids", "checks"},
-    "run": {"os", "console", "drawing", "sorting", "aids", "checks", "run"},
+    "run": {"os", "console", "drawing", "sorting", "aids", "drill", "checks", "run"},
 }
 # Flate compression is computation alone, as drawing is: the layers that stand on drawing
 # may use it too.

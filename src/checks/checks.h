@@ -56,6 +56,11 @@ int checkoutput(const char* outputfile, const char* inputfile1, const char* inpu
 // a read error.
 bool eagleprolog(TextReader& in, const Layout& layout, std::string& departs);
 
+// 1 unless drillfile ("-" for standard output) is one of the inputs, the output, standard
+// input or standard error, or a terminal, by whatever name, or an existing file that is not
+// empty and begins neither with "M48" nor with ";" nor with "%" (a drill file's starts).
+int checkdrillfile(const char* drillfile, const char* outputfile, const char* inputfile1, const char* inputfile2);
+
 // The message for an input that did not open as a plot.
 const StopMessage& openfailure(os::Opened why);
 // Says why an input did not open: for a failure of the system (too many open files, say)

@@ -34,6 +34,13 @@ inline constexpr StopMessage kNoMemory{"Not enough memory !"};
 // The plot is written and in place, but its directory could not be flushed to the disk.
 inline constexpr StopMessage kNotOnDisk{"Outputfile >%s< is in place, but not assured on the disk !", false};
 
+// The drill file named where it must not be, or an existing file of another kind.
+inline constexpr StopMessage kDrillIsInput{"Drill file >%s< is an inputfile !"};
+inline constexpr StopMessage kDrillIsOutput{"Drill file >%s< is the outputfile !"};
+inline constexpr StopMessage kNotDrillFile{"Drill file >%s< is no drill file !"};
+inline constexpr StopMessage kDrillIsTerminal{"Drill file >%s< is a terminal !"};
+inline constexpr StopMessage kDrillIsStandardError{"Drill file >%s< is standard error !"};
+
 // A bad command line: the help or where to find it follows them, not "Operation
 // terminated !".
 inline constexpr StopMessage kFileNames{"VARNOK needs three file names, %s given !", false};

@@ -70,6 +70,9 @@ void close(Handle h);
 
 bool fileid(const char* path, FileId& id);
 bool fileid(Handle h, FileId& id);
+// Whether two names stand for one file: the same file where either exists, else the same
+// path once made absolute with its existing folders seen through (samefile.cpp).
+bool samefile(const char* a, const char* b);
 
 // Opens the null device on standard input, output and error where they are closed, so
 // that no file the program opens takes their place. Called first thing; an output that
@@ -124,6 +127,10 @@ bool standardtarget(Target& t);
 // flush of the directory failed, after the rename: the new file is in place, but a power
 // cut may yet lose the rename.
 bool committarget(Target& t);
+// Flushes what was written to the disk ahead of the commit, which then can hardly fail:
+// for a file written beside another, committed after it. True where there is nothing to
+// flush (a pipe, a device).
+bool flushtarget(const Target& t);
 // Closes and removes the new file; the old one stays as it was.
 void discardtarget(Target& t);
 

@@ -660,6 +660,11 @@ bool committarget(Target& t) {
     return ok;
 }
 
+bool flushtarget(const Target& t) {
+    const int fd = fdof(t.handle);
+    return t.stream ? flushstream(fd) : flushdata(fd);
+}
+
 void discardtarget(Target& t) {
     if (t.handle != kNoHandle && !isstandard(fdof(t.handle))) ::close(fdof(t.handle));
     t.handle = kNoHandle;

@@ -144,6 +144,23 @@ const StopMessage* flagoption(std::string_view arg, std::string_view name, bool&
     return nullptr;
 }
 
+// --drill-file=NAME or --drill-file NAME (i then moves on to NAME).
+const StopMessage* drilloption(CommandLine& c, int argc, const char* const* argv, int& i) {
+    constexpr std::string_view kName = "--drill-file";
+    const std::string_view arg = argv[i];
+    const std::size_t eq = arg.find('=');
+    if (arg.substr(0, eq) != kName) return &kUnknownOption;
+    if (c.drillfile != nullptr) return &kGivenTwice;
+    if (eq == std::string_view::npos) {
+        if (i + 1 == argc) return &kNeedsValue;
+        c.drillfile = argv[++i];
+    } else {
+        if (eq + 1 == arg.size()) return &kNeedsValue;
+        c.drillfile = argv[i] + eq + 1;
+    }
+    return nullptr;
+}
+
 // An output name ending in ".pdf", in any case.
 bool pdfname(std::string_view name) {
     if (name.size() < 4) return false;
@@ -197,6 +214,7 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         const int at = i;
         const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
                                  : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
+                                 : arg.starts_with("--drill-file") ? drilloption(c, argc, argv, i)
                                  : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
                                                               : &kUnknownOption;
         if (bad != nullptr) {

@@ -24,6 +24,7 @@
 #include "os/file.h"
 #include "os/ownconsole.h"
 #include "run/commandline.h"
+#include "run/drillrun.h"
 #include "run/greeting.h"
 #include "run/helpversion.h"
 #include "sorting/bodylines.h"
@@ -402,6 +403,16 @@ int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile,
     return kExitOk;
 }
 
+// With --drill-file: the drill file checked, and written before the output is opened,
+// from the second plot's holes on the board's extents, as the aids may have read them.
+bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, DrillRun& drill) {
+    if (command.drillfile == nullptr) return true;
+    if (!checkdrillfile(command.drillfile, command.outputfile(), inputs[0].name, inputs[1].name)) return false;
+    const Drawn* walked = needsdrawn(command.aids) ? &aids.drawn : nullptr;
+    return startdrill(drill, command.drillfile, {inputs[0].name, inputs[0].in, inputs[0].layout},
+                      {inputs[1].name, inputs[1].in, inputs[1].layout}, walked);
+}
+
 int sortrun(const CommandLine& command, std::int64_t& znr) {
     Inputs inputs{};
     inputs[0].name = command.names[0];
@@ -419,9 +430,12 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (command.pdf) {
         if (const int status = checkpdf(aids, inputs[0], plan); status != kExitOk) return status;
     }
+    DrillRun drill;
+    if (!drillbefore(command, inputs, aids, drill)) return kExitFailed;
     const AidLines pagelines{aidpage(aids.plan), !command.pdf};
     SortedOutput out;
     if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr)) return kExitFailed;
+    if (command.drillfile != nullptr) saydrill(drill);
     RowMark filtering;
     if (!startfiltering(inputs, filtering)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr)) return kExitFailed;
@@ -433,6 +447,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (const int status = closeoutput(inputs, out, outputfile, znr); status != kExitOk) return status;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
+    if (command.drillfile != nullptr && !commitdrill(drill)) return kExitFailed;
     return kExitOk;
 }
 

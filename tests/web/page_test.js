@@ -1,7 +1,7 @@
 // The page in headless Chromium, opened from the disk, used as a person would (the file
 // choosers or a drop, the aids ticked, Sort pressed, the link followed), and held to the
-// Linux build run on the same command line: the same sorted bytes, the same screen, and no
-// download where the command line fails.
+// Linux build run on the same command line: the same sorted bytes (and drill file, the
+// second download), the same screen, and no download where the command line fails.
 //   VARNOK_PAGE       the page, index.html
 //   VARNOK_BINARY     the Linux build's VARNOK
 //   VARNOK_SOURCE_DIR the checkout, for the examples
@@ -26,7 +26,7 @@ const LIMIT = 180_000;
 
 let browser, page, work, downloads;
 const requests = [];
-let knows = { pdf: false, ruler: false };
+let knows = { pdf: false, ruler: false, drillfile: false };
 let runs = 0;
 // The creation time of every file the runs write, on the page and on the command line.
 const kEpoch = "1767225600";
@@ -77,6 +77,7 @@ async function open() {
   knows = await page.evaluate(() => ({
     pdf: !document.getElementById("format").hidden,
     ruler: !document.getElementById("ruler-aid").hidden,
+    drillfile: !document.getElementById("drillfile-part").hidden,
   }));
 }
 
@@ -85,8 +86,9 @@ async function close() {
   if (work) fs.rmSync(work, { recursive: true, force: true });
 }
 
-// The command line of a set of aids, as the page makes it.
-function aidargs(aids, pdf) {
+// The command line of a set of aids (and the drill file, named after the first plot), as
+// the page makes it.
+function aidargs(aids, pdf, first) {
   const args = [];
   if (aids.drill !== undefined) args.push(aids.drill === "" ? "--drill-aid" : "--drill-aid=" + aids.drill);
   if (aids.mirror) args.push("--mirror");
@@ -94,7 +96,12 @@ function aidargs(aids, pdf) {
   if (aids.scale) args.push("--scale=" + aids.scale[0] + (aids.scale[1] ? "," + aids.scale[1] : ""));
   if (aids.ruler) args.push("--ruler");
   if (pdf) args.push("--pdf");
+  if (aids.drillfile) args.push("--drill-file=" + drillname(first));
   return args;
+}
+
+function drillname(first) {
+  return first.slice(0, first.lastIndexOf(".")) + ".drl";
 }
 
 function outputname(first, pdf) {
@@ -103,7 +110,7 @@ function outputname(first, pdf) {
 }
 
 // The Linux build in a folder holding copies of the plots: its status, its plain screen
-// (standard error, no terminal) and the sorted bytes, if it wrote them.
+// (standard error, no terminal), the sorted bytes and the drill file's, if it wrote them.
 function native(fill, nofill, aids, pdf) {
   const dir = path.join(work, "native-" + ++runs);
   fs.mkdirSync(dir);
@@ -111,17 +118,18 @@ function native(fill, nofill, aids, pdf) {
   fs.copyFileSync(fill, path.join(dir, names[0]));
   fs.copyFileSync(nofill, path.join(dir, names[1]));
   const output = outputname(names[0], pdf);
-  const run = spawnSync(NATIVE, [...aidargs(aids, pdf), "--", ...names, output], {
+  const run = spawnSync(NATIVE, [...aidargs(aids, pdf, names[0]), "--", ...names, output], {
     cwd: dir,
     env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
     stdio: ["ignore", "pipe", "pipe"],
     timeout: LIMIT,
   });
-  const out = path.join(dir, output);
+  const out = path.join(dir, output), drill = path.join(dir, drillname(names[0]));
   return {
     status: run.status,
     screen: run.stderr.toString("utf8").replace(/\n+$/, ""),
     bytes: fs.existsSync(out) ? fs.readFileSync(out) : null,
+    drill: fs.existsSync(drill) ? fs.readFileSync(drill) : null,
     output,
   };
 }
@@ -160,10 +168,10 @@ async function give(which, file, dropped) {
     {}, chosen, path.basename(file));
 }
 
-// The file the browser saved for a click on the download link, once it is whole.
-async function download(name) {
+// The file the browser saved for a click on a download link, once it is whole.
+async function download(name, link = "#download") {
   for (const old of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, old));
-  await page.click("#download");
+  await page.click(link);
   const file = path.join(downloads, name);
   const until = Date.now() + LIMIT;
   while (!(fs.existsSync(file) && fs.readdirSync(downloads).length === 1)) {
@@ -185,6 +193,7 @@ async function onpage(first, second, aids, pdf, how = {}) {
   await fill("scale-x", aids.scale ? aids.scale[0] : "1");
   await fill("scale-y", aids.scale ? aids.scale[1] || "" : "1");
   if (knows.ruler) await tick("ruler", !!aids.ruler);
+  if (knows.drillfile) await tick("drillfile", !!aids.drillfile);
   if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
   await page.$eval("#state", (e) => { e.textContent = ""; });
   await page.waitForFunction(() => !document.getElementById("sort").disabled);
@@ -200,6 +209,8 @@ async function onpage(first, second, aids, pdf, how = {}) {
     screen: document.getElementById("screen").textContent,
     offered: !document.getElementById("result").hidden,
     name: document.getElementById("download").download,
+    drilloffered: !document.getElementById("result").hidden && !document.getElementById("drill-offer").hidden,
+    drillname: document.getElementById("download-drill").download,
     focused: document.activeElement.id,
   }));
   assert.doesNotMatch(shown.state, /could not/);
@@ -224,6 +235,13 @@ async function same(first, second, aids = {}, pdf = false, how = {}) {
       `${want.output}: ${bytes.length} bytes on the page, ${(bytes.length / want.bytes.length).toFixed(2)} times the command line's`);
   }
   nextrun(first, second, aids, pdf, want.output, bytes);
+  // The drill file, where the command line wrote one: the second download, the same bytes.
+  assert.equal(got.drilloffered, want.drill !== null, "the drill file's download");
+  if (want.drill !== null) {
+    const name = drillname(path.basename(first));
+    assert.equal(got.drillname, name);
+    assert.ok((await download(name, "#download-drill")).equals(want.drill), name);
+  }
   return want;
 }
 
@@ -268,19 +286,19 @@ const kLayouts = [
 ];
 const kAids = [
   {},
-  { drill: "12mil", mirror: true },
+  { drill: "12mil", mirror: true, drillfile: true },
   { negative: true, scale: ["0.98", ""] },
-  { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true },
+  { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true, drillfile: true },
 ];
 
 test("the page in headless Chromium, held to the command line", { timeout: 30 * 60_000 }, async (t) => {
   await open();
   try {
   await t.test("the page asks the program what it takes, as the command line answers", () => {
-    for (const option of ["--pdf", "--ruler"]) {
+    for (const option of ["--pdf", "--ruler", "--drill-file"]) {
       const run = spawnSync(NATIVE, [option], { stdio: ["ignore", "pipe", "pipe"] });
       const known = !run.stderr.toString().includes("Unknown option");
-      assert.equal(knows[option.slice(2)], known, option);
+      assert.equal(knows[option.slice(2).replace("-", "")], known, option);
     }
   });
 
@@ -290,6 +308,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
         for (const given of kAids) {
           const aids = { ...given };
           if (!knows.ruler) delete aids.ruler;
+          if (!knows.drillfile) delete aids.drillfile;
           const want = await same(example(first), example(second), aids, pdf);
           // The three pages' board fills them, leaving the ruler no room: refused alike.
           const refused = !!aids.ruler && first.includes("3pages");
@@ -328,6 +347,14 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
       const want = await same(pair[0], pair[1], aids, pdf);
       assert.equal(want.status, 0, want.screen);
     }
+  });
+
+  await t.test("a drill file asked of a plot without holes: the row says so, one download alone", async () => {
+    if (!knows.drillfile) return;
+    const want = await same(example("board-fill.eps"), example("board-fill.eps"), { drillfile: true });
+    assert.equal(want.status, 0);
+    assert.equal(want.drill, null);
+    assert.match(want.screen, /Drill file: no holes: no drill file written/);
   });
 
   await t.test("failures shown as the command line shows them, nothing offered", async () => {
