@@ -250,6 +250,25 @@ TEST(Aids, OnEveryPageOfEveryLayoutAndCounted) {
     }
 }
 
+// An EPS drawing ends at its "showpage grestore" for the aids as for the sort: a pad far
+// off after it neither grows the negative's box nor reaches the output, which is that of
+// the plots without it.
+TEST(Aids, AnEpsDrawingEndsAtItsEndLine) {
+    TempDir plain, ended;
+    for (const char* name : {"board-fill.eps", "board-nofill.eps"}) {
+        fs::copy_file(examplefile(name), plain / name);
+        writefile(ended / name, readfile(examplefile(name)) + dos("showpage grestore\n9000000 9000000 20000 p\n"));
+    }
+    std::vector<std::string> outputs;
+    for (const TempDir* dir : {&plain, &ended}) {
+        const auto run = runvarnok(dir->path(), {"--negative", "board-fill.eps", "board-nofill.eps", "out.eps"});
+        EXPECT_EQ(run.status, 0) << run.screen;
+        outputs.push_back(run.status == 0 ? readfile(*dir / "out.eps") : std::string());
+    }
+    EXPECT_NE(outputs[0].find("%%BoundingBox: -4 -4 148 112\r\n"), std::string::npos) << outputs[0].substr(0, 200);
+    EXPECT_TRUE(test::samebytes(outputs[1], outputs[0]));
+}
+
 // The ends of each range are taken, and named as given.
 TEST(Aids, TheEndsOfTheRangesRun) {
     for (const auto& [aid, named] : {std::pair<std::string, std::string>{"--drill-aid=2mm", "drill aid 2mm"},
