@@ -284,7 +284,8 @@ TEST(Aids, TheEndsOfTheRangesRun) {
 
 // The drawing area is what both plots' bodies draw on every page, whatever the prolog
 // says of its extents: here a line on the second page of one, a hole on the first page of
-// the other. A scale that fits, X across a turned page, and the mirror up it.
+// the other. A scale that fits, X across a turned page about the board's lower left
+// corner on the paper (the drawing's x runs down it), and the mirror up it.
 TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
     TempDir dir;
     const std::string prolog = "%%BoundingBox: 0 0 612 792\n/EU { 254 div 0.072 mul } def\n" + kHole +
@@ -301,8 +302,8 @@ TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
     // apart, so that neither stands for the other.
     EXPECT_NE(out.find("/VARNOK-x0 -0.113386 def /VARNOK-y0 0.226772 def\r\n"
                        "/VARNOK-x1 0.340157 def /VARNOK-y1 2.948031 def\r\n"
-                       "VARNOK-x0 VARNOK-y0 translate 1 1.1 scale\r\n"
-                       "VARNOK-x0 neg VARNOK-y0 neg translate\r\n"
+                       "VARNOK-x1 VARNOK-y0 translate 1 1.1 scale\r\n"
+                       "VARNOK-x1 neg VARNOK-y0 neg translate\r\n"
                        "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\r\n"),
               std::string::npos)
         << out;

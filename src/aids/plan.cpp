@@ -28,9 +28,10 @@ Box millionths(const Box& b) { return {millionths(b.x0), millionths(b.y0), milli
 bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
 
 // The scale: its factors along the drawing's x and y (1 without it), about the board's
-// lower left corner.
+// lower left corner on the paper. On a drawing turned on the page, whose x runs down the
+// paper, that is the corner of its largest x and least y.
 drawing::Scaling scaling(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
-    if (turned(frame, kind)) return {aids.scaley, aids.scalex};
+    if (turned(frame, kind)) return {aids.scaley, aids.scalex, true, false};
     return {aids.scalex, aids.scaley};
 }
 
