@@ -163,24 +163,44 @@ INSTANTIATE_TEST_SUITE_P(
                pageplot(400, 350, false, kBoard)},
         BadAid{"ruler_past_a_turned_page", {"--ruler", kFill, kNofill, kOut},
                kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
-               pageplot(350, 400, true, kBoard)}),
+               pageplot(350, 400, true, kBoard)},
+        // Its zero ticks past the bottom of the page, where the board reaches 10 mm below it.
+        BadAid{"ruler_past_the_bottom_of_the_page", {"--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
+               pageplot(400, 350, false, "0 -100000 529167 -100000 0 l\n0 -100000 0 352778 0 l\n")},
+        // Under the mirror the ruler lies on the board's other side: past the left of the
+        // page where the board starts at the printable area's edge, upright or turned
+        // (where the ruler fits unmirrored).
+        BadAid{"ruler_under_the_mirror_past_the_left_of_the_page", {"--mirror", "--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n"},
+        BadAid{"ruler_under_the_mirror_past_the_left_of_a_turned_page",
+               {"--mirror", "--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
+               pageplot(400, 340, true, kBoard)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What does fit is taken: the ruler on a turned page whose paper holds it only as turned,
-// and the scale on a plot of two rows of pages, whose board reaches into the second row.
+// the ruler under the mirror left of a board 160 points in from the page's edge (which
+// unmirrored would reach 465 points across), and the scale on a plot of two rows of pages,
+// whose board reaches into the second row.
 TEST(Aids, WhatFitsOnThePagesIsTaken) {
     const struct {
         const char* name;
-        std::string aid, plot;
+        std::vector<std::string> aids;
+        std::string plot;
     } cases[] = {
-        {"the ruler on a turned page", "--ruler", pageplot(400, 340, true, kBoard)},
-        {"the scale on two rows of pages", "--scale=1.05", pageplot(200, 100, false, kTwoRows)},
+        {"the ruler on a turned page", {"--ruler"}, pageplot(400, 340, true, kBoard)},
+        {"the ruler under the mirror", {"--mirror", "--ruler"},
+         pageplot(400, 400, false, "564444 0 1093611 0 0 l\n564444 0 564444 352778 0 l\n")},
+        {"the scale on two rows of pages", {"--scale=1.05"}, pageplot(200, 100, false, kTwoRows)},
     };
     for (const auto& c : cases) {
         TempDir dir;
         writefile(dir / kFill, c.plot);
         writefile(dir / kNofill, c.plot);
-        const auto run = runvarnok(dir.path(), {c.aid, kFill, kNofill, kOut});
+        std::vector<std::string> args = c.aids;
+        args.insert(args.end(), {kFill, kNofill, kOut});
+        const auto run = runvarnok(dir.path(), args);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.screen;
         EXPECT_TRUE(fs::exists(dir / kOut)) << c.name;
     }
