@@ -45,9 +45,9 @@ const std::string kHole = "/h { /d exch def /y exch def /x exch def\n"
 
 // A PS plot on a printable area of width by height points from the page's corner, the
 // drawing turned on it or not, with the body's lines between the first page's set-up and
-// the last page's end.
-std::string pageplot(int width, int height, bool turned, const std::string& body) {
-    return psplot("/EU { 254 div 0.072 mul } def\n/MinDrawX 0 EU def\n/MinDrawY 0 EU def\n"
+// the last page's end, and the prolog's definitions given.
+std::string pageplot(int width, int height, bool turned, const std::string& body, const std::string& defs = {}) {
+    return psplot(defs + "/EU { 254 div 0.072 mul } def\n/MinDrawX 0 EU def\n/MinDrawY 0 EU def\n"
                   "/MaxDrawX 1 EU def\n/MaxDrawY 1 EU def\n/LeftMargin 0 def\n/BotMargin 0 def\n"
                   "/PageWidth " + std::to_string(width) + " def\n/PageHeight " + std::to_string(height) +
                       " def\n/RotateDrawing " + (turned ? "true" : "false") + " def\n",
@@ -203,6 +203,44 @@ TEST(Aids, WhatFitsOnThePagesIsTaken) {
         const auto run = runvarnok(dir.path(), args);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.screen;
         EXPECT_TRUE(fs::exists(dir / kOut)) << c.name;
+    }
+}
+
+// Where the board lies at the printable area's edge, the screen says below the aids' line
+// which sides of the negative's frame are narrower, and what prints of each; the run goes
+// on. A board at the page's corner: none at its left and bottom, or on a turned page, whose
+// drawing's x runs down the paper, at its left and top. A board 0.4 mm in from the corner
+// scaled to 0.87 points short of the page's right edge: 0.3 mm there, cut, not rounded.
+// A board with room all around: no line.
+TEST(Aids, TheNegativesFrameNarrowedByThePageIsSaid) {
+    const std::string kIn = "4000 4000 533167 4000 0 l\n4000 4000 4000 356778 0 l\n";
+    const std::string kAway = "10000 10000 539167 10000 0 l\n10000 10000 10000 362778 0 l\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> aids;
+        std::string plot, said;
+    } cases[] = {
+        {"at the corner", {}, pageplot(400, 400, false, kBoard, kHole),
+         "Negative's frame narrower: left 0, bottom 0 mm\n"},
+        {"turned", {}, pageplot(400, 400, true, kBoard, kHole),
+         "Negative's frame narrower: left 0, top 0 mm\n"},
+        {"scaled", {"--scale=1.1"}, pageplot(167, 400, false, kIn, kHole),
+         "Negative's frame narrower: left 0.4, right 0.3, bottom 0.4 mm\n"},
+        {"room all around", {}, pageplot(400, 400, false, kAway, kHole), ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writefile(dir / kFill, c.plot);
+        writefile(dir / kNofill, c.plot);
+        std::vector<std::string> args = {"--negative", kFill, kNofill, kOut};
+        args.insert(args.begin(), c.aids.begin(), c.aids.end());
+        const auto run = runvarnok(dir.path(), args);
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.screen;
+        if (run.status != 0) continue;
+        const std::string aids = c.aids.empty() ? "negative" : "negative, scale 1.1 x 1.1";
+        EXPECT_NE(run.screen.find("\nPrint aids: " + aids + "\n" + c.said + "Filtering ...\n"), std::string::npos)
+            << c.name << "\n" << run.screen;
+        EXPECT_TRUE(readfile(dir / kOut).ends_with("showpage grestore\r\n")) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "aids/plan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -123,6 +124,26 @@ bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
            r.x1 <= page->x1 + past(board.x1 - page->x1) && r.y1 <= page->y1 + past(board.y1 - page->y1);
 }
 
+// The sides of the negative's black that the pages' printable area cuts, and what prints
+// of each beside the scaled board.
+std::vector<drawing::Cut> blackcuts(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    const auto& d = drawn.box;
+    const auto page = printable(frame, drawn);
+    if (!aids.negative || kind != Kind::ps || !d || !page) return {};
+    const Box b = scaled(*d, *d, scaling(aids, frame, kind));
+    const Box& p = *page;
+    // The room beside the board on the paper's left, right, bottom and top: on a drawing
+    // turned on the page, whose x runs down the paper, beyond its y0, y1, x1 and x0.
+    const std::array<double, 4> room =
+        turned(frame, kind) ? std::array{b.y0 - p.y0, p.y1 - b.y1, p.x1 - b.x1, b.x0 - p.x0}
+                            : std::array{b.x0 - p.x0, p.x1 - b.x1, b.y0 - p.y0, p.y1 - b.y1};
+    std::vector<drawing::Cut> cuts;
+    for (std::size_t k = 0; k < room.size(); ++k) {
+        if (room[k] < kBlackMargin - kSlack) cuts.push_back({static_cast<drawing::Side>(k), std::max(room[k], 0.0)});
+    }
+    return cuts;
+}
+
 // The page matrix and the black, on the board's area.
 void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, Kind kind, AidPlan& plan) {
     const drawing::Scaling f = scaling(aids, frame, kind);
@@ -157,6 +178,7 @@ AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& dra
     }
     plan.scalefits = scalefits(aids, frame, drawn, kind);
     plan.rulerfits = rulerfits(aids, frame, drawn, kind);
+    plan.blackcuts = blackcuts(aids, frame, drawn, kind);
     return plan;
 }
 

@@ -18,6 +18,7 @@
 #include "console/messages.h"
 #include "os/error.h"
 #include "os/file.h"
+#include "run/aidnotes.h"
 #include "run/commandline.h"
 #include "run/greeting.h"
 #include "run/helpversion.h"
@@ -236,6 +237,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     if (aids.any()) {
         AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), znr);
         cprintf("%s\n\r", aidsline(aids.command));
+        if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
     return true;
 }
