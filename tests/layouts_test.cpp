@@ -360,10 +360,12 @@ TEST(TwoBoards, PlotsThatNameNoOtherBoardAreSorted) {
 namespace varnok {
 namespace {
 
-// Not swapped: a board without any hole, and the plot with the drills given as both inputs.
+// Not swapped: a board without any hole, the plot with the drills given as both inputs,
+// and an EPS whose only hole lies after its drawing's end, which the sort never reads.
 TEST(Swapped, NoHoleAnywhereOrTheSamePlotTwiceIsNone) {
     for (const auto& [one, two] : {std::pair{kPs + "1 2 3 4 5 l\n" + kEnd, kPs + "6 7 8 p\n" + kEnd},
-                                   std::pair{kPs + "1 2 3 h\n" + kEnd, kPs + "1 2 3 h\n" + kEnd}}) {
+                                   std::pair{kPs + "1 2 3 h\n" + kEnd, kPs + "1 2 3 h\n" + kEnd},
+                                   std::pair{kEps + "1 2 3 4 5 l\n" + kEnd + "1 2 3 h\n", kEps + "6 7 8 p\n"}}) {
         TempDir dir;
         writefile(dir / "a.ps", dos(one));
         writefile(dir / "b.ps", dos(two));

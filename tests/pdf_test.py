@@ -148,7 +148,11 @@ LAYOUTS = {
     "rotated-tiles": dict(PAGE, rotate=True, extents=(0, 0, 5080000, 3048000), pages=((0, 0), (0, 1), (1, 0))),
     "eps": dict(box=(0, 0, 530, 360), extents=BOARD, eps=True),
 }
+# All the aids at once last: on the PS layouts, whose boards start at the pages' left
+# edge, the mirror puts the ruler past it (refused alike), so also without either.
 AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"], ["--ruler"],
+        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04"],
+        ["--drill-aid=0.5mm", "--negative", "--scale=1.04", "--ruler"],
         ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04", "--ruler"]]
 
 
@@ -291,7 +295,7 @@ def screens(top):
     os.mkdir(tilework)
     tiles = generated(tilework, "tiles")[:2]
     line = "Output as PDF, to print at 100%"
-    for pair_, aids in (((one, two), []), (tiles, AIDS[-1])):
+    for pair_, aids in (((one, two), []), (tiles, AIDS[-2])):
         names = [os.path.relpath(p, work) for p in pair_]
         ps = run(aids + names + ["x.ps"], cwd=work).stderr.decode()
         pdf = run(aids + names + ["x.pdf"], cwd=work).stderr.decode()
@@ -437,36 +441,41 @@ def ticks(line):
 
 def span(lines, count=11):
     """Of the lines given, those that cross count evenly spaced ticks (the tens of a 100 mm
-    scale, of a 4 in one 5): the distance from the first tick to the last, in millimetres
-    at DPI."""
+    scale, of a 4 in one 5): the first tick's and the last's pixel."""
     found = []
     for line in lines:
         t = ticks(line)
         gaps = [b - a for a, b in zip(t, t[1:])]
         if len(t) == count and max(gaps) - min(gaps) <= 3:
-            found.append((t[-1] - t[0]) * 25.4 / DPI)
+            found.append((t[0], t[-1]))
     return found
 
 
 def rulers(top):
     """The ruler's 100 mm across and up, measured on the renders of the PostScript and the
-    PDF at 600 dpi, as printed and scaled; and a ruler that does not fit refused."""
+    PDF at 600 dpi, as printed, scaled and mirrored, and its zero ticks where the aids put
+    them; and rulers that do not fit refused."""
     kmm = DPI / 25.4  # pixels per mm
-    for scale in (None, (1.05, 0.95)):
+    # The scale, and the mirror, which puts the ruler on the board's other side: the
+    # extents then reach 50 mm left of the board to hold it.
+    for scale, mirror in ((None, False), ((1.05, 0.95), False), (None, True)):
         work = tempfile.mkdtemp(dir=top)
         board = (0, 0, 600000, 400000)
-        layout = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0), extents=board)
+        left = 50 if mirror else 0  # mm of the printable area left of the board
+        layout = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0), extents=(-10000 * left,) + board[1:])
         frame = ["0 0 600000 0 0 l", "600000 0 600000 400000 0 l", "600000 400000 0 400000 0 l",
                  "0 400000 0 0 0 l"]
         one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
-        eagleplot.plot(one, frame + eagleplot.shapes(5, board, count=20, holes=False), **layout)
-        eagleplot.plot(two, eagleplot.shapes(6, board, count=20), **layout)
-        aids = ["--ruler"] + (["--scale=%g,%g" % scale] if scale else [])
+        # The objects well inside the frame, which alone makes the board's box.
+        inside = (100000, 100000, 500000, 300000)
+        eagleplot.plot(one, frame + eagleplot.shapes(5, inside, count=20, holes=False), **layout)
+        eagleplot.plot(two, eagleplot.shapes(6, inside, count=20), **layout)
+        aids = ["--ruler"] + (["--scale=%g,%g" % scale] if scale else []) + (["--mirror"] if mirror else [])
         fx, fy = scale or (1, 1)
         ps, pdf = os.path.join(work, "r.ps"), os.path.join(work, "r.pdf")
         for out in (ps, pdf):
             if run(aids + [one, two, out]).returncode != 0:
-                fail("--ruler %s: exit status not 0" % out)
+                fail("%s %s: exit status not 0" % (" ".join(aids), out))
                 return
         qpdfcheck(pdf)
         gs = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r%d" % DPI]
@@ -481,35 +490,47 @@ def rulers(top):
                                      "-sOutputFile=" + target, source], check=True)
             w, h, px = readpgm(target)
             os.remove(target)
-            # The board's corner at the margins, 18 points; the scale across 111 mm above
-            # it (above the upright scale), the inch scale 10 mm above that, the upright
-            # 6 mm right of its 60 mm, each crossed 3 mm from its baseline, where only the
-            # tens' ticks reach.
-            x0, y0 = 18 * DPI / 72, h - 18 * DPI / 72
+            # The board's corner at the margins, 18 points (and the room left of it); the
+            # scale across 111 mm above it (above the upright scale), the inch scale 10 mm
+            # above that, the upright 6 mm right of its 60 mm (left of it, mirrored), each
+            # crossed 3 mm from its baseline, where only the tens' ticks reach. The zero
+            # ticks 1 mm in from the board's corner, or from its other one mirrored.
+            x0, y0 = 18 * DPI / 72 + left * kmm, h - 18 * DPI / 72
             row = round(y0 - (111 + 3) * fy * kmm)
             inchrow = round(y0 - (121 + 3) * fy * kmm)
-            column = round(x0 + (66 + 3) * fx * kmm)
+            column = round(x0 + (30 + (-39 if mirror else 39)) * fx * kmm)
             across = span(px[y * w:(y + 1) * w] for y in range(row - 30, row + 30))
             inches = span((px[y * w:(y + 1) * w] for y in range(inchrow - 30, inchrow + 30)), 5)
             rows = slice(w * round(y0 - 103 * fy * kmm), w * round(y0 + kmm))  # the upright scale alone
             up = span(px[rows][column + d::w] for d in range(-30, 30))
-            for what, got, want in (("across", across, 100 * fx), ("4 in across", inches, 101.6 * fx),
-                                    ("up", up, 100 * fy)):
+            zero = x0 + (59 if mirror else 1) * fx * kmm  # the scales across: their first tick, or last
+            upzero = y0 - fy * kmm - rows.start // w  # the upright's last, in the rows of its slice
+            for what, got, want, at, first in (("across", across, 100 * fx, zero, not mirror),
+                                               ("4 in across", inches, 101.6 * fx, zero, not mirror),
+                                               ("up", up, 100 * fy, upzero, False)):
+                mm = [(b - a) / kmm for a, b in got]
+                ends = [(a if first else b) for a, b in got]
                 if got:
-                    print("ruler %s, %s %s: %.3f to %.3f mm" % (" ".join(aids), name, what, min(got), max(got)))
-                if not got or any(abs(v - want) > 0.05 for v in got):
-                    fail("ruler %s, %s %s: %s mm, not %.2f" % (" ".join(aids), name, what, got[:3], want))
-    # A board as wide as its page leaves the ruler no room: refused, nothing written.
-    work = tempfile.mkdtemp(dir=top)
-    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
-    wide = (0, 0, 1900000, 1200000)
-    for path, seed in ((one, 7), (two, 8)):
-        eagleplot.plot(path, ["0 0 1900000 1200000 0 l"], **dict(PAGE, extents=wide))
-    out = os.path.join(work, "r.pdf")
-    r = run(["--ruler", "fill.ps", "nofill.ps", "r.pdf"], cwd=work)
-    if r.returncode != 2 or os.path.exists(out) or \
-            "Option >--ruler< does not fit on the pages of >fill.ps< !" not in r.stderr.decode():
-        fail("a ruler that does not fit: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
+                    print("ruler %s, %s %s: %.3f to %.3f mm" % (" ".join(aids), name, what, min(mm), max(mm)))
+                if not got or any(abs(v - want) > 0.05 for v in mm):
+                    fail("ruler %s, %s %s: %s mm, not %.2f" % (" ".join(aids), name, what, mm[:3], want))
+                elif any(abs(e - at) > 0.1 * kmm for e in ends):
+                    fail("ruler %s, %s %s: its zero tick at pixel %s, not %.1f" % (" ".join(aids), name, what,
+                                                                                   ends[:3], at))
+    # Boards that leave the ruler no room: one as wide as its page, and one at its page's
+    # left edge under the mirror, which puts the ruler left of it (unmirrored it fits, as
+    # above). Refused, nothing written.
+    small = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0))
+    for aids, board, layout in ((["--ruler"], (0, 0, 1900000, 1200000), PAGE),
+                                (["--mirror", "--ruler"], (0, 0, 600000, 400000), small)):
+        work = tempfile.mkdtemp(dir=top)
+        for name in ("fill.ps", "nofill.ps"):
+            eagleplot.plot(os.path.join(work, name), ["0 0 %d %d 0 l" % board[2:]], **dict(layout, extents=board))
+        out = os.path.join(work, "r.pdf")
+        r = run(aids + ["fill.ps", "nofill.ps", "r.pdf"], cwd=work)
+        if r.returncode != 2 or os.path.exists(out) or \
+                "Option >--ruler< does not fit on the pages of >fill.ps< !" not in r.stderr.decode():
+            fail("%s that does not fit: status %d, screen:\n%s" % (" ".join(aids), r.returncode, r.stderr.decode()))
 
 
 def main():

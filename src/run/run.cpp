@@ -23,6 +23,7 @@
 #include "os/error.h"
 #include "os/file.h"
 #include "os/ownconsole.h"
+#include "run/aidnotes.h"
 #include "run/commandline.h"
 #include "run/drillrun.h"
 #include "run/greeting.h"
@@ -258,6 +259,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     if (aids.any()) {
         AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), znr);
         cprintf("%s\n\r", aidsline(aids.command));
+        if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
     return true;
 }

@@ -288,6 +288,7 @@ const kAids = [
   {},
   { drill: "12mil", mirror: true, drillfile: true },
   { negative: true, scale: ["0.98", ""] },
+  { drill: "", negative: true, scale: ["0.99", "0.95"], ruler: true, drillfile: true },
   { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true, drillfile: true },
 ];
 
@@ -310,8 +311,10 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
           if (!knows.ruler) delete aids.ruler;
           if (!knows.drillfile) delete aids.drillfile;
           const want = await same(example(first), example(second), aids, pdf);
-          // The three pages' board fills them, leaving the ruler no room: refused alike.
-          const refused = !!aids.ruler && first.includes("3pages");
+          // The three pages' board fills them, leaving the ruler no room, and the mirror puts
+          // it left of the one page's board, which starts near the page's left edge: refused
+          // alike.
+          const refused = !!aids.ruler && (first.includes("3pages") || (!!aids.mirror && first.endsWith(".ps")));
           assert.equal(want.status, refused ? 2 : 0, `${first} ${JSON.stringify(aids)}: ${want.screen}`);
         }
       }
