@@ -234,24 +234,28 @@ async function same(first, second, aids = {}, pdf = false, how = {}) {
     assert.ok(bytes.length <= 1.3 * want.bytes.length,
       `${want.output}: ${bytes.length} bytes on the page, ${(bytes.length / want.bytes.length).toFixed(2)} times the command line's`);
   }
-  nextrun(first, second, aids, pdf, want.output, bytes);
   // The drill file, where the command line wrote one: the second download, the same bytes.
   assert.equal(got.drilloffered, want.drill !== null, "the drill file's download");
+  let drill = null;
   if (want.drill !== null) {
     const name = drillname(path.basename(first));
     assert.equal(got.drillname, name);
-    assert.ok((await download(name, "#download-drill")).equals(want.drill), name);
+    drill = await download(name, "#download-drill");
+    assert.ok(drill.equals(want.drill), name);
   }
+  nextrun(first, second, aids, pdf, want.output, bytes, drill);
   return want;
 }
 
-// The page's file, as the output of the next run on the command line: taken as an old
-// output to replace, never refused.
-function nextrun(fill, nofill, aids, pdf, name, bytes) {
+// The page's files, as the outputs of the next run on the command line: taken as old
+// outputs to replace, never refused.
+function nextrun(fill, nofill, aids, pdf, name, bytes, drill) {
   const dir = path.join(work, "next-" + ++runs);
   fs.mkdirSync(dir);
   fs.writeFileSync(path.join(dir, name), bytes);
-  const run = spawnSync(NATIVE, [...aidargs(aids, pdf), "--", fill, nofill, name], {
+  const first = path.basename(fill);
+  if (drill !== null) fs.writeFileSync(path.join(dir, drillname(first)), drill);
+  const run = spawnSync(NATIVE, [...aidargs(aids, pdf, first), "--", fill, nofill, name], {
     cwd: dir,
     env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
     stdio: ["ignore", "pipe", "pipe"],
