@@ -10,9 +10,8 @@
 
 namespace varnok::drawing {
 
-// None for a shape that draws nothing (a hole of no diameter), or that no operator can
-// draw (an arc whose angle is not finite).
-// Taken from the shape's geometry.
+// Taken from the shape's geometry. None for a shape that draws nothing (a hole of no
+// diameter), or that no operator can draw (an arc whose angle is not finite).
 std::optional<Box> reach(const Shape& shape);
 std::optional<Box> reach(const Geometry& geometry);
 
