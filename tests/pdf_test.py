@@ -62,14 +62,15 @@ def uncompressed(pdf):
 
 def samebytes(case, args, outs):
     """Each output the same bytes as the reference build writes for the same arguments (a
-    PDF once both are uncompressed, where one build has no zlib)."""
+    PDF once both are uncompressed, where the builds compress otherwise: zlib, or VARNOK's
+    own deflate on a target without it, or none)."""
     for out in outs:
         theirs = os.path.join(os.path.dirname(out), "reference-" + os.path.basename(out))
         if run(args + [theirs], EPOCH, binary=REFERENCE).returncode != 0:
             fail("%s: the reference build failed on %s" % (case, os.path.basename(out)))
             continue
         mine, want = open(out, "rb").read(), open(theirs, "rb").read()
-        if mine != want and out.endswith(".pdf") and (b"/FlateDecode" in mine) != (b"/FlateDecode" in want):
+        if mine != want and out.endswith(".pdf"):
             mine, want = uncompressed(out), uncompressed(theirs)
         if mine != want:
             at = next((i for i, (a, b) in enumerate(zip(mine, want)) if a != b), min(len(mine), len(want)))

@@ -1,5 +1,5 @@
 // An arc's start and end angles as PostScript's arc takes them, in a bounded form that
-// every reader of arcs (their reach, their outline) walks in a few steps.
+// every reader of arcs (their geometry, the outline's curves) walks in a few steps.
 #pragma once
 
 #include <optional>

@@ -6,16 +6,13 @@
 #include <array>
 #include <vector>
 
+#include "drawing/geometry.h"
 #include "drawing/shape.h"
 
 namespace varnok::drawing {
 
 // The greatest distance of a curve from the true circle, in plot units (0.5 µm).
 inline constexpr double kCurveTolerance = 5;
-
-struct Point {
-    double x = 0, y = 0;
-};
 
 struct Segment {
     enum Kind { move, line, curve, close } kind = move;
@@ -42,8 +39,10 @@ enum class Drawn {
               // an angle that is not finite)
 };
 
-// The outline of a shape into out (its path emptied first, its storage kept).
+// The outline of a shape into out (its path emptied first, its storage kept), taken from
+// its geometry.
 Drawn outline(const Shape& shape, Outline& out);
+Drawn outline(const Geometry& geometry, Outline& out);
 
 // Appends an arc about c of radius r, counterclockwise from start to end degrees as
 // PostScript's arc draws it (end raised by whole turns until it is no less than start),
