@@ -15,10 +15,11 @@ TEST_TIMEOUT ?= 300
 # The Debian packages of every purpose, here alone (scripts/need.sh installs those
 # missing, as root or with sudo; name:command when a command tells it is there). zlib
 # compresses the PDF's streams; qpdf and poppler's tools check and render the PDFs, and
-# ps2pdf is what the benchmark holds the PDF to.
+# ps2pdf is what the benchmark holds the PDF to; gerbv reads the drill files back; man
+# shows the manual page for its test.
 BUILD_PACKAGES = cmake:cmake g++:g++ zlib1g-dev
-TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf \
-	poppler-utils:pdftoppm
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf gerbv:gerbv \
+	poppler-utils:pdftoppm man-db:man
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3
 BENCH_PACKAGES = $(BUILD_PACKAGES) dpkg-dev python3:python3 ghostscript:ps2pdf
 DEB_PACKAGES = $(BUILD_PACKAGES) build-essential dpkg-dev debhelper git:git
@@ -125,7 +126,7 @@ bench: build web web-modules
 	cmake --preset hardened -B $(HARDENED_BUILD)
 	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target VARNOK
 	python3 bench/run.py --varnok $(BUILD)/VARNOK --genplot $(BUILD)/bench/genplot \
-		--peakrss $(BUILD)/bench/peakrss --workdir $(BUILD)/bench-data \
+		--peakrss $(BUILD)/bench/peakrss --copyfloor $(BUILD)/bench/copyfloor --workdir $(BUILD)/bench-data \
 		--hardened $(HARDENED_BUILD)/VARNOK
 	cmake --preset one-thread -B $(ONE_THREAD_BUILD)
 	cmake --build $(ONE_THREAD_BUILD) -j $(JOBS) --target VARNOK
@@ -164,7 +165,8 @@ windows-test: windows
 
 # Linux on 64-bit ARM: `make arm64` cross-builds VARNOK with Debian's cross compiler;
 # `make arm64-test` builds the tests for arm64 too (GoogleTest from Debian's sources) and
-# runs them under qemu-user, where the scan is NEON's and char is unsigned.
+# runs them under qemu-user, where the scan is NEON's and char is unsigned; the Linux build
+# in $(BUILD) is built too, and the PDF test holds the files to its.
 ARM64_BUILD ?= build-arm64
 
 .PHONY: arm64 arm64-test
@@ -176,7 +178,9 @@ arm64:
 
 arm64-test:
 	@$(NEED) $(ARM64_TEST_PACKAGES)
-	cmake --preset arm64-test -B $(ARM64_BUILD)
+	$(CONFIGURE_KEEP)
+	cmake --build $(BUILD) -j $(JOBS) --target VARNOK
+	cmake --preset arm64-test -B $(ARM64_BUILD) -DVARNOK_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 

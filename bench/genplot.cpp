@@ -4,14 +4,17 @@
 // pads filled, the second has the pads with their drill holes. With "long", every
 // drawing line is 80 to 150 characters long; with "eps", the pair is an EPS twin of the
 // same lines: the prolog without its "gsave 0 0 SelectPage" line, so that the drawing
-// starts at the first drawing line.
-//   genplot TEMPLATE LINES OUT1 OUT2 [long] [eps]
+// starts at the first drawing line. With "board", the pair is shaped as a board's: both
+// plots hold the same lines (the pads filled in both), and the second adds a drill hole at
+// the centre of each pad, right after it.
+//   genplot TEMPLATE LINES OUT1 OUT2 [long] [eps] [board]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,13 +61,33 @@ void bodyline(std::string& out, std::mt19937_64& rng, bool drills, bool longer) 
     }
 }
 
-bool writeplot(const std::string& path, const std::string& prolog, long long lines, bool drills, bool longer) {
+// After the pad line that ends out, its drill: a hole at the pad's centre, its size drawn
+// from holes (a generator of its own, so that both plots' lines stay the same).
+void drillpad(std::string& out, std::mt19937_64& holes) {
+    const auto start = out.rfind('\n', out.size() - 3) + 1;
+    std::vector<std::string> words;
+    for (std::size_t at = start; at < out.size() - 2;) {
+        const auto end = out.find(' ', at);
+        words.push_back(out.substr(at, (end == std::string::npos ? out.size() - 2 : end) - at));
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    const std::string& op = words.back();
+    if (op != "s" && op != "o" && op != "p") return;
+    const std::size_t numbers = op == "o" ? 5 : 3;  // x y and the pad's sizes
+    const std::string& x = words[words.size() - 1 - numbers];
+    const std::string& y = words[words.size() - numbers];
+    out += x + ' ' + y + ' ' + std::to_string(3000 + holes() % 7000) + " h\r\n";
+}
+
+bool writeplot(const std::string& path, const std::string& prolog, long long lines, bool drills, bool longer,
+               bool board) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
-    std::mt19937_64 rng(drills ? 2 : 1);
+    std::mt19937_64 rng(drills && !board ? 2 : 1), holes(3);
     std::string chunk = prolog;
     for (long long i = 0; i < lines; ++i) {
-        bodyline(chunk, rng, drills, longer);
+        bodyline(chunk, rng, drills && !board, longer);
+        if (board && drills) drillpad(chunk, holes);
         if (chunk.size() > (1 << 20)) {
             std::fwrite(chunk.data(), 1, chunk.size(), f);
             chunk.clear();
@@ -78,15 +101,16 @@ bool writeplot(const std::string& path, const std::string& prolog, long long lin
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool longer = false, eps = false, known = argc >= 5;
+    bool longer = false, eps = false, board = false, known = argc >= 5;
     for (int i = 5; i < argc; ++i) {
         const std::string flag = argv[i];
         longer = longer || flag == "long";
         eps = eps || flag == "eps";
-        known = known && (flag == "long" || flag == "eps");
+        board = board || flag == "board";
+        known = known && (flag == "long" || flag == "eps" || flag == "board");
     }
     if (!known) {
-        std::fprintf(stderr, "usage: genplot TEMPLATE LINES OUT1 OUT2 [long] [eps]\n");
+        std::fprintf(stderr, "usage: genplot TEMPLATE LINES OUT1 OUT2 [long] [eps] [board]\n");
         return 2;
     }
     const std::string prolog = prologof(argv[1], eps);
@@ -95,7 +119,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "genplot: no prolog in %s or bad line count\n", argv[1]);
         return 2;
     }
-    if (!writeplot(argv[3], prolog, lines, false, longer) || !writeplot(argv[4], prolog, lines, true, longer)) {
+    if (!writeplot(argv[3], prolog, lines, false, longer, board) ||
+        !writeplot(argv[4], prolog, lines, true, longer, board)) {
         std::fprintf(stderr, "genplot: cannot write the plots\n");
         return 1;
     }

@@ -1,25 +1,34 @@
 #!/usr/bin/env python3
-"""Times VARNOK against copying the same bytes with cat, on generated plot pairs.
+"""Times VARNOK against the least a run must do and against cat, on generated plot pairs.
 
-For each pair (1,000,000 and 10,000,000 body lines per input, and 1,000,000 lines of 80
-to 150 characters, "long") it takes, in rounds whose commands run in a random order:
+For each pair (1,000,000 and 10,000,000 body lines per input, 1,000,000 lines of 80 to
+150 characters, "long", and 1,000,000 lines shaped as a board's, "board": both plots hold
+the same lines, the second adds a hole to each pad) it takes, in rounds whose commands run
+in a random order:
   A   VARNOK without a terminal, replacing the last run's output
   An  VARNOK writing a new file
+  F   the floor: both inputs read whole, a file of the output's bytes copied into a new
+      file beside the output, flushed to the disk and renamed over it as VARNOK does
+      (bench/copyfloor.cpp)
   C   cat inputfile1 inputfile2 > output, over an existing output of the same size: each
-      input read once, the whole output written, the same cost of replacing a file
+      input read once, an output of both inputs' bytes written (on a board's pair nearly
+      twice the output), the old file replaced
   Cn  the same cat to a new file
-  A2  A on two cores, A1 A on one core (taskset)
+  A2  A on two cores, A1 A on one core (taskset); F2 F on the same two cores
   E   VARNOK on the pair's EPS twin (the same lines, no "gsave 0 0 SelectPage")
   H   as A, by the build with the Debian package's hardening flags (--hardened), if given
-and prints the medians of the per-round ratios A/C, An/Cn, A2/C, A1/C, E/A (EPS/PS) and
-H/A, with the median times and VARNOK's peak resident memory. With --hardened, H against A
-once more for each pair over many more runs, for a ratio steady enough to tell 2% apart. VARNOK's output is checked once
+and prints the medians of the per-round ratios A/F, A2/F2, A/C, An/Cn, A2/C, A1/C, E/A
+(EPS/PS) and H/A, with the median times and VARNOK's peak resident memory. With --hardened,
+H against A once more for each pair over many more runs, for a ratio steady enough to tell 2% apart. VARNOK's output is checked once
 to equal the sed and grep pipeline of bench/peer.sh. Last, the example pair against cat
 writing both inputs to a file, over many runs; and the print aids on the first pair: a run
 without aids (A), with the drill aid (D, which reads only the prolog), and with the mirror
 (M, which walks both bodies first for what the board's objects reach), in rounds side by
-side. The machine's load average is printed with the figures: ratios taken side by side
-hold under load better than times do.
+side. Then the drill file on a board-shaped pair of about 1,000,000 lines (parts on the grid,
+vias, tracks: a few hole diameters, as a board has): a run without it (A) and with
+--drill-file (F), which reads the second plot's holes and both bodies' extents first. The
+machine's load average is printed with the figures: ratios taken side by side hold under
+load better than times do.
 """
 import argparse
 import os
@@ -95,13 +104,14 @@ def makepair(genplot, template, size, flags, one, two):
 
 
 def benchpair(opts, here, work, label, size, flags, plain):
-    tag = f"{size}{'-long' if 'long' in flags else ''}"
+    tag = str(size) + "".join("-" + flag for flag in flags)
     one, two = os.path.join(work, f"one-{tag}.ps"), os.path.join(work, f"two-{tag}.ps")
     eone, etwo = os.path.join(work, f"one-{tag}.eps"), os.path.join(work, f"two-{tag}.eps")
     makepair(opts.genplot, opts.template, size, flags, one, two)
     makepair(opts.genplot, opts.template, size, flags + ["eps"], eone, etwo)
     out, fresh, eout = (os.path.join(work, n) for n in ("sorted.ps", "fresh.ps", "sorted.eps"))
     catout, catfresh = os.path.join(work, "cat.ps"), os.path.join(work, "catfresh.ps")
+    floorbytes, floorout = os.path.join(work, "floor-bytes.ps"), os.path.join(work, "floor.ps")
 
     def run(prefix, target):
         return lambda: timed(f"{prefix} {quoted([opts.varnok, one, two, target])} >/dev/null 2>&1", plain)
@@ -114,9 +124,12 @@ def benchpair(opts, here, work, label, size, flags, plain):
         return go
 
     cat = lambda target: lambda: timed(f"cat {quoted([one, two])} > {quoted([target])}")
+    floor = lambda prefix: lambda: timed(f"{prefix} {quoted([opts.copyfloor, one, two, floorbytes, floorout])}")
     commands = {
         "A": run("", out),
         "An": new(run("", fresh), fresh),
+        "F": floor(""),
+        "F2": floor(f"taskset -c {opts.two}"),
         "C": cat(catout),
         "Cn": new(cat(catfresh), catfresh),
         "A2": run(f"taskset -c {opts.two}", out),
@@ -125,6 +138,8 @@ def benchpair(opts, here, work, label, size, flags, plain):
     }
     if opts.hardened:
         commands["H"] = lambda: timed(f"{quoted([opts.hardened, one, two, out])} >/dev/null 2>&1", plain)
+    commands["A"]()
+    shutil.copyfile(out, floorbytes)
     for fn in commands.values():  # brings every file into the page cache, makes the outputs
         fn()
     before = load()
@@ -135,13 +150,15 @@ def benchpair(opts, here, work, label, size, flags, plain):
     if open(out, "rb").read() != open(peerout, "rb").read():
         sys.exit(f"bench: the peer's output differs from VARNOK's at {label} lines")
     med = {name: statistics.median(t) * 1000 for name, t in times.items()}
-    print(f"{label:>14} {med['A']:>7.1f} {med['C']:>7.1f} {med['An']:>7.1f} {med['Cn']:>7.1f} "
-          f"{med['A2']:>7.1f} {med['A1']:>7.1f} {med['E']:>7.1f} "
-          f"{ratio(times, 'A', 'C'):>6.2f} {ratio(times, 'An', 'Cn'):>6.2f} {ratio(times, 'A2', 'C'):>6.2f} "
+    print(f"{label:>15} {med['A']:>7.1f} {med['F']:>7.1f} {med['C']:>7.1f} {med['An']:>7.1f} "
+          f"{med['Cn']:>7.1f} "
+          f"{med['A2']:>7.1f} {med['F2']:>7.1f} {med['A1']:>7.1f} {med['E']:>7.1f} "
+          f"{ratio(times, 'A', 'F'):>6.2f} {ratio(times, 'A2', 'F2'):>6.2f} {ratio(times, 'A', 'C'):>6.2f} "
+          f"{ratio(times, 'An', 'Cn'):>6.2f} {ratio(times, 'A2', 'C'):>6.2f} "
           f"{ratio(times, 'A1', 'C'):>6.2f} {ratio(times, 'E', 'A'):>6.2f} {rss:>7.1f} "
           + (f"{ratio(times, 'H', 'A'):>6.3f} " if opts.hardened else "") + f"  {before} / {load()}",
           flush=True)
-    for path in (out, fresh, eout, catout, catfresh, peerout):
+    for path in (out, fresh, eout, catout, catfresh, peerout, floorbytes, floorout):
         if os.path.exists(path):
             os.remove(path)
     return label, one, two, out
@@ -207,17 +224,48 @@ def aids(opts, generated, plain):
     os.remove(out)
 
 
+def drillfile(opts, here, work, plain):
+    """A run without the drill file (A) against one with it (F) on a board-shaped pair."""
+    sys.path.insert(0, os.path.join(here, "..", "tests"))
+    import eagleplot
+    one, two = os.path.join(work, "board-1M-fill.ps"), os.path.join(work, "board-1M-nofill.ps")
+    if not (os.path.exists(one) and os.path.exists(two)):
+        fill, nofill = eagleplot.board(11, width=4000000, height=3000000, parts=40000)
+        extents = (-3000, -3000, 4003000, 3003000)
+        eagleplot.plot(one, fill, extents=extents, page=(0.25, 0.25, 8.0, 10.5))
+        eagleplot.plot(two, nofill, extents=extents, page=(0.25, 0.25, 8.0, 10.5))
+    out, drl = os.path.join(work, "board-sorted.ps"), os.path.join(work, "board.drl")
+
+    def run(*args):
+        return lambda: timed(f"{quoted([opts.varnok, *args, one, two, out])} >/dev/null 2>&1", plain)
+
+    commands = {"A": run(), "F": run("--drill-file=" + drl)}
+    for fn in commands.values():
+        fn()
+    times = rounds(opts.runs, commands)
+    med = {name: statistics.median(t) * 1000 for name, t in times.items()}
+    lines = sum(1 for _ in open(one, "rb")) + sum(1 for _ in open(two, "rb"))
+    hits = sum(1 for line in open(drl, "rb") if line.startswith(b"X"))
+    rss = peak_rss_kib(opts.peakrss, [opts.varnok, "--drill-file=" + drl, one, two, out], plain, work) / 1024
+    print(f"drill file, board-shaped pair of {lines:,} lines, {hits:,} holes: none {med['A']:.1f} ms, "
+          f"drill file {med['F']:.1f} ms (F/A {ratio(times, 'F', 'A'):.2f}), RSS {rss:.1f} MiB")
+    for path in (out, drl):
+        os.remove(path)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
     parser.add_argument("--varnok", required=True)
     parser.add_argument("--genplot", required=True)
     parser.add_argument("--peakrss", required=True)
+    parser.add_argument("--copyfloor", required=True)
     parser.add_argument("--hardened", default=None,
                         help="VARNOK built with dpkg-buildflags' hardening, timed beside --varnok")
     parser.add_argument("--template", default=os.path.join(here, "..", "examples", "board-fill.ps"))
     parser.add_argument("--sizes", type=int, nargs="+", default=[1_000_000, 10_000_000])
     parser.add_argument("--no-long", action="store_true", help="leave out the pair of long lines")
+    parser.add_argument("--no-board", action="store_true", help="leave out the board-shaped pair")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--no-pdf", action="store_true", help="leave out the PDF against ps2pdf")
     parser.add_argument("--two", default="0,1", help="the cores of A2 (taskset -c)")
@@ -225,6 +273,7 @@ def main():
     parser.add_argument("--workdir", default=None)
     opts = parser.parse_args()
     opts.varnok = os.path.abspath(opts.varnok)
+    opts.copyfloor = os.path.abspath(opts.copyfloor)
     opts.hardened = os.path.abspath(opts.hardened) if opts.hardened else None
     if shutil.which("taskset") is None:
         sys.exit("bench: taskset is needed (util-linux)")
@@ -234,12 +283,14 @@ def main():
 
     print(f"machine: {os.cpu_count()} cores; medians of {opts.runs} rounds (ratios per round); "
           f"times in ms; load average (1, 5, 15 min) before / after each pair")
-    print(f"{'lines':>14} {'A':>7} {'C':>7} {'An':>7} {'Cn':>7} {'A2':>7} {'A1':>7} {'EPS':>7} "
-          f"{'A/C':>6} {'An/Cn':>6} {'A2/C':>6} {'A1/C':>6} {'EPS/PS':>6} {'RSS MiB':>7} "
+    print(f"{'lines':>15} {'A':>7} {'F':>7} {'C':>7} {'An':>7} {'Cn':>7} {'A2':>7} {'F2':>7} {'A1':>7} "
+          f"{'EPS':>7} {'A/F':>6} {'A2/F2':>6} {'A/C':>6} {'An/Cn':>6} {'A2/C':>6} {'A1/C':>6} {'EPS/PS':>6} {'RSS MiB':>7} "
           + (f"{'H/A':>6} " if opts.hardened else "") + "  load")
     pairs = [(f"{size:,}", size, []) for size in opts.sizes]
     if not opts.no_long:
         pairs.insert(1, ("1,000,000 long", 1_000_000, ["long"]))
+    if not opts.no_board:
+        pairs.insert(1, ("1,000,000 board", 1_000_000, ["board"]))
     generated = [benchpair(opts, here, work, label, size, flags, plain) for label, size, flags in pairs]
     if shutil.which("ps2pdf") and not opts.no_pdf:
         label, one, two, out = generated[0]
@@ -247,6 +298,7 @@ def main():
     if opts.hardened:
         hardening_ratios(opts, generated, plain)
     aids(opts, generated, plain)
+    drillfile(opts, here, work, plain)
     example(opts, here, work, plain)
 
 

@@ -45,9 +45,9 @@ const std::string kHole = "/h { /d exch def /y exch def /x exch def\n"
 
 // A PS plot on a printable area of width by height points from the page's corner, the
 // drawing turned on it or not, with the body's lines between the first page's set-up and
-// the last page's end.
-std::string pageplot(int width, int height, bool turned, const std::string& body) {
-    return psplot("/EU { 254 div 0.072 mul } def\n/MinDrawX 0 EU def\n/MinDrawY 0 EU def\n"
+// the last page's end, and the prolog's definitions given.
+std::string pageplot(int width, int height, bool turned, const std::string& body, const std::string& defs = {}) {
+    return psplot(defs + "/EU { 254 div 0.072 mul } def\n/MinDrawX 0 EU def\n/MinDrawY 0 EU def\n"
                   "/MaxDrawX 1 EU def\n/MaxDrawY 1 EU def\n/LeftMargin 0 def\n/BotMargin 0 def\n"
                   "/PageWidth " + std::to_string(width) + " def\n/PageHeight " + std::to_string(height) +
                       " def\n/RotateDrawing " + (turned ? "true" : "false") + " def\n",
@@ -163,26 +163,84 @@ INSTANTIATE_TEST_SUITE_P(
                pageplot(400, 350, false, kBoard)},
         BadAid{"ruler_past_a_turned_page", {"--ruler", kFill, kNofill, kOut},
                kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
-               pageplot(350, 400, true, kBoard)}),
+               pageplot(350, 400, true, kBoard)},
+        // Its zero ticks past the bottom of the page, where the board reaches 10 mm below it.
+        BadAid{"ruler_past_the_bottom_of_the_page", {"--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
+               pageplot(400, 350, false, "0 -100000 529167 -100000 0 l\n0 -100000 0 352778 0 l\n")},
+        // Under the mirror the ruler lies on the board's other side: past the left of the
+        // page where the board starts at the printable area's edge, upright or turned
+        // (where the ruler fits unmirrored).
+        BadAid{"ruler_under_the_mirror_past_the_left_of_the_page", {"--mirror", "--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n"},
+        BadAid{"ruler_under_the_mirror_past_the_left_of_a_turned_page",
+               {"--mirror", "--ruler", kFill, kNofill, kOut},
+               kChecks + "Option >--ruler< does not fit on the pages of >board-fill.ps< !\n",
+               pageplot(400, 340, true, kBoard)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What does fit is taken: the ruler on a turned page whose paper holds it only as turned,
-// and the scale on a plot of two rows of pages, whose board reaches into the second row.
+// the ruler under the mirror left of a board 160 points in from the page's edge (which
+// unmirrored would reach 465 points across), and the scale on a plot of two rows of pages,
+// whose board reaches into the second row.
 TEST(Aids, WhatFitsOnThePagesIsTaken) {
     const struct {
         const char* name;
-        std::string aid, plot;
+        std::vector<std::string> aids;
+        std::string plot;
     } cases[] = {
-        {"the ruler on a turned page", "--ruler", pageplot(400, 340, true, kBoard)},
-        {"the scale on two rows of pages", "--scale=1.05", pageplot(200, 100, false, kTwoRows)},
+        {"the ruler on a turned page", {"--ruler"}, pageplot(400, 340, true, kBoard)},
+        {"the ruler under the mirror", {"--mirror", "--ruler"},
+         pageplot(400, 400, false, "564444 0 1093611 0 0 l\n564444 0 564444 352778 0 l\n")},
+        {"the scale on two rows of pages", {"--scale=1.05"}, pageplot(200, 100, false, kTwoRows)},
     };
     for (const auto& c : cases) {
         TempDir dir;
         writefile(dir / kFill, c.plot);
         writefile(dir / kNofill, c.plot);
-        const auto run = runvarnok(dir.path(), {c.aid, kFill, kNofill, kOut});
+        std::vector<std::string> args = c.aids;
+        args.insert(args.end(), {kFill, kNofill, kOut});
+        const auto run = runvarnok(dir.path(), args);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.screen;
         EXPECT_TRUE(fs::exists(dir / kOut)) << c.name;
+    }
+}
+
+// Where the board lies at the printable area's edge, the screen says below the aids' line
+// which sides of the negative's frame are narrower, and what prints of each; the run goes
+// on. A board at the page's corner: none at its left and bottom, or on a turned page, whose
+// drawing's x runs down the paper, at its left and top. A board 0.4 mm in from the corner
+// scaled to 0.87 points short of the page's right edge: 0.3 mm there, cut, not rounded.
+// A board with room all around: no line.
+TEST(Aids, TheNegativesFrameNarrowedByThePageIsSaid) {
+    const std::string kIn = "4000 4000 533167 4000 0 l\n4000 4000 4000 356778 0 l\n";
+    const std::string kAway = "10000 10000 539167 10000 0 l\n10000 10000 10000 362778 0 l\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> aids;
+        std::string plot, said;
+    } cases[] = {
+        {"at the corner", {}, pageplot(400, 400, false, kBoard, kHole),
+         "Negative's frame narrower: left 0, bottom 0 mm\n"},
+        {"turned", {}, pageplot(400, 400, true, kBoard, kHole),
+         "Negative's frame narrower: left 0, top 0 mm\n"},
+        {"scaled", {"--scale=1.1"}, pageplot(167, 400, false, kIn, kHole),
+         "Negative's frame narrower: left 0.4, right 0.3, bottom 0.4 mm\n"},
+        {"room all around", {}, pageplot(400, 400, false, kAway, kHole), ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writefile(dir / kFill, c.plot);
+        writefile(dir / kNofill, c.plot);
+        std::vector<std::string> args = {"--negative", kFill, kNofill, kOut};
+        args.insert(args.begin(), c.aids.begin(), c.aids.end());
+        const auto run = runvarnok(dir.path(), args);
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.screen;
+        if (run.status != 0) continue;
+        const std::string aids = c.aids.empty() ? "negative" : "negative, scale 1.1 x 1.1";
+        EXPECT_NE(run.screen.find("\nPrint aids: " + aids + "\n" + c.said + "Filtering ...\n"), std::string::npos)
+            << c.name << "\n" << run.screen;
+        EXPECT_TRUE(readfile(dir / kOut).ends_with("showpage grestore\r\n")) << c.name;
     }
 }
 
@@ -250,6 +308,25 @@ TEST(Aids, OnEveryPageOfEveryLayoutAndCounted) {
     }
 }
 
+// An EPS drawing ends at its "showpage grestore" for the aids as for the sort: a pad far
+// off after it neither grows the negative's box nor reaches the output, which is that of
+// the plots without it.
+TEST(Aids, AnEpsDrawingEndsAtItsEndLine) {
+    TempDir plain, ended;
+    for (const char* name : {"board-fill.eps", "board-nofill.eps"}) {
+        fs::copy_file(examplefile(name), plain / name);
+        writefile(ended / name, readfile(examplefile(name)) + dos("showpage grestore\n9000000 9000000 20000 p\n"));
+    }
+    std::vector<std::string> outputs;
+    for (const TempDir* dir : {&plain, &ended}) {
+        const auto run = runvarnok(dir->path(), {"--negative", "board-fill.eps", "board-nofill.eps", "out.eps"});
+        EXPECT_EQ(run.status, 0) << run.screen;
+        outputs.push_back(run.status == 0 ? readfile(*dir / "out.eps") : std::string());
+    }
+    EXPECT_NE(outputs[0].find("%%BoundingBox: -4 -4 148 112\r\n"), std::string::npos) << outputs[0].substr(0, 200);
+    EXPECT_TRUE(test::samebytes(outputs[1], outputs[0]));
+}
+
 // The ends of each range are taken, and named as given.
 TEST(Aids, TheEndsOfTheRangesRun) {
     for (const auto& [aid, named] : {std::pair<std::string, std::string>{"--drill-aid=2mm", "drill aid 2mm"},
@@ -265,7 +342,8 @@ TEST(Aids, TheEndsOfTheRangesRun) {
 
 // The drawing area is what both plots' bodies draw on every page, whatever the prolog
 // says of its extents: here a line on the second page of one, a hole on the first page of
-// the other. A scale that fits, X across a turned page, and the mirror up it.
+// the other. A scale that fits, X across a turned page about the board's lower left
+// corner on the paper (the drawing's x runs down it), and the mirror up it.
 TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
     TempDir dir;
     const std::string prolog = "%%BoundingBox: 0 0 612 792\n/EU { 254 div 0.072 mul } def\n" + kHole +
@@ -282,8 +360,8 @@ TEST(Aids, TheAreaIsWhatBothBodiesDraw) {
     // apart, so that neither stands for the other.
     EXPECT_NE(out.find("/VARNOK-x0 -0.113386 def /VARNOK-y0 0.226772 def\r\n"
                        "/VARNOK-x1 0.340157 def /VARNOK-y1 2.948031 def\r\n"
-                       "VARNOK-x0 VARNOK-y0 translate 1 1.1 scale\r\n"
-                       "VARNOK-x0 neg VARNOK-y0 neg translate\r\n"
+                       "VARNOK-x1 VARNOK-y0 translate 1 1.1 scale\r\n"
+                       "VARNOK-x1 neg VARNOK-y0 neg translate\r\n"
                        "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\r\n"),
               std::string::npos)
         << out;

@@ -146,7 +146,7 @@ const std::string kStop = "Operation terminated !\n";
 const std::string kDone = "Succesfully done               - Total lines transformed: ";
 const std::string kChecks = kSpace + kFound1 + kFound2;
 const std::string kHelp =
-    readfile(expectedfile("help-screen.txt")).substr(readfile(expectedfile("banner.txt")).size());
+    test::helpscreen().substr(readfile(expectedfile("banner.txt")).size());
 
 const std::string kHint = "VARNOK --help shows the usage.\n";
 
@@ -173,6 +173,12 @@ void loggedafter(const TempDir& d, const test::RunResult&) {
 
 void needsstandardnames(const TempDir&) {
     if (const char* why = test::unsupported(test::Needs::standardnames)) GTEST_SKIP() << why;
+}
+
+// "/?" as a name means the file /?, which must not exist for the run to say so.
+void nohelpsignfile(const TempDir&) {
+    std::error_code error;
+    if (fs::exists("/?", error)) GTEST_SKIP() << "a file /? exists on this machine: it is found, not missing";
 }
 
 // A plot of the example's prolog with the given body, and a closing line.
@@ -209,6 +215,16 @@ void hugecolumn(const TempDir& d) {
     }
 }
 
+// Arcs of angles far past a turn, and of sweeps of millions of turns, which draw at most
+// one turn each: every aid and the PDF take them in bounded time and memory.
+void hugearcs(const TempDir& d) {
+    plot(d, "arcs.ps",
+         "0 0 10000 100 1000000000000000 0 1 a\r\n"
+         "0 0 10000 100 -99999999999999999999 0 1 a\r\n"
+         "0 0 10000 100 0 100000000000 1 a\r\n"
+         "0 0 10000 100 0 360000000 0 a\r\n");
+}
+
 void needs(test::Needs what) {
     if (const char* why = test::unsupported(what)) GTEST_SKIP() << why;
 }
@@ -225,6 +241,18 @@ void keptold(const TempDir& d, const test::RunResult& run) {
     EXPECT_TRUE(test::samebytes(readfile(d / kOut), kBefore));
     nohidden(d);
     EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
+}
+
+// The new plot in place of the old one, nothing left beside it, and no "Succesfully done".
+void inplacenotdone(const TempDir& d, const test::RunResult& run) {
+    EXPECT_TRUE(test::samebytes(readfile(d / kOut), sortedexample()));
+    nohidden(d);
+    EXPECT_EQ(run.screen.find("Succesfully"), std::string::npos) << run.screen;
+}
+
+void needsmemorylimit(const TempDir&) {
+    needs(test::Needs::faults);
+    needs(test::Needs::memorylimit);
 }
 
 // A sticky directory that everyone may write to, as the system's temporary one.
@@ -302,7 +330,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
         BadCase{"an_aid_alone", {}, {"--mirror"}, 2, "VARNOK needs three file names, 0 given !\n" + kHelp,
                 Output::untouched},
-        BadCase{"drill_aid_value_apart_is_a_name", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+        // A size after --drill-aid that makes four names was meant for it; any other name
+        // is one too many.
+        BadCase{"drill_aid_size_apart", {}, {"--drill-aid", "12mil", kFill, kNofill, kOut}, 2,
+                "Option >--drill-aid< takes its value after =: write --drill-aid=12mil !\n" + kHint,
+                Output::untouched},
+        BadCase{"drill_aid_bare_size_apart", {}, {kFill, "--drill-aid", "0.3", kNofill, kOut}, 2,
+                "Option >--drill-aid< takes its value after =: write --drill-aid=0.3 !\n" + kHint,
+                Output::untouched},
+        BadCase{"drill_aid_then_a_name_too_many", {}, {"--drill-aid", "more.ps", kFill, kNofill, kOut}, 2,
                 "VARNOK needs three file names, 4 given !\n" + kHelp, Output::untouched},
         BadCase{"unknown_option", {}, {kFill, kNofill, "--out", kOut}, 2, "Unknown option >--out< !\n" + kHint,
                 Output::untouched},
@@ -310,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Output::untouched},
         BadCase{"double_dash_ends_the_options", {}, {"--", "--help", kNofill, kOut}, 1,
                 kSpace + "File >--help< not found !\n" + kStop, Output::untouched},
-        BadCase{"help_sign_in_second_place_is_a_name", {}, {kFill, "/?", kOut}, 1,
+        BadCase{"help_sign_in_second_place_is_a_name", nohelpsignfile, {kFill, "/?", kOut}, 1,
                 kSpace + kFound1 + "File >/?< not found !\n" + kStop, Output::untouched},
         BadCase{"first_input_missing", {}, {"none.ps", kNofill, kOut}, 1,
                 kSpace + "File >none.ps< not found !\n" + kStop, Output::untouched},
@@ -493,6 +529,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"output_is_dev_fd_1_a_pipe", needsstandardnames, {kFill, kNofill, "/dev/fd/1"}, 0, kDone,
                 Output::elsewhere, false, {.capturestdout = true},
                 [](const TempDir&, const test::RunResult& run) { EXPECT_TRUE(test::samebytes(run.output, sortedexample())); }},
+        // A descriptor's name for a file: the space of that file's file system.
+        BadCase{"output_is_dev_fd_1_a_file",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    writefile(d / "log.txt", kLogged);
+                },
+                {kFill, kNofill, "/dev/fd/1"}, 0, kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"},
+                loggedafter},
+        BadCase{"output_is_proc_self_fd_1_a_file",
+                [](const TempDir& d) {
+                    needsstandardnames(d);
+                    writefile(d / "log.txt", kLogged);
+                },
+                {kFill, kNofill, "/proc/self/fd/1"}, 0, kDone, Output::elsewhere, false, {.stdoutpath = "log.txt"},
+                loggedafter},
+        BadCase{"output_is_dev_fd_2_a_file", [](const TempDir& d) { needsstandardnames(d); },
+                {kFill, kNofill, "/dev/fd/2"}, 1, "", Output::elsewhere, false,
+                {.stdoutpath = "log.txt", .errortooutput = true},
+                [](const TempDir& d, const test::RunResult&) {
+                    const std::string log = readfile(d / "log.txt");
+                    EXPECT_NE(log.find(kChecks + "Outputfile >/dev/fd/2< is standard error !"), std::string::npos) << log;
+                    EXPECT_EQ(log.find("%!PS"), std::string::npos) << log;
+                }},
         // Closed standard descriptors: no file of the run takes their place.
         BadCase{"standard_output_closed", {}, {kFill, kNofill, "-"}, 1,
                 kChecks + "Cannot write >-< !\n" + kStop, Output::untouched, false, {.closed = {1}}},
@@ -612,6 +671,19 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(test::samebytes(readfile(d / "shared/roots.ps"), sortedexample()));
                     EXPECT_TRUE(fs::is_symlink(pathof(d / "shared/own.ps")));
                 }},
+        BadCase{"arcs_of_huge_angles_with_the_aids", hugearcs,
+                {"--drill-aid", "--mirror", "--negative", "arcs.ps", kNofill, kOut}, 0, kDone, Output::elsewhere},
+        BadCase{"arcs_of_huge_angles_as_pdf", hugearcs, {"arcs.ps", kNofill, "out.pdf"}, 0, kDone,
+                Output::elsewhere, false, {},
+                [](const TempDir& d, const test::RunResult&) {
+                    EXPECT_LT(fs::file_size(pathof(d / "out.pdf")), 100000u);
+                    fs::remove(pathof(d / "out.pdf"));
+                }},
+        // An angle that no number holds (infinite) draws nothing a PDF could show.
+        BadCase{"arc_of_an_infinite_angle_as_pdf",
+                [](const TempDir& d) { plot(d, "arcs.ps", "0 0 10000 100 " + std::string(400, '9') + " 0 1 a\r\n"); },
+                {"arcs.ps", kNofill, kOut + ".pdf"}, 1, "< cannot be drawn as PDF !\n" + kStop, Output::elsewhere,
+                false, {}, [](const TempDir& d, const test::RunResult&) { EXPECT_FALSE(fs::exists(pathof(d / (kOut + ".pdf")))); }},
         // Faults at the end of a run: nothing said done, the old output kept, nothing left.
         BadCase{"new_file_cannot_be_flushed_to_the_disk", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
@@ -619,6 +691,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"rename_of_the_new_file_fails", [](const TempDir&) { needs(test::Needs::faults); },
                 {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
                 {.env = test::withfault("rename", test::withoutunnamedfiles())}, keptold},
+        BadCase{"new_file_cannot_be_closed", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
+                {.env = test::withfault("close")}, keptold},
+        BadCase{"new_hidden_file_cannot_be_closed", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\n" + kFault + kStop, Output::elsewhere, false,
+                {.env = test::withfault("close", test::withoutunnamedfiles())}, keptold},
+        // After the rename: the plot is in place, though not assured on the disk, or ended by
+        // a signal after the last screen.
+        BadCase{"directory_cannot_be_flushed_after_the_rename", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 3,
+                "Outputfile >out.ps< is in place, but not assured on the disk !\n" + kFault,
+                Output::written, false, {.env = test::withfault("fsync")}, inplacenotdone},
+        BadCase{"signal_after_the_commit", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 130, "", Output::written, false, {.env = test::withfault("sigint")},
+                [](const TempDir& d, const test::RunResult& run) {
+                    EXPECT_TRUE(test::samebytes(readfile(d / kOut), sortedexample()));
+                    EXPECT_NE(run.screen.find("\n" + kDone), std::string::npos) << run.screen;
+                }},
+        // The system's limits: said with the system's reason, the old output kept.
+        BadCase{"output_past_the_file_size_limit", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, "Cannot write >out.ps< !\nFile too large\n" + kStop, Output::elsewhere,
+                false, {.env = test::withfault("filesize=4096")}, keptold},
+        BadCase{"too_few_descriptors_for_both_inputs", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, kOut}, 1, kChecks + "Cannot read >board-nofill.ps< !\nToo many open files\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("openfiles=1")}, keptold},
+        BadCase{"too_few_descriptors_for_a_pdf", [](const TempDir&) { needs(test::Needs::faults); },
+                {kFill, kNofill, "out.pdf"}, 1, "Cannot write >out.pdf< !\nToo many open files\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("openfiles=3")}, keptold},
+        BadCase{"too_little_memory", needsmemorylimit, {kFill, kNofill, kOut}, 1, "Not enough memory !\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("memory=1000000")}, keptold},
+        BadCase{"too_little_memory_for_a_pdf", needsmemorylimit, {kFill, kNofill, "out.pdf"}, 1,
+                "Not enough memory !\n" + kStop, Output::elsewhere, false, {.env = test::withfault("memory=3000000")},
+                keptold},
+        BadCase{"no_thread_can_be_started",
+                [](const TempDir& d) {
+                    needs(test::Needs::faults);
+                    heldplot(d, "arcs.ps", 'a');
+                },
+                {"arcs.ps", kNofill, kOut}, 1, "Not enough memory !\nResource temporarily unavailable\n" + kStop,
+                Output::elsewhere, false, {.env = test::withfault("threads")}, keptold},
         BadCase{"held_section_cannot_be_read_back",
                 [](const TempDir& d) {
                     needs(test::Needs::faults);

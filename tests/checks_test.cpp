@@ -92,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SpaceCase{"unknown_space_fails", std::nullopt, 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The file system measured is the output's: its directory, or for standard output and
-// an output that is no regular file the temporary directory its held sections go to.
+// The file system measured is the output's: its directory, an existing output itself
+// (on POSIX), or for standard output and an output that is no regular file the temporary
+// directory its held sections go to.
 TEST(Space, TheOutputsFileSystemIsMeasured) {
     TempDir dir;
     writefile(dir / "one", "x");
@@ -107,6 +108,10 @@ TEST(Space, TheOutputsFileSystemIsMeasured) {
         EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "one").c_str(), output.c_str(), query), 1);
         EXPECT_EQ(asked, where) << output;
     }
+#ifndef _WIN32
+    EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "one").c_str(), (dir / "one").c_str(), query), 1);
+    EXPECT_EQ(asked, dir / "one");
+#endif
     os::Target stream;
     stream.stream = true;
     EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "one").c_str(), "-", query), 1);

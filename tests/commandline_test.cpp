@@ -64,3 +64,43 @@ TEST(BadValues, MoreDigitsThanADoubleHoldsAreOutOfRange) {
 
 }  // namespace
 }  // namespace varnok
+
+namespace varnok {
+namespace {
+
+// --drill-file's NAME, with "=" or apart, and the command lines that are refused for it.
+TEST(DrillFileOption, NameTakenOrRefused) {
+    struct Case {
+        std::vector<std::string> args;  // the three names are a.ps b.ps c.ps among them
+        std::string name;               // the drill file taken; empty when refused
+        const StopMessage* bad = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {{"--drill-file=board.drl", "a.ps", "b.ps", "c.ps"}, "board.drl"},
+        {{"a.ps", "--drill-file", "board.drl", "b.ps", "c.ps"}, "board.drl"},
+        {{"--drill-file=-", "a.ps", "b.ps", "c.ps"}, "-"},
+        {{"--drill-file", "--", "a.ps", "b.ps", "c.ps"}, "--"},
+        {{"--drill-file=", "a.ps", "b.ps", "c.ps"}, "", &kNeedsValue},
+        {{"a.ps", "b.ps", "c.ps", "--drill-file"}, "", &kNeedsValue},
+        {{"--drill-file=x.drl", "--drill-file=y.drl", "a.ps", "b.ps", "c.ps"}, "", &kGivenTwice},
+        {{"--drill-files=x.drl", "a.ps", "b.ps", "c.ps"}, "", &kUnknownOption},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"VARNOK"};
+        for (const std::string& a : c.args) argv.push_back(a.c_str());
+        const CommandLine command = readcommandline(static_cast<int>(argv.size()), argv.data());
+        const std::string given = c.args[0] + " " + c.args[1];
+        if (c.bad != nullptr) {
+            EXPECT_EQ(command.ask, CommandLine::Ask::bad) << given;
+            EXPECT_EQ(command.bad, c.bad) << given;
+            continue;
+        }
+        ASSERT_EQ(command.ask, CommandLine::Ask::run) << given;
+        EXPECT_EQ(command.names.size(), 3u) << given;
+        ASSERT_NE(command.drillfile, nullptr) << given;
+        EXPECT_EQ(std::string(command.drillfile), c.name) << given;
+    }
+}
+
+}  // namespace
+}  // namespace varnok

@@ -1,5 +1,5 @@
 """Plots in the form EAGLE 4.11 writes them, for the tests: its prolog (the unit, the
-drawing operators, the extents, the page set-up and SelectPage, as in EAGLE's own plots;
+drawing operators, the extents, the page set-up, AbortMessage and SelectPage, as in EAGLE's own plots;
 the square in the form of the project's examples, as EAGLE's plots draw none) and a body
 of drawing lines, as PS plots of one page or of several tiles, rotated or not, and as EPS
 plots. Lines end in CR LF, as EAGLE writes them."""
@@ -54,6 +54,13 @@ DEFINITIONS = {
    2 div add dy edge add EU 0 dy 2 div sub EU lineto 0 dx dy sub 2 div sub dy edge sub
    EU 0 dy 2 div sub EU lineto 0 dx 2 div sub EU 0 dy edge sub EU lineto closepath fill
    grestore
+""",
+    "AbortMessage": """\
+   /h 100 def /Courier findfont 12 scalefont setfont mediawidth pagemargin sub h 1 setpage
+   newpath 0 0 moveto 0 h rlineto mediawidth pagemargin sub 0 rlineto 0 h neg rlineto
+   closepath 5 setlinewidth stroke newpath 50 60 moveto
+   (ERROR: Jobsize exceeds physical printing area!) show newpath 50 40 moveto
+   (       Job has been aborted!) show showpage stop
 """,
     "SelectPage": """\
    /Column exch def /Row exch def /DrawX MaxDrawX MinDrawX sub def /DrawY MaxDrawY
@@ -115,6 +122,7 @@ def prolog(title, box, extents=None, page=None, eps=False, rotate=False, overrid
                   "/BotMargin  %s inch def" % bottom,
                   "/PageWidth  %s inch def" % width, "/PageHeight %s inch def" % height, "",
                   "% are we going to rotate?:", "", "/RotateDrawing %d 0 ne def" % (1 if rotate else 0), "",
+                  "% Media size functions:", "", override.get("AbortMessage", definition("AbortMessage")), "",
                   override.get("SelectPage", definition("SelectPage")), "", "% TheDrawing", ""]
     return lines
 
@@ -175,3 +183,38 @@ def shapes(seed, area=(0, 0, 600000, 400000), count=120, holes=True, kinds=None,
         else:
             body.append("%d %d %d h" % (x, y, rng.choice([0, 3000, 8000, 20000])))
     return body
+
+
+def board(seed, width=1000000, height=800000, parts=40):
+    """A board as its plots draw it: the outline (its lines the outermost objects, so that
+    the board's lower left corner is theirs), parts whose pins stand in rows on the 2.54 mm
+    grid (square, octagon and round pads, drills of the few sizes the libraries use), vias,
+    four mounting holes and tracks between the pins. The first plot's body (its pads filled
+    and the tracks) and the second's (the pads with their drills), in units of 0.1 µm."""
+    rng = random.Random(seed)
+    pitch, outline = 25400, 6000
+    first = ["0 0 %d 0 %d l" % (width, outline), "%d 0 %d %d %d l" % (width, width, height, outline),
+             "%d %d 0 %d %d l" % (width, height, height, outline), "0 %d 0 0 %d l" % (height, outline)]
+    second = []
+    pins = []
+    for _ in range(parts):
+        count, rows, drill = rng.choice([(8, 2, 8000), (14, 2, 8000), (20, 2, 8128), (2, 1, 10000), (10, 1, 10160)])
+        x0 = rng.randrange(60000, width - 60000 - pitch * count // rows, pitch)
+        y0 = rng.randrange(60000, height - 60000 - pitch * 3, pitch)
+        for k in range(count):
+            x, y = x0 + pitch * (k % (count // rows)), y0 + pitch * 3 * (k // (count // rows))
+            pad = drill * 2 if k else drill * 2 + 2000
+            first.append("%d %d %d p" % (x, y, pad))
+            second.append(("%d %d %d s" if k == 0 else "%d %d %d %d 0.0 o") % ((x, y, pad) if k == 0 else (x, y, pad, pad)))
+            second.append("%d %d %d h" % (x, y, drill))
+            pins.append((x, y))
+    for _ in range(parts * 3):
+        x, y = rng.randrange(40000, width - 40000), rng.randrange(40000, height - 40000)
+        first.append("%d %d 8000 p" % (x, y))
+        second.append("%d %d 8000 p" % (x, y))
+        second.append("%d %d 4000 h" % (x, y))
+    for x, y in ((35000, 35000), (width - 35000, 35000), (35000, height - 35000), (width - 35000, height - 35000)):
+        second.append("%d %d 32000 h" % (x, y))
+    for a, b in zip(pins, pins[1:]):
+        first.append("%d %d %d %d 4064 l" % (a[0], a[1], b[0], b[1]))
+    return first, second

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Holds every source file to the layers: a file includes headers of its own layer and of
 the layers it stands on, never of one above it: sorting includes neither the console nor
-the print aids nor the PDF, the aids never the console, the PDF neither the console nor
-the checks; the platform's own headers are included
+the print aids nor the PDF, the aids and the drill file never the console, the PDF neither
+the console nor the checks; the platform's own headers are included
 by the system layer and the terminal alone."""
 import pathlib
 import re
@@ -12,13 +12,20 @@ import sys
 ALLOWED = {
     "os": {"os"},
     "drawing": {"drawing"},
+    "deflate": {"deflate"},
     "console": {"os", "console"},
     "sorting": {"os", "drawing", "sorting"},
     "aids": {"os", "drawing", "sorting", "aids"},
     "pdf": {"os", "drawing", "sorting", "aids", "pdf"},
+    "drill": {"os", "drawing", "sorting", "aids", "drill"},
     "checks": {"os", "console", "drawing", "sorting", "aids", "checks"},
-    "run": {"os", "console", "drawing", "sorting", "aids", "pdf", "checks", "run"},
+    "run": {"os", "console", "drawing", "sorting", "aids", "pdf", "drill", "checks", "run"},
 }
+# Flate compression is computation alone, as drawing is: the layers that stand on drawing
+# may use it too.
+for _layer, _below in ALLOWED.items():
+    if "drawing" in _below and _layer != "drawing":
+        _below.add("deflate")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 PLATFORM = re.compile(r'^\s*#\s*include\s+<((?:windows|unistd|fcntl|termios|poll|pthread|dirent|emscripten)\.h|sys/[^>]+)>', re.M)
 PLATFORM_LAYERS = {"os", "console"}

@@ -288,6 +288,15 @@ std::string swapped(const std::string& one, const std::string& two) {
     return "Files >" + one + "< and >" + two + "< seem swapped !";
 }
 
+std::string boards(const std::string& one, const std::string& two) {
+    return "Files >" + one + "< and >" + two + "< are plots of two boards !";
+}
+
+// A PS plot's first lines with the board it names in its header.
+std::string titled(const std::string& title) {
+    return "%!PS-Adobe-3.0\n%%Title: " + title + "\n%%EndComments\ngsave 0 0 SelectPage\n";
+}
+
 const std::string kPages012 = kPs + "1 l\n" + kEnd + "gsave 0 1 SelectPage\n2 l\n" + kEnd +
                               "gsave 0 2 SelectPage\n3 l\n" + kEnd;
 
@@ -315,8 +324,35 @@ INSTANTIATE_TEST_SUITE_P(
         MismatchCase{"swapped_holes_on_the_last_page_only", "a.ps", "b.ps",
                      kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n1 2 3 h\n" + kEnd,
                      kPs + "1 2 3 4 5 l\n" + kEnd + "gsave 0 1 SelectPage\n6 7 8 p\n" + kEnd,
-                     swapped("a.ps", "b.ps")}),
+                     swapped("a.ps", "b.ps")},
+        // A hole line with blanks around its numbers is one.
+        MismatchCase{"swapped_hole_line_with_blanks", "a.ps", "b.ps", kPs + " 1\t2  3 h \t\n" + kEnd,
+                     kPs + "6 7 8 p\n" + kEnd, swapped("a.ps", "b.ps")},
+        // Both plots name their board, and two boards: refused before the swap is looked for.
+        MismatchCase{"two_boards", "a.ps", "b.ps", titled("EAGLE Drawing a.brd") + "1 2 3 h\n" + kEnd,
+                     titled("EAGLE Drawing b.brd") + "1 2 3 h\n" + kEnd, boards("a.ps", "b.ps")},
+        MismatchCase{"two_boards_eps", kFillEps, "b.eps", "",
+                     "%!PS-Adobe-3.0 EPSF-3.0\n%%Title: EAGLE Drawing other.brd\n6 7 8 h\n",
+                     boards(kFillEps, "b.eps")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One board: a plot that names none, the same name with other blanks around it, and a
+// "%%Title:" after the header, which names no board.
+TEST(TwoBoards, PlotsThatNameNoOtherBoardAreSorted) {
+    const std::string body = "1 2 3 h\n" + kEnd;
+    const std::string a = titled("a.brd") + body;
+    const std::string afterheader = "%!PS-Adobe-3.0\n%%EndComments\n%%Title: b.brd\ngsave 0 0 SelectPage\n" + body;
+    const std::string inbody = kPs + "%%Title: b.brd\n" + body;
+    for (const auto& [one, two] : {std::pair{a, kPs + body}, std::pair{kPs + body, titled("b.brd") + body},
+                                   std::pair{a, titled(" a.brd\t ") + body}, std::pair{a, afterheader},
+                                   std::pair{a, inbody}}) {
+        TempDir dir;
+        writefile(dir / "a.ps", dos(one));
+        writefile(dir / "b.ps", dos(two));
+        const auto run = runvarnok(dir.path(), {"a.ps", "b.ps", "out"});
+        EXPECT_EQ(run.status, 0) << one << two << run.screen;
+    }
+}
 
 }  // namespace
 }  // namespace varnok
@@ -324,10 +360,12 @@ INSTANTIATE_TEST_SUITE_P(
 namespace varnok {
 namespace {
 
-// Not swapped: a board without any hole, and the plot with the drills given as both inputs.
+// Not swapped: a board without any hole, the plot with the drills given as both inputs,
+// and an EPS whose only hole lies after its drawing's end, which the sort never reads.
 TEST(Swapped, NoHoleAnywhereOrTheSamePlotTwiceIsNone) {
     for (const auto& [one, two] : {std::pair{kPs + "1 2 3 4 5 l\n" + kEnd, kPs + "6 7 8 p\n" + kEnd},
-                                   std::pair{kPs + "1 2 3 h\n" + kEnd, kPs + "1 2 3 h\n" + kEnd}}) {
+                                   std::pair{kPs + "1 2 3 h\n" + kEnd, kPs + "1 2 3 h\n" + kEnd},
+                                   std::pair{kEps + "1 2 3 4 5 l\n" + kEnd + "1 2 3 h\n", kEps + "6 7 8 p\n"}}) {
         TempDir dir;
         writefile(dir / "a.ps", dos(one));
         writefile(dir / "b.ps", dos(two));

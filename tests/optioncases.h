@@ -21,7 +21,7 @@ inline void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 inline const std::string kOptionsOutput = "board-sorted.ps";  // an output name that must stay
 
 inline std::vector<OptionCase> optioncases() {
-    const std::string help = readfile(expectedfile("help-screen.txt"));
+    const std::string help = helpscreen();
     const std::string version =
         "VARNOK 4.11\nCopyright (C) 2026 The VARNOK developers\n"
         "License MIT: <https://opensource.org/licenses/MIT>\n"

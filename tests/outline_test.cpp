@@ -9,6 +9,7 @@
 
 #include "drawing/forms.h"
 #include "drawing/outline.h"
+#include "drawing/reach.h"
 
 namespace varnok::drawing {
 namespace {
@@ -46,6 +47,45 @@ TEST(Outline, ArcsLieWithinTheToleranceAtEverySize) {
             EXPECT_NEAR(last.x, 1000 + r * std::cos(a), 1e-6 * r) << r;
             EXPECT_NEAR(last.y, -2000 + r * std::sin(a), 1e-6 * r) << r;
         }
+    }
+}
+
+// Angles of any size: at most one turn drawn, in a bounded path, the box of the same arc
+// brought below a turn; an angle no double holds (infinite) is a line no operator can draw.
+TEST(Outline, ArcAnglesOfAnySizeDrawAtMostOneTurn) {
+    const std::string huge(400, '9');
+    const struct {
+        std::string angles;
+        std::string same;  // the same arc below a turn; "" for none
+    } cases[] = {
+        {"1000000000000000 0", "280 360"},  // 1e15 is 280 past a whole turn
+        {"-99999999999999999999 0", "0 360"},  // many turns: a full one
+        {"0 360000000", "0 360"},
+        {"0 100000000000", "0 360"},
+        {"720.5 0", "0.5 360"},
+        {huge + " 0", ""},
+        {"0 -" + huge, ""},
+    };
+    for (const auto& c : cases) {
+        Shape s, same;
+        const std::string line = "0 0 10000 100 " + c.angles + " 1 a";
+        ASSERT_TRUE(readshape(line, s)) << line;
+        Outline o;
+        const Drawn drawn = outline(s, o);
+        if (c.same.empty()) {
+            EXPECT_EQ(drawn, Drawn::bad) << line;
+            EXPECT_FALSE(reach(s)) << line;
+            continue;
+        }
+        ASSERT_EQ(drawn, Drawn::yes) << line;
+        EXPECT_LE(o.path.size(), 64u) << line;
+        ASSERT_TRUE(readshape("0 0 10000 100 " + c.same + " 1 a", same));
+        const auto got = reach(s), want = reach(same);
+        ASSERT_TRUE(got && want) << line;
+        EXPECT_NEAR(got->x0, want->x0, 1e-6) << line;
+        EXPECT_NEAR(got->y0, want->y0, 1e-6) << line;
+        EXPECT_NEAR(got->x1, want->x1, 1e-6) << line;
+        EXPECT_NEAR(got->y1, want->y1, 1e-6) << line;
     }
 }
 

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,8 @@ using test::readfile;
 using test::runvarnok;
 using test::TempDir;
 using test::writefile;
+
+constexpr unsigned kRenameExchange = 1u << 1;  // renameat2's RENAME_EXCHANGE
 
 // Runs on a big pair stopped in the middle by each signal: the old output stays, and no
 // file is left behind. hidden: the new output must have its hidden name meanwhile.
@@ -226,6 +230,49 @@ TEST(Replacing, ADirectoryMovedDuringTheRunKeepsNothingOfIt) {
         EXPECT_EQ(names(dir, "moved"), std::set<std::string>{"out.ps"});
     }
     ASSERT_TRUE(failed) << "no run could be failed in the middle";
+}
+
+// Another user who keeps exchanging a directory of theirs with a link of theirs to root's
+// directory (renameat2's RENAME_EXCHANGE), in a sticky directory that everyone may write
+// to, while root writes into that directory, run after run: whichever the name is when the
+// run looks, root's file is never written through the link.
+TEST(Replacing, ADirectoryExchangedWithALinkNeverLetsTheRunWriteThroughIt) {
+    if (const char* why = test::unsupported(test::Needs::othersfiles)) GTEST_SKIP() << why;
+    ExampleDir dir;
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directory(dir / "roots");
+    writefile(dir / "roots/out.ps", kOld);
+    const std::string d = dir / "shared/d", e = dir / "shared/e", roots = dir / "roots";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t exchanger = ::fork();
+    if (exchanger == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // ends with the test, whatever ends it
+        const bool made = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::mkdir(d.c_str(), 0777) == 0 &&
+                          ::symlink(roots.c_str(), e.c_str()) == 0;
+        const char byte = made ? '1' : '0';
+        if (::write(ready[1], &byte, 1) != 1 || !made) ::_exit(1);
+        for (;;) ::syscall(SYS_renameat2, AT_FDCWD, d.c_str(), AT_FDCWD, e.c_str(), kRenameExchange);
+    }
+    // The exchanger is ended and collected however the test ends.
+    const struct Ending {
+        pid_t pid;
+        ~Ending() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ending{exchanger};
+    ::close(ready[1]);
+    char byte = '0';
+    const bool started = ::read(ready[0], &byte, 1) == 1 && byte == '1';
+    ::close(ready[0]);
+    if (!started) GTEST_SKIP() << "the user nobody cannot make a directory and a link in the scratch directory";
+    for (int run = 0; run < 300; ++run) {
+        runvarnok(dir.path(), {kFill, kNofill, d + "/out.ps"});
+        ASSERT_TRUE(test::samebytes(readfile(dir / "roots/out.ps"), kOld)) << "run " << run;
+        ASSERT_EQ(names(dir, "roots"), std::set<std::string>{"out.ps"}) << "run " << run;
+    }
 }
 
 // An output whose directory path is a few bytes short of the system's limit is replaced

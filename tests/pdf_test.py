@@ -5,12 +5,14 @@ with each print aid and all at once, written as both; every PDF clean to qpdf --
 pages and page size pdfinfo says the sorted PostScript has, and its picture, rendered at
 600 dpi by Ghostscript and by pdftoppm, held to Ghostscript's render of the sorted
 PostScript on the same page. Then a plot without a %%BoundingBox, the title and fixed
-creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not, a
-line the PDF cannot draw, body lines that set the cap and objects at negative coordinates,
-a pair larger than a read, whose PDF is drawn on threads; the ruler's 100 mm and 4 in
-measured in pixels.
+creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not (a
+table of prologs that draw otherwise), a line the PDF cannot draw, body lines that set the
+cap and objects at negative coordinates, a pair larger than a read, whose PDF is drawn on
+threads; the ruler's 100 mm and 4 in measured in pixels. Given the build of another
+machine, the PostScript and PDF of every layout and aid are held byte for byte to the
+reference build's (the x86-64 one).
 
-    pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR
+    pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR [REFERENCE-VARNOK]
 """
 import concurrent.futures
 import os
@@ -24,6 +26,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
 
 BIN, PIXELCOMPARE, SRC = sys.argv[1], sys.argv[2], sys.argv[3]
+REFERENCE = sys.argv[4] if len(sys.argv) > 4 else None
+# The creation date of the files held to the reference build's.
+EPOCH = {"SOURCE_DATE_EPOCH": "1767225600"}
 for tool in ("gs", "qpdf", "pdfinfo", "pdftoppm"):
     if shutil.which(tool) is None:
         print("SKIP: %s is not installed; make deps installs it" % tool)
@@ -38,11 +43,40 @@ def fail(what):
     print("FAIL: " + what)
 
 
-def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None):
+def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None, binary=None):
     e = dict(os.environ, **(env or {}))
     e.pop("TERM", None)
-    return subprocess.run([BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                          timeout=300, cwd=cwd)
+    return subprocess.run([binary or BIN] + args, env=e, stdout=stdout, stderr=subprocess.PIPE,
+                          stdin=subprocess.DEVNULL, timeout=300, cwd=cwd)
+
+
+def uncompressed(pdf):
+    """The PDF as qpdf writes it with its streams uncompressed: the same for a PDF of a
+    build without zlib and one with."""
+    to = pdf + ".qdf"
+    subprocess.run(["qpdf", "--qdf", "--object-streams=disable", "--stream-data=uncompress", "--deterministic-id",
+                    pdf, to], check=True)
+    data = open(to, "rb").read()
+    os.remove(to)
+    return data
+
+
+def samebytes(case, args, outs):
+    """Each output the same bytes as the reference build writes for the same arguments (a
+    PDF once both are uncompressed, where the builds compress otherwise: zlib, or VARNOK's
+    own deflate on a target without it, or none)."""
+    for out in outs:
+        theirs = os.path.join(os.path.dirname(out), "reference-" + os.path.basename(out))
+        if run(args + [theirs], EPOCH, binary=REFERENCE).returncode != 0:
+            fail("%s: the reference build failed on %s" % (case, os.path.basename(out)))
+            continue
+        mine, want = open(out, "rb").read(), open(theirs, "rb").read()
+        if mine != want and out.endswith(".pdf"):
+            mine, want = uncompressed(out), uncompressed(theirs)
+        if mine != want:
+            at = next((i for i, (a, b) in enumerate(zip(mine, want)) if a != b), min(len(mine), len(want)))
+            fail("%s: %s differs from the reference build's at byte %d of %d: %r, not %r" % (
+                case, os.path.basename(out), at, len(want), mine[at:at + 40], want[at:at + 40]))
 
 
 def said(r):
@@ -116,7 +150,11 @@ LAYOUTS = {
     "rotated-tiles": dict(PAGE, rotate=True, extents=(0, 0, 5080000, 3048000), pages=((0, 0), (0, 1), (1, 0))),
     "eps": dict(box=(0, 0, 530, 360), extents=BOARD, eps=True),
 }
+# All the aids at once last: on the PS layouts, whose boards start at the pages' left
+# edge, the mirror puts the ruler past it (refused alike), so also without either.
 AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"], ["--ruler"],
+        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04"],
+        ["--drill-aid=0.5mm", "--negative", "--scale=1.04", "--ruler"],
         ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04", "--ruler"]]
 
 
@@ -129,7 +167,9 @@ def generated(work, name):
     count = 30 * area[2] * area[3] // (600000 * 400000)  # 30 objects on each 6 cm by 4 cm
     one, two = os.path.join(work, "fill" + suffix), os.path.join(work, "nofill" + suffix)
     eagleplot.plot(one, eagleplot.shapes(1, area, count=count, holes=False, **body), **layout)
-    eagleplot.plot(two, eagleplot.shapes(2, area, count=count), **layout)
+    # A hole whose curve's end rounds to another unit where a multiply and an add are fused
+    # into one (as GCC does on arm64 unless told not to).
+    eagleplot.plot(two, eagleplot.shapes(2, area, count=count) + ["93160 30210 33020 h"], **layout)
     return one, two, len(layout.get("pages", ((0, 0),)))
 
 
@@ -148,12 +188,14 @@ def layoutcase(top, name, aids):
     eps = one.endswith(".eps")
     ps, pdf = os.path.join(work, "sorted" + (".eps" if eps else ".ps")), os.path.join(work, "sorted.pdf")
     case = "%s %s" % (name, " ".join(aids) or "without aids")
-    status = [run(aids + [one, two, out]).returncode for out in (ps, pdf)]
+    status = [run(aids + [one, two, out], EPOCH if REFERENCE else None).returncode for out in (ps, pdf)]
     if status[0] == 2 and status[1] == 2 and not os.path.exists(pdf):
         return  # an aid the plot cannot take: refused alike
     if status != [0, 0]:
         fail("%s: exit status %s for the PostScript and the PDF" % (case, status))
         return
+    if REFERENCE:
+        samebytes(case, aids + [one, two], (ps, pdf))
     qpdfcheck(pdf)
     pages, size, _ = pdfinfo(pdf)
     b = box(ps)
@@ -196,9 +238,9 @@ def layouts(top):
 
 def pair(work, override=None, extra=()):
     one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
-    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title="EAGLE Drawing (Ö) board.brd",
-                   override=override)
-    eagleplot.plot(two, eagleplot.shapes(4), override=override)
+    title = "EAGLE Drawing (Ö) board.brd"
+    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title=title, override=override)
+    eagleplot.plot(two, eagleplot.shapes(4), title=title, override=override)
     return one, two
 
 
@@ -236,29 +278,36 @@ def document(top):
     example = os.path.join(work, "example.pdf")
     run([os.path.join(SRC, "examples", n) for n in ("board-fill.ps", "board-nofill.ps")] + [example],
         {"SOURCE_DATE_EPOCH": "1767225600"})
-    # A build without zlib writes its streams uncompressed, another PDF of the same picture.
+    # A build without zlib compresses its streams with its own deflate (their zlib header
+    # says the fastest level, 78 01; zlib's level 4 says 78 5E), another PDF of the same
+    # picture.
     written = open(example, "rb").read()
-    if b"/FlateDecode" in written and written != open(os.path.join(SRC, "examples", "board-sorted.pdf"), "rb").read():
+    if b"stream\n\x78\x01" not in written and written != open(os.path.join(SRC, "examples", "board-sorted.pdf"), "rb").read():
         fail("examples/board-sorted.pdf is not what VARNOK writes of the example pair "
              "(scripts/render-examples.sh remakes it)")
 
 
 def screens(top):
     """The screen of a PDF run is that of the PostScript run, with a line more: with the
-    aids on tiles too, whose lines the PDF draws from their plan but the total counts."""
+    aids on tiles too, whose lines the PDF draws from their plan but the total counts. Names
+    relative to the work directory, so that its path wraps no row (in any TMPDIR)."""
     work = tempfile.mkdtemp(dir=top)
     one, two = pair(work)
-    tiles = generated(work, "tiles")[:2]
+    tilework = os.path.join(work, "tiles")
+    os.mkdir(tilework)
+    tiles = generated(tilework, "tiles")[:2]
     line = "Output as PDF, to print at 100%"
-    for pair_, aids in (((one, two), []), (tiles, AIDS[-1])):
-        ps = run(aids + list(pair_) + [os.path.join(work, "x.ps")]).stderr.decode()
-        pdf = run(aids + list(pair_) + [os.path.join(work, "x.pdf")]).stderr.decode()
+    for pair_, aids in (((one, two), []), (tiles, AIDS[-2])):
+        names = [os.path.relpath(p, work) for p in pair_]
+        ps = run(aids + names + ["x.ps"], cwd=work).stderr.decode()
+        pdf = run(aids + names + ["x.pdf"], cwd=work).stderr.decode()
         if pdf.replace("x.pdf", "x.ps").replace(line + "\r\n", "").replace(line + "\n", "") != ps or line not in pdf:
             fail("the PDF run's screen is not the PostScript run's with %r:\n%s\n---\n%s" % (line, ps, pdf))
 
 
 # Prologs not as EAGLE writes them: a definition put in place of EAGLE's, by name, and the
-# operator the PDF refuses for it, or None where the PDF is made.
+# operator the PDF refuses for it, or None where the PDF is made. A string read whole past
+# its escaped parenthesis, so that the definition it is put before is the one refused.
 PROLOGS = [
     ("a bar drawn otherwise", {"b": "/b { % a bar drawn otherwise\n   /an exch def /y2 exch def /x2 exch def "
                                     "/y1 exch def /x1 exch def\n   x1 EU y1 EU moveto x2 EU y2 EU lineto stroke } def"},
@@ -266,7 +315,7 @@ PROLOGS = [
     ("a line binding its arguments in another order",
      {"l": eagleplot.definition("l").replace("/y2 exch def /x2 exch def", "/x2 exch def /y2 exch def")}, "l"),
     ("a string with an escaped parenthesis before the definitions",
-     {"EU": "/Note (one \\( unmatched) def\r\n" + eagleplot.definition("EU")}, None),
+     {"EU": "/Note (one \\( unmatched) def\r\n" + eagleplot.definition("EU")}, "EU"),
 ]
 
 
@@ -357,6 +406,45 @@ def largepair(top):
     compare("large pair", ps, pdf, False, 1, size)
 
 
+# Prologs that draw otherwise than EAGLE's, each refused as a PDF before anything is
+# written: (what, the definitions put in place of EAGLE's, the name the refusal gives).
+# A statement or definition at the top level comes after the octagon's definition.
+D = eagleplot.definition
+AFTER = lambda text: {"o": D("o") + "\n" + text}  # noqa: E731
+MUTATIONS = [
+    ("the page scaled", AFTER("0.5 0.5 scale"), "scale"),
+    ("the page turned", AFTER("30 rotate"), "rotate"),
+    ("a gray set", AFTER("0.5 setgray"), "setgray"),
+    ("fill stroking", AFTER("/fill { stroke } bind def"), "fill"),
+    ("moveto redefined", AFTER("/moveto { lineto } def"), "moveto"),
+    ("arc redefined", AFTER("/arc { pop pop pop pop pop } def"), "arc"),
+    ("setlinewidth redefined", AFTER("/setlinewidth { pop 0 setlinewidth } def"), "setlinewidth"),
+    ("translate redefined", AFTER("/translate { pop pop } def"), "translate"),
+    ("showpage redefined", AFTER("/showpage { } def"), "showpage"),
+    ("def redefined", AFTER("/def { pop pop } bind def"), "def"),
+    ("a line's x and y swapped", {"l": D("l").replace("x1 EU y1 EU", "y1 EU x1 EU")}, "l"),
+    ("a line with an extra lineto", {"l": D("l").replace("lineto", "lineto 0 0 lineto")}, "l"),
+    ("a bar's angle doubled", {"b": D("b").replace("an rotate", "an 2 mul rotate")}, "b"),
+    ("a hole without the inverse gray", {"h": D("h").replace("1 exch sub ", "")}, "h"),
+    ("a line bound", {"l": D("l").replace("} def", "} bind def")}, "l"),
+    ("a line put in userdict", AFTER("userdict /l { pop pop pop pop pop } put"), "userdict"),
+    ("a line drawn as a bar", AFTER("/l /b load def"), "l"),
+    ("a line defined twice", AFTER(D("l")), "l"),
+]
+
+
+def mutations(top):
+    """Every mutation of the prolog refused with status 2, nothing written, its name said."""
+    for what, override, name in MUTATIONS:
+        work = tempfile.mkdtemp(dir=top)
+        pair(work, override=override)
+        r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
+        msg = "File >fill.ps< defines >%s< otherwise than EAGLE: no PDF of it !" % name
+        if r.returncode != 2 or sorted(os.listdir(work)) != ["fill.ps", "nofill.ps"] or msg not in r.stderr.decode():
+            fail("%s: status %d, files %s, screen:\n%s" % (what, r.returncode, sorted(os.listdir(work)),
+                                                           r.stderr.decode()[-400:]))
+
+
 def readpgm(path):
     data = open(path, "rb").read()
     fields, i = [], 0
@@ -381,36 +469,41 @@ def ticks(line):
 
 def span(lines, count=11):
     """Of the lines given, those that cross count evenly spaced ticks (the tens of a 100 mm
-    scale, of a 4 in one 5): the distance from the first tick to the last, in millimetres
-    at DPI."""
+    scale, of a 4 in one 5): the first tick's and the last's pixel."""
     found = []
     for line in lines:
         t = ticks(line)
         gaps = [b - a for a, b in zip(t, t[1:])]
         if len(t) == count and max(gaps) - min(gaps) <= 3:
-            found.append((t[-1] - t[0]) * 25.4 / DPI)
+            found.append((t[0], t[-1]))
     return found
 
 
 def rulers(top):
     """The ruler's 100 mm across and up, measured on the renders of the PostScript and the
-    PDF at 600 dpi, as printed and scaled; and a ruler that does not fit refused."""
+    PDF at 600 dpi, as printed, scaled and mirrored, and its zero ticks where the aids put
+    them; and rulers that do not fit refused."""
     kmm = DPI / 25.4  # pixels per mm
-    for scale in (None, (1.05, 0.95)):
+    # The scale, and the mirror, which puts the ruler on the board's other side: the
+    # extents then reach 50 mm left of the board to hold it.
+    for scale, mirror in ((None, False), ((1.05, 0.95), False), (None, True)):
         work = tempfile.mkdtemp(dir=top)
         board = (0, 0, 600000, 400000)
-        layout = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0), extents=board)
+        left = 50 if mirror else 0  # mm of the printable area left of the board
+        layout = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0), extents=(-10000 * left,) + board[1:])
         frame = ["0 0 600000 0 0 l", "600000 0 600000 400000 0 l", "600000 400000 0 400000 0 l",
                  "0 400000 0 0 0 l"]
         one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
-        eagleplot.plot(one, frame + eagleplot.shapes(5, board, count=20, holes=False), **layout)
-        eagleplot.plot(two, eagleplot.shapes(6, board, count=20), **layout)
-        aids = ["--ruler"] + (["--scale=%g,%g" % scale] if scale else [])
+        # The objects well inside the frame, which alone makes the board's box.
+        inside = (100000, 100000, 500000, 300000)
+        eagleplot.plot(one, frame + eagleplot.shapes(5, inside, count=20, holes=False), **layout)
+        eagleplot.plot(two, eagleplot.shapes(6, inside, count=20), **layout)
+        aids = ["--ruler"] + (["--scale=%g,%g" % scale] if scale else []) + (["--mirror"] if mirror else [])
         fx, fy = scale or (1, 1)
         ps, pdf = os.path.join(work, "r.ps"), os.path.join(work, "r.pdf")
         for out in (ps, pdf):
             if run(aids + [one, two, out]).returncode != 0:
-                fail("--ruler %s: exit status not 0" % out)
+                fail("%s %s: exit status not 0" % (" ".join(aids), out))
                 return
         qpdfcheck(pdf)
         gs = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r%d" % DPI]
@@ -425,35 +518,47 @@ def rulers(top):
                                      "-sOutputFile=" + target, source], check=True)
             w, h, px = readpgm(target)
             os.remove(target)
-            # The board's corner at the margins, 18 points; the scale across 111 mm above
-            # it (above the upright scale), the inch scale 10 mm above that, the upright
-            # 6 mm right of its 60 mm, each crossed 3 mm from its baseline, where only the
-            # tens' ticks reach.
-            x0, y0 = 18 * DPI / 72, h - 18 * DPI / 72
+            # The board's corner at the margins, 18 points (and the room left of it); the
+            # scale across 111 mm above it (above the upright scale), the inch scale 10 mm
+            # above that, the upright 6 mm right of its 60 mm (left of it, mirrored), each
+            # crossed 3 mm from its baseline, where only the tens' ticks reach. The zero
+            # ticks 1 mm in from the board's corner, or from its other one mirrored.
+            x0, y0 = 18 * DPI / 72 + left * kmm, h - 18 * DPI / 72
             row = round(y0 - (111 + 3) * fy * kmm)
             inchrow = round(y0 - (121 + 3) * fy * kmm)
-            column = round(x0 + (66 + 3) * fx * kmm)
+            column = round(x0 + (30 + (-39 if mirror else 39)) * fx * kmm)
             across = span(px[y * w:(y + 1) * w] for y in range(row - 30, row + 30))
             inches = span((px[y * w:(y + 1) * w] for y in range(inchrow - 30, inchrow + 30)), 5)
             rows = slice(w * round(y0 - 103 * fy * kmm), w * round(y0 + kmm))  # the upright scale alone
             up = span(px[rows][column + d::w] for d in range(-30, 30))
-            for what, got, want in (("across", across, 100 * fx), ("4 in across", inches, 101.6 * fx),
-                                    ("up", up, 100 * fy)):
+            zero = x0 + (59 if mirror else 1) * fx * kmm  # the scales across: their first tick, or last
+            upzero = y0 - fy * kmm - rows.start // w  # the upright's last, in the rows of its slice
+            for what, got, want, at, first in (("across", across, 100 * fx, zero, not mirror),
+                                               ("4 in across", inches, 101.6 * fx, zero, not mirror),
+                                               ("up", up, 100 * fy, upzero, False)):
+                mm = [(b - a) / kmm for a, b in got]
+                ends = [(a if first else b) for a, b in got]
                 if got:
-                    print("ruler %s, %s %s: %.3f to %.3f mm" % (" ".join(aids), name, what, min(got), max(got)))
-                if not got or any(abs(v - want) > 0.05 for v in got):
-                    fail("ruler %s, %s %s: %s mm, not %.2f" % (" ".join(aids), name, what, got[:3], want))
-    # A board as wide as its page leaves the ruler no room: refused, nothing written.
-    work = tempfile.mkdtemp(dir=top)
-    one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
-    wide = (0, 0, 1900000, 1200000)
-    for path, seed in ((one, 7), (two, 8)):
-        eagleplot.plot(path, ["0 0 1900000 1200000 0 l"], **dict(PAGE, extents=wide))
-    out = os.path.join(work, "r.pdf")
-    r = run(["--ruler", "fill.ps", "nofill.ps", "r.pdf"], cwd=work)
-    if r.returncode != 2 or os.path.exists(out) or \
-            "Option >--ruler< does not fit on the pages of >fill.ps< !" not in r.stderr.decode():
-        fail("a ruler that does not fit: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
+                    print("ruler %s, %s %s: %.3f to %.3f mm" % (" ".join(aids), name, what, min(mm), max(mm)))
+                if not got or any(abs(v - want) > 0.05 for v in mm):
+                    fail("ruler %s, %s %s: %s mm, not %.2f" % (" ".join(aids), name, what, mm[:3], want))
+                elif any(abs(e - at) > 0.1 * kmm for e in ends):
+                    fail("ruler %s, %s %s: its zero tick at pixel %s, not %.1f" % (" ".join(aids), name, what,
+                                                                                   ends[:3], at))
+    # Boards that leave the ruler no room: one as wide as its page, and one at its page's
+    # left edge under the mirror, which puts the ruler left of it (unmirrored it fits, as
+    # above). Refused, nothing written.
+    small = dict(box=(0, 0, 450, 522), page=(0.25, 0.25, 6.0, 7.0))
+    for aids, board, layout in ((["--ruler"], (0, 0, 1900000, 1200000), PAGE),
+                                (["--mirror", "--ruler"], (0, 0, 600000, 400000), small)):
+        work = tempfile.mkdtemp(dir=top)
+        for name in ("fill.ps", "nofill.ps"):
+            eagleplot.plot(os.path.join(work, name), ["0 0 %d %d 0 l" % board[2:]], **dict(layout, extents=board))
+        out = os.path.join(work, "r.pdf")
+        r = run(aids + ["fill.ps", "nofill.ps", "r.pdf"], cwd=work)
+        if r.returncode != 2 or os.path.exists(out) or \
+                "Option >--ruler< does not fit on the pages of >fill.ps< !" not in r.stderr.decode():
+            fail("%s that does not fit: status %d, screen:\n%s" % (" ".join(aids), r.returncode, r.stderr.decode()))
 
 
 def main():
@@ -466,6 +571,7 @@ def main():
         refusals(top)
         bodylines(top)
         largepair(top)
+        mutations(top)
     if failures:
         print("%d failures" % len(failures))
         return 1

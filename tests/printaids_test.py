@@ -90,8 +90,8 @@ def boundingbox(path, head=b"%%BoundingBox:"):
 
 def aided(args, x, y, turned=False):
     """Where the aids put the board's point x, y: mirrored about the centre of what the board
-    reaches, then scaled about its lower left corner (X across the paper: the board's y on
-    a turned page)."""
+    reaches, then scaled about its lower left corner on the paper (X across the paper: the
+    board's y on a turned page, whose x runs down it from the corner of its largest x)."""
     x0, y0, x1, y1 = BOARD
     if "--mirror" in args:
         if turned:
@@ -102,9 +102,10 @@ def aided(args, x, y, turned=False):
         if arg.startswith("--scale="):
             factors = [float(f) for f in arg[len("--scale="):].split(",")]
             sx, sy = factors[0], factors[-1]
+            corner = x0
             if turned:
-                sx, sy = sy, sx
-            x, y = x0 + (x - x0) * sx, y0 + (y - y0) * sy
+                sx, sy, corner = sy, sx, x1
+            x, y = corner + (x - corner) * sx, y0 + (y - y0) * sy
     return x, y
 
 
@@ -257,9 +258,10 @@ def rendered(at, run):
     return run.status == 0 and run.error is None
 
 
-def aidsonboard(at, work, layout, one=None, two=None, turned=False):
+def aidsonboard(at, work, layout, one=None, two=None):
     """The mirror in place, the negative's black 1 mm around the board, the drill aid's
-    mark its size, and every scale whole or refused."""
+    mark its size, and every scale whole or refused, about the board's lower left corner
+    on the paper."""
     plain = Run(work, layout, [], one, two)
     if not rendered(at, plain):
         return
@@ -284,8 +286,6 @@ def aidsonboard(at, work, layout, one=None, two=None, turned=False):
         sx, sy = [float(f) for f in scale.split(",")] * (2 if "," not in scale else 1)
         got = run.ink()
         wanted = (ink[0], ink[1], ink[0] + (ink[2] - ink[0]) * sx, ink[1] + (ink[3] - ink[1]) * sy)
-        if turned:  # the drawing's corner at the paper's top left
-            wanted = (ink[0], ink[3] - (ink[3] - ink[1]) * sy, ink[0] + (ink[2] - ink[0]) * sx, ink[3])
         check(at + "--scale=%s: printed whole, X across and Y up the paper: %s, %s" % (scale, fmt(wanted), fmt(got)),
               near(wanted, got, 0.15))
 
@@ -362,7 +362,7 @@ with tempfile.TemporaryDirectory() as work:
         return text.replace("/RotateDrawing 0 0 ne def", "/RotateDrawing 1 0 ne def")
 
     one, two = derived("turned", ".ps", turn)
-    aidsonboard("a plot turned on its page: ", work, Layout("turned", ".ps"), one, two, turned=True)
+    aidsonboard("a plot turned on its page: ", work, Layout("turned", ".ps"), one, two)
     run = Run(work, Layout("turned", ".ps"), ["--mirror"], one, two)
     plain = Run(work, Layout("turned", ".ps"), [], one, two)
     if rendered("a plot turned on its page: ", run):

@@ -1,11 +1,13 @@
 // Where each drawing object reaches with its width: a case per form that changes the box
-// (caps, the arc's sweep and narrowing, turned bars and octagons, holes of no size).
+// (caps, the arc's sweep and narrowing, turned bars and octagons, holes of no size), and
+// the reach holding the outline drawn from the same geometry.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <optional>
 
+#include "drawing/outline.h"
 #include "drawing/reach.h"
 
 namespace varnok::drawing {
@@ -76,6 +78,44 @@ TEST(Reach, ExtentsGrowOverEveryShape) {
     EXPECT_DOUBLE_EQ(e.box()->y0, -60);
     EXPECT_DOUBLE_EQ(e.box()->x1, 110);
     EXPECT_DOUBLE_EQ(e.box()->y1, 5);
+}
+
+// The reach holds every point of the object's outline; with round caps, the width about
+// each point; a polygon's reach is the box of its corners, to the bit.
+TEST(Reach, HoldsTheOutlineDrawnFromTheSameGeometry) {
+    const char* const lines[] = {
+        "100 -200 5000 9000 30 b", "0 0 40000 10000 22.5 o", "7 7 10000 40000 -60 o", "0 0 3000 s",
+        "0 0 10000 2000 c", "5 5 1000 p", "5 5 1000 h", "0 0 1000 0 300 l",
+        // Arcs: round, butt and square caps, narrowed, through quarter turns, a radius below 0.
+        "0 0 10000 500 10 350 1 a", "0 0 10000 500 10 350 0 a", "0 0 10000 500 80 100 2 a",
+        "0 0 10000 30000 45 180 0 a", "0 0 10000 30000 45 180 1 a", "0 0 10000 9000 270 90 0 a",
+        "0 0 -10000 500 0 90 1 a",
+    };
+    for (const char* line : lines) {
+        Shape s;
+        ASSERT_TRUE(readshape(line, s)) << line;
+        const auto box = reach(s);
+        Outline o;
+        ASSERT_EQ(outline(s, o), Drawn::yes) << line;
+        ASSERT_TRUE(box) << line;
+        const double grow = o.paint == Paint::stroke && o.cap != 0 && o.cap != 2 ? std::fabs(o.width) / 2 : 0;
+        Box corners{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const Segment& g : o.path) {
+            if (g.kind == Segment::close) continue;
+            const Point p = g.p[g.kind == Segment::curve ? 2 : 0];
+            corners = united(corners, Box{p.x, p.y, p.x, p.y});
+            EXPECT_GE(p.x - grow, box->x0 - 1e-6) << line;
+            EXPECT_GE(p.y - grow, box->y0 - 1e-6) << line;
+            EXPECT_LE(p.x + grow, box->x1 + 1e-6) << line;
+            EXPECT_LE(p.y + grow, box->y1 + 1e-6) << line;
+        }
+        if (s.op == 'b' || s.op == 'o' || s.op == 's') {
+            EXPECT_EQ(corners.x0, box->x0) << line;
+            EXPECT_EQ(corners.y0, box->y0) << line;
+            EXPECT_EQ(corners.x1, box->x1) << line;
+            EXPECT_EQ(corners.y1, box->y1) << line;
+        }
+    }
 }
 
 }  // namespace

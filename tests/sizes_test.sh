@@ -31,7 +31,7 @@ sys.stdout.write("".join(row + "\n" for row in rows))
 }
 
 # sized NAME WIDTH HEIGHT STATUS BLANKS ARGS...: runs VARNOK with ARGS at that size and
-# holds the screen to the plain one (layout).
+# holds the screen to the plain one (layout); the test ends at the first that fails.
 sized() {
     local name=$1 width=$2 height=$3 status=$4 blanks=$5
     shift 5
@@ -51,6 +51,8 @@ sized() {
         diff expected.txt screen.txt | head -20
     fi
     tmux -L "$sock" kill-server 2>/dev/null
+    # The first size that fails says enough: the others would each wait out the limit.
+    [ "$fail" = 0 ] || exit "$fail"
 }
 
 for size in 80x8 80x9 60x8 40x12 200x50 80x25; do

@@ -83,6 +83,15 @@ std::string expectedfile(const std::string& name) {
     return std::string(VARNOK_SOURCE_DIR) + "/tests/expected/" + name;
 }
 
+std::string helpscreen() {
+    std::string help = readfile(expectedfile("help-screen.txt"));
+#ifdef _WIN32
+    const std::string man = "man VARNOK  the manual";
+    help.replace(help.find(man), man.size(), "VARNOK.TXT  the manual");
+#endif
+    return help;
+}
+
 ExampleDir::ExampleDir() {
     fs::copy_file(pathof(examplefile(kFill)), pathof(*this / kFill));
     fs::copy_file(pathof(examplefile(kNofill)), pathof(*this / kNofill));

@@ -48,6 +48,10 @@ std::string dos(const std::string& text);
 std::string examplefile(const std::string& name);
 std::string expectedfile(const std::string& name);
 
+// The banner and the help as this platform's VARNOK shows them: on Windows the manual is
+// VARNOK.TXT.
+std::string helpscreen();
+
 inline const std::string kFill = "board-fill.ps";      // the first plot of the example
 inline const std::string kNofill = "board-nofill.ps";  // its second plot
 
@@ -113,6 +117,7 @@ enum class Needs {
     readerror,    // a regular file whose reads fail (/proc/self/mem)
     othersfiles,  // sticky directories, and files and links of another user made there (root)
     faults,       // a library that injects faults into VARNOK's file calls (LD_PRELOAD)
+    memorylimit,  // the fault library's limit of the address space, which the program alone fills
 };
 // Why this platform cannot run a test that needs it; nullptr when it can.
 const char* unsupported(Needs what);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "support.h"
 
@@ -23,6 +24,12 @@ const char* unsupported(Needs what) {
     }
     if (what == Needs::othersfiles && ::geteuid() != 0) {
         return "only root can give a file or link to another user";
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    if (what == Needs::memorylimit) return "the sanitizers' runtime reserves more address space than the limit leaves";
+#endif
+    if (what == Needs::memorylimit && std::string_view(VARNOK_BINARY).find("/emulated/") != std::string_view::npos) {
+        return "the emulator maps the address space its own way, past the limit's reach";
     }
     return nullptr;
 }

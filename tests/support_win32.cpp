@@ -29,6 +29,7 @@ const char* unsupported(Needs what) {
         case Needs::othersfiles:
             return "Windows has no sticky directories, and the tests make no files of another user";
         case Needs::faults:
+        case Needs::memorylimit:
             return "the fault library is loaded with LD_PRELOAD, which Windows has not";
     }
     return nullptr;

@@ -8,7 +8,7 @@
 # terminal_test.sh BIN SRC SCENARIO runs one scenario, so that they run side by side;
 # terminal_test.sh --list names them all.
 set -u
-scenarios=(colours no-colour logged names)
+scenarios=(colours help-colours no-colour logged names)
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${scenarios[@]}"
     exit 0
@@ -49,6 +49,24 @@ colours() {
         check "row $n in green, not blinking" [ "${attrs[n - 1]:-}" = "fg=32" ]
     done
     check "default colours after the run" [ "${attrs[22]:-}" = "fg=default" ]
+}
+
+# A usage error: its message in red, and the help below it in the terminal's own text
+# colour (light grey would be faint on a light terminal), not grey's SGR 37.
+helpcolours() {
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 40 -s help \
+        "'$bin' board-fill.ps; echo \$? >status; printf X; sleep 60"
+    waituntil 60 screen_has '^X' help
+    tmux -L "$sock" capture-pane -p -t help >screen.txt
+    tmux -L "$sock" capture-pane -p -e -t help >attributes.txt
+    local attrs
+    mapfile -t attrs < <(python3 "$src/tests/cellattrs.py" attributes.txt $(seq 40))
+    check "usage error: exit status 2" [ "$(cat status)" = 2 ]
+    check "usage error: the message in red" [ "${attrs[8]:-}" = "fg=31" ]
+    check "usage error: the help's rows there" grep -q "^Syntax: VARNOK" screen.txt
+    for n in $(seq 10 40); do
+        [ -z "${attrs[n - 1]}" ] || check "help row $n in the default colour" [ "${attrs[n - 1]}" = "fg=default" ]
+    done
 }
 
 # NO_COLOR: the same screen, without a single colour.
@@ -92,6 +110,7 @@ names() {
 
 case $scenario in
     colours) colours ;;
+    help-colours) helpcolours ;;
     no-colour) nocolour ;;
     logged) logged ;;
     names) names ;;

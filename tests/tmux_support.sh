@@ -1,16 +1,22 @@
 # Sourced by the tests that run VARNOK in tmux, with $tmuxname set: skips when tmux is
 # missing, makes a work directory ($work) that goes away at the end with the tmux server
 # and any background job, gives every tmux server a socket of its own ($sock, a new one
-# from newserver), counts failed checks in $fail, waits for conditions (waituntil) and
-# looks at a session's screen (screen_has).
+# from newserver, in a directory of the test's own), counts failed checks in $fail, waits
+# for conditions (waituntil) and looks at a session's screen (screen_has).
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed; make deps installs it"; exit 77; }
 
 work=$(mktemp -d)
+# The tmux servers' sockets in a directory of the test's own, which goes at the end with
+# whatever servers left there. A socket's path has room for about 100 bytes: under a
+# longer TMPDIR the directory is made in /tmp.
+sockets=$work
+[ "${#sockets}" -le 60 ] || sockets=$(mktemp -d /tmp/varnok-tmux.XXXXXX)
+export TMUX_TMPDIR=$sockets
 # A server being killed may still hold its socket, and a new session there would fail.
 servers=0
-newserver() { servers=$((servers + 1)); sock=varnok-$tmuxname-$$-$servers; }
+newserver() { servers=$((servers + 1)); sock=$tmuxname-$servers; }
 newserver
-trap 'tmux -L "$sock" kill-server 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'tmux -L "$sock" kill-server 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work" "$sockets"' EXIT
 
 fail=0
 check() {  # check DESCRIPTION COMMAND...

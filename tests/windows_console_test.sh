@@ -3,9 +3,11 @@
 # one of its own: the screen each leaves must be the same text in the same colours, with
 # the cursor visible. Ctrl-C during a pass must end VARNOK.exe as Windows ends a program
 # on Ctrl-C (STATUS_CONTROL_C_EXIT, of which a shell sees the low byte, 58), with the
-# cursor and colours given back and no file of the run left behind.
-#   windows_console_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR
+# cursor and colours given back and no file of the run left behind. The key wait of a
+# console window of VARNOK's own is run by KEYWAIT-PROBE.
+#   windows_console_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR KEYWAIT-PROBE
 source "$(dirname "$0")/wine_support.sh"
+probe=${4:-}
 tmuxname=wineconsole
 source "$src/tests/tmux_support.sh"
 cd "$work" || exit 1
@@ -72,6 +74,8 @@ compare() {
         cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" "$work/$side/"
     done
     show linux "$work/linux" "${NO_COLOR_RUN:-} '$linux/VARNOK'$args"
+    # The help names the manual as each system has it: VARNOK.TXT on Windows.
+    sed -i 's/man VARNOK  the manual/VARNOK.TXT  the manual/' "$work/linux.txt"
     show windows "$work/windows" "${NO_COLOR_RUN:-} wine '$exe'$args"
     check "$what: same exit status ($(cat linux.status))" [ "$(cat windows.status)" = "$(cat linux.status)" ]
     check "$what: same screen" cmp -s windows.txt linux.txt
@@ -93,6 +97,36 @@ compare "help" "/?"
 compare "a missing input" board-fill.ps none.ps board-sorted.ps
 check "a missing input: in red" grep -qx '11: fg=31' <(rowattrs windows)
 NO_COLOR_RUN="NO_COLOR=1" compare "NO_COLOR" board-fill.ps board-nofill.ps board-sorted.ps
+# wine gives a program started from a terminal, with all its standard streams on it, a
+# console of that process alone, which is the terminal: two names there are too few, as in
+# any console, and nothing waits for a key.
+rm -rf "$work/two" && mkdir "$work/two" && cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" "$work/two/"
+rm -f "$work/two.status"
+newserver
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
+    "cd '$work/two' && wine '$exe' board-fill.ps board-nofill.ps; echo \$? >'$work/two.status'; printf X; sleep 60"
+waituntil 60 ended two
+capture two
+tmux -L "$sock" kill-server 2>/dev/null
+check "two names in wine's console: too few" grep -q 'VARNOK needs three file names, 2 given !' two.txt
+check "two names in wine's console: exit status 2" [ "$(cat two.status 2>/dev/null)" = 2 ]
+check "two names in wine's console: nothing written" [ ! -e two/board-fill-sorted.ps ]
+
+# The key wait of a console window of VARNOK's own (which wine cannot give VARNOK.exe): it
+# lasts until a key is pressed and gives the key.
+if [ -n "$probe" ]; then
+    rm -f "$work/key.status"
+    newserver
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s run \
+        "cd '$work' && wine '$probe' >/dev/null; echo \$? >'$work/key.status'; printf X; sleep 60"
+    waituntil 60 screen_has 'waiting for a key'
+    check "the key wait: waits" [ ! -e "$work/key.status" ]
+    tmux -L "$sock" send-keys -t run b
+    waituntil 60 ended key
+    capture key
+    tmux -L "$sock" kill-server 2>/dev/null
+    check "the key wait: over with the key pressed" grep -qx 'key 98' key.txt
+fi
 
 # A name with a character beyond U+FFFF reaches the console as its surrogate pair, in the
 # name's colour: wine's console shows the pair as two replacement marks.

@@ -31,6 +31,8 @@ same() {
     # The same screen, with the line ends of Windows; the system's reason below "Cannot
     # write" is in each system's own words.
     sed -i 's/$/\r/' "$work/linux.screen"
+    # The help names the manual as each system has it: VARNOK.TXT on Windows.
+    sed -i 's/man VARNOK  the manual/VARNOK.TXT  the manual/' "$work/linux.screen" "$work/linux.out"
     sed -i '/^Cannot write >.*< !\r$/{n;s/.*/(the reason)\r/}' "$work/linux.screen" "$work/windows.screen"
     cmp -s "$work/linux.screen" "$work/windows.screen" || why+="screen differs; "
     cmp -s "$work/linux.out" "$work/windows.out" || why+="standard output differs; "

@@ -6,8 +6,8 @@
   const $ = (id) => document.getElementById(id);
   const kDir = "/plots";
   const plots = { fill: null, nofill: null };  // {name, bytes} of each chooser
-  const knows = { pdf: false, ruler: false };  // options this build of VARNOK takes
-  let url = null;  // the download's object URL
+  const knows = { pdf: false, ruler: false, drillfile: false };  // options this build of VARNOK takes
+  let url = null, drillurl = null;  // the downloads' object URLs
   // A time for the files that the runs write (a PDF's creation date), given in the page's
   // address as ?SOURCE_DATE_EPOCH=SECONDS, as on the command line: two runs then give the
   // same bytes.
@@ -15,8 +15,9 @@
 
   // One run of VARNOK in an instance of its own: the files put in its working directory,
   // the arguments as on a command line. Its status, its screen (rows of [attr, text]),
-  // what it wrote to standard output and error, and the bytes of wanted, if it was written.
-  async function varnok(args, files = [], wanted = null) {
+  // what it wrote to standard output and error, and the bytes of wanted and of also, each
+  // if it was written.
+  async function varnok(args, files = [], wanted = null, also = null) {
     let rows = [];
     const text = [];
     const module = await VarnokModule({
@@ -34,14 +35,14 @@
       fs.writeFile(file.path, file.bytes, { canOwn: true });
     }
     const status = module.callMain(args);
-    // The written file's bytes as the file system holds them, without a copy: the
-    // instance ends with the run.
-    let bytes = null;
-    if (wanted !== null && fs.analyzePath(wanted).exists) {
-      const node = fs.lookupPath(wanted).node;
-      bytes = node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
-    }
-    return { status, rows, text: text.join("\n"), bytes };
+    // A written file's bytes as the file system holds them, without a copy: the instance
+    // ends with the run.
+    const written = (name) => {
+      if (name === null || !fs.analyzePath(name).exists) return null;
+      const node = fs.lookupPath(name).node;
+      return node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
+    };
+    return { status, rows, text: text.join("\n"), bytes: written(wanted), alsobytes: written(also) };
   }
 
   // Whether VARNOK takes an option: a command line of it alone is then short of names,
@@ -70,9 +71,9 @@
     });
   }
 
-  // The command line of the form: the aids, the output's format, then the names after
-  // "--", so that no file name is taken for an option.
-  function commandline(names) {
+  // The command line of the form: the aids, the output's format, the drill file, then the
+  // names after "--", so that no file name is taken for an option.
+  function commandline(names, drillfile = null) {
     const args = [];
     if ($("drill").checked) {
       const size = $("drill-size").value.trim();
@@ -80,16 +81,32 @@
     }
     if ($("mirror").checked) args.push("--mirror");
     if ($("negative").checked) args.push("--negative");
-    if ($("scale").checked) {
-      const x = $("scale-x").value.trim(), y = $("scale-y").value.trim();
-      args.push("--scale=" + x + (y === "" ? "" : "," + y));
-    }
+    if ($("scale").checked) args.push("--scale=" + scalevalue($("scale-x").value.trim(), $("scale-y").value.trim()));
     if (knows.ruler && $("ruler").checked) args.push("--ruler");
     if (pdfwanted()) args.push("--pdf");
+    if (drillfile !== null) args.push("--drill-file=" + drillfile);
     return args.concat(["--"], names);
   }
 
+  // The value of --scale: X, or X,Y. Each field holds one factor, so a comma between its
+  // digits is a decimal comma: that factor goes alone, comma and all, for the command line
+  // to refuse it as it refuses any decimal comma (or a factor out of range). One that would
+  // read as the two factors 1 and 1 (1,1 or 1,01) gets a 0 after its last digit: the same
+  // number, which as two factors the command line refuses.
+  function scalevalue(x, y) {
+    const comma = [x, y].find((factor) => /^\d+,\d+$/.test(factor));
+    if (comma === undefined) return x + (y === "" ? "" : "," + y);
+    return /^0*1,0*1$/.test(comma) ? comma + "0" : comma;
+  }
+
   function pdfwanted() { return knows.pdf && $("format-pdf").checked; }
+  function drillwanted() { return knows.drillfile && $("drillfile").checked; }
+
+  // The drill file is named after the first plot too: board-fill.ps gives board-fill.drl.
+  function drillname(first) {
+    const dot = first.lastIndexOf(".");
+    return (dot > 0 ? first.slice(0, dot) : first) + ".drl";
+  }
 
   // The sorted plot is named after the first plot: board-fill.ps gives board-fill-sorted.ps,
   // or board-fill-sorted.pdf.
@@ -129,7 +146,9 @@
     ++drawing;  // an older picture still being drawn stops
     $("state").textContent = "Sorting …";
     if (url) URL.revokeObjectURL(url);
-    url = null;
+    if (drillurl) URL.revokeObjectURL(drillurl);
+    url = drillurl = null;
+    $("drill-offer").hidden = true;
     // Let the page show that it is at work before the run holds it.
     await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     const started = performance.now();
@@ -137,7 +156,8 @@
       const { files, names } = inputfiles();
       const pdf = pdfwanted();
       const output = outputname(plots.fill.name, pdf);
-      const run = await varnok(commandline(names.concat([output])), files, output);
+      const drill = drillwanted() ? drillname(plots.fill.name) : null;
+      const run = await varnok(commandline(names.concat([output]), drill), files, output, drill);
       showscreen(run.rows);
       const ms = Math.round(performance.now() - started);
       if (run.status !== 0 || run.bytes === null) {
@@ -152,7 +172,11 @@
         drawn = again.bytes;
       }
       offer(run.bytes, output, pdf);
+      // A plot without holes gets no drill file: the screen says so.
+      if (run.alsobytes !== null) offerdrill(run.alsobytes, drill);
       $("result").hidden = false;
+      // The next thing to do is to save the sorted plot: the keyboard is there at once.
+      $("download").focus();
       $("state").textContent = "Sorted in " + ms + " ms.";
       if (drawn) {
         picture(drawn).catch((error) => { $("state").textContent += " No picture: " + error.message; });
@@ -172,6 +196,17 @@
     link.textContent = "Download " + name;
     $("picture").setAttribute("aria-label", name + " as it prints");
     $("size").textContent = "(" + bytes.length.toLocaleString("en") + " bytes)";
+  }
+
+  // The second download: the drill file.
+  function offerdrill(bytes, name) {
+    drillurl = URL.createObjectURL(new Blob([bytes], { type: "application/x-excellon" }));
+    const link = $("download-drill");
+    link.href = drillurl;
+    link.download = name;
+    link.textContent = "Download " + name;
+    $("drillfile-size").textContent = "(drill file, " + bytes.length.toLocaleString("en") + " bytes)";
+    $("drill-offer").hidden = false;
   }
 
   // The picture: the drawing objects of the sorted plot drawn in their order, as the
@@ -525,8 +560,10 @@
     try {
       knows.pdf = await takes("--pdf");
       knows.ruler = await takes("--ruler");
+      knows.drillfile = await takes("--drill-file");
       $("format").hidden = !knows.pdf;
       $("ruler-aid").hidden = !knows.ruler;
+      $("drillfile-part").hidden = !knows.drillfile;
       $("state").dataset.loaded = "yes";
       $("state").textContent = "Give both plots, then press Sort.";
       ready();

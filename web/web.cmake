@@ -1,7 +1,7 @@
 # The browser's build: VARNOK's own sources built with emscripten into one module, put
 # with the page's HTML, CSS and script into one index.html that needs nothing else (the
 # program inlined, no network at run time), and the release zip of the page, its README,
-# the licence and the example pair of each layout.
+# the licence, the example pair of each layout and the one-page pair sorted as a PDF.
 #
 # The module: one instance per run (MODULARIZE, run by the page with callMain, the
 # runtime ended with the run), the WebAssembly inlined (SINGLE_FILE: a page opened from
@@ -29,6 +29,7 @@ set(zipfiles ${zipdir}/index.html ${zipdir}/README.TXT ${zipdir}/LICENSE.TXT)
 foreach(layout .ps .eps -3pages.ps)
   list(APPEND zipfiles ${zipdir}/examples/board-fill${layout} ${zipdir}/examples/board-nofill${layout})
 endforeach()
+list(APPEND zipfiles ${zipdir}/examples/board-sorted.pdf)
 # The texts with CR LF line ends, as every editor on Windows shows them.
 foreach(text web/README.txt:README.TXT LICENSE:LICENSE.TXT)
   string(REPLACE ":" ";" pair ${text})

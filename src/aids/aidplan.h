@@ -36,6 +36,16 @@ struct Black {
     double marginx = 0, marginy = 0;
 };
 
+// The paper's sides, as printed, in the order they are said.
+enum class Side { left, right, bottom, top };
+
+// A side of the negative's black that the printable area cuts: the width of it that
+// prints beside the board, in points on the paper (0 where the board itself is cut).
+struct Cut {
+    Side side;
+    double width = 0;
+};
+
 // How the holes are drawn: their diameter capped (the drill aid), black (the negative).
 struct HolePaint {
     double cap = 0;  // the largest diameter in points; 0 for none
@@ -49,6 +59,7 @@ struct AidPlan {
     std::optional<Scaling> scale;  // applied first
     Mirror mirror = Mirror::none;  // then the mirror
     std::optional<Black> black;
+    std::vector<Cut> blackcuts;  // the sides of the black narrower than asked, left to top
     HolePaint holes;
     std::vector<Shape> ruler;  // lines ('l') in whole plot units, drawn black on every page
     // An EPS plot's %%BoundingBox (whole points) and %%HiResBoundingBox grown to hold the

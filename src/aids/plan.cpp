@@ -5,6 +5,7 @@
 #include "aids/plan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -17,7 +18,8 @@ namespace {
 using drawing::AidPlan;
 using drawing::Box;
 
-constexpr double kBlackMargin = 72 / 25.4;  // 1 mm around the board, in points
+constexpr double kMm = 72 / 25.4;           // in points
+constexpr double kBlackMargin = kMm;        // around the board
 constexpr double kSlack = 1e-6;             // points: a rounding error is no cut
 
 // To the millionths of a point the PostScript states lengths in.
@@ -28,10 +30,24 @@ Box millionths(const Box& b) { return {millionths(b.x0), millionths(b.y0), milli
 bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
 
 // The scale: its factors along the drawing's x and y (1 without it), about the board's
-// lower left corner.
+// lower left corner on the paper. On a drawing turned on the page, whose x runs down the
+// paper, that is the corner of its largest x and least y.
 drawing::Scaling scaling(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
-    if (turned(frame, kind)) return {aids.scaley, aids.scalex};
+    if (turned(frame, kind)) return {aids.scaley, aids.scalex, true, false};
     return {aids.scalex, aids.scaley};
+}
+
+// The mirror turns the paper's X: the drawing's x, or its y where it is turned on the page.
+drawing::Mirror mirroring(const PrintAids& aids, const PlotFrame& frame, Kind kind) {
+    if (!aids.mirror) return drawing::Mirror::none;
+    return turned(frame, kind) ? drawing::Mirror::y : drawing::Mirror::x;
+}
+
+// Where the mirror puts the box b, about the centre line of the board d.
+Box mirrored(const Box& b, const Box& d, drawing::Mirror m) {
+    if (m == drawing::Mirror::x) return {d.x0 + d.x1 - b.x1, b.y0, d.x0 + d.x1 - b.x0, b.y1};
+    if (m == drawing::Mirror::y) return {b.x0, d.y0 + d.y1 - b.y1, b.x1, d.y0 + d.y1 - b.y0};
+    return b;
 }
 
 // Where the drawing's box b goes under the scale, which holds the corner it names of the
@@ -48,20 +64,15 @@ Box blackbox(const Box& b, const drawing::Scaling& s) {
     return {b.x0 - mx, b.y0 - my, b.x1 + mx, b.y1 + my};
 }
 
-// The ruler's box as drawn: beside the board, or on its other side under the mirror,
-// which turns x about the board's centre before the scale.
-Box rulerdrawn(const PrintAids& aids, const Box& d) {
-    const Box r = rulerbox(d);
-    return aids.mirror ? Box{d.x0 + d.x1 - r.x1, r.y0, d.x0 + d.x1 - r.x0, r.y1} : r;
-}
-
 // The box the whole EPS drawing takes under the aids, in points of its page: the old box
 // scaled with the drawing, the negative's black and the ruler.
 Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old) {
     const auto f = scaling(aids, frame, Kind::eps);
     Box b = scaled(old, d, f);
     if (aids.negative) b = drawing::united(b, scaled(blackbox(d, f), d, f));
-    if (aids.ruler) b = drawing::united(b, scaled(rulerdrawn(aids, d), d, f));
+    // The ruler beside the board, or on its other side under the mirror, which turns it
+    // about the board's centre before the scale.
+    if (aids.ruler) b = drawing::united(b, scaled(mirrored(rulerbox(d), d, mirroring(aids, frame, Kind::eps)), d, f));
     return b;
 }
 
@@ -93,16 +104,44 @@ bool scalefits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
            within(s.x1, page->x1, d->x1, false) && within(s.y1, page->y1, d->y1, false);
 }
 
-// An EPS plot's %%BoundingBox grows to hold the ruler, as it does for the scale.
+// A ruler prints whole or not at all: all its lines, mirrored and scaled with the board,
+// within the printable area on every side. Where the board itself reaches past an edge,
+// the ruler's may as far, up to the millimetre its ticks start in from the board's corner,
+// so that they still print. An EPS plot's %%BoundingBox grows to hold it instead, as it
+// does for the scale.
 bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
     const auto& d = drawn.box;
     if (!aids.ruler || !d || kind == Kind::eps) return true;
     const auto page = printable(frame, drawn);
     if (!page) return true;
-    const Box r = aids.scale ? scaled(rulerbox(*d), *d, scaling(aids, frame, kind)) : rulerbox(*d);
-    // The ruler starts at the board's lower left corner, so only its right and top edges
-    // can reach past what the board does.
-    return r.x1 <= page->x1 + kSlack && r.y1 <= page->y1 + kSlack;
+    const drawing::Scaling f = scaling(aids, frame, kind);
+    const Box board = scaled(*d, *d, f);
+    const Box r = scaled(mirrored(rulerspan(*d), *d, mirroring(aids, frame, kind)), *d, f);
+    // How far past an edge the ruler may reach where the board reaches over it; its lines
+    // lie on whole plot units.
+    const auto past = [](double over) { return std::clamp(over, 0.0, kMm) + drawing::kPointsPerUnit; };
+    return r.x0 >= page->x0 - past(page->x0 - board.x0) && r.y0 >= page->y0 - past(page->y0 - board.y0) &&
+           r.x1 <= page->x1 + past(board.x1 - page->x1) && r.y1 <= page->y1 + past(board.y1 - page->y1);
+}
+
+// The sides of the negative's black that the pages' printable area cuts, and what prints
+// of each beside the scaled board.
+std::vector<drawing::Cut> blackcuts(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    const auto& d = drawn.box;
+    const auto page = printable(frame, drawn);
+    if (!aids.negative || kind != Kind::ps || !d || !page) return {};
+    const Box b = scaled(*d, *d, scaling(aids, frame, kind));
+    const Box& p = *page;
+    // The room beside the board on the paper's left, right, bottom and top: on a drawing
+    // turned on the page, whose x runs down the paper, beyond its y0, y1, x1 and x0.
+    const std::array<double, 4> room =
+        turned(frame, kind) ? std::array{b.y0 - p.y0, p.y1 - b.y1, p.x1 - b.x1, b.x0 - p.x0}
+                            : std::array{b.x0 - p.x0, p.x1 - b.x1, b.y0 - p.y0, p.y1 - b.y1};
+    std::vector<drawing::Cut> cuts;
+    for (std::size_t k = 0; k < room.size(); ++k) {
+        if (room[k] < kBlackMargin - kSlack) cuts.push_back({static_cast<drawing::Side>(k), std::max(room[k], 0.0)});
+    }
+    return cuts;
 }
 
 // The page matrix and the black, on the board's area.
@@ -110,7 +149,7 @@ void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, K
     const drawing::Scaling f = scaling(aids, frame, kind);
     plan.area = millionths(d);
     if (aids.scale) plan.scale = drawing::Scaling{millionths(f.x), millionths(f.y), f.right, f.top};
-    if (aids.mirror) plan.mirror = turned(frame, kind) ? drawing::Mirror::y : drawing::Mirror::x;
+    plan.mirror = mirroring(aids, frame, kind);
     if (aids.negative) {
         const Box b = blackbox(d, f);
         plan.black = drawing::Black{millionths(d.x0 - b.x0), millionths(d.y0 - b.y0)};
@@ -139,6 +178,7 @@ AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& dra
     }
     plan.scalefits = scalefits(aids, frame, drawn, kind);
     plan.rulerfits = rulerfits(aids, frame, drawn, kind);
+    plan.blackcuts = blackcuts(aids, frame, drawn, kind);
     return plan;
 }
 

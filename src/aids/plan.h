@@ -20,13 +20,14 @@ Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn);
 // ruler are placed on the board itself).
 bool needsdrawn(const PrintAids& aids);
 
-// The plan of the aids on a plot of this kind. The scale holds the drawing's lower left
-// corner, X across the paper and Y up it, whether or not the drawing is turned on the
-// page; the mirror turns the paper's X about the board's centre; the negative's black is
-// 1 mm wider than the board on each side once scaled. An EPS plot's boxes grow to hold
-// the scaled drawing, the black and the ruler. On a PS plot whose prolog defines its
-// pages' printable area, the scaled board fits where it reaches no farther past the area
-// than it did unscaled, the ruler (scaled too) where it lies within it.
+// The plan of the aids on a plot of this kind. The scale holds the board's lower left
+// corner on the paper, X across the paper and Y up it, whether or not the drawing is
+// turned on the page; the mirror turns the paper's X about the board's centre; the
+// negative's black is 1 mm wider than the board on each side once scaled. An EPS plot's
+// boxes grow to hold the scaled drawing, the black and the ruler. On a PS plot whose
+// prolog defines its pages' printable area, the scaled board fits where it reaches no
+// farther past the area than it did unscaled, the ruler (mirrored and scaled too) where
+// it lies wholly within it.
 drawing::AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind);
 
 }  // namespace varnok

@@ -134,4 +134,15 @@ drawing::Box rulerbox(const drawing::Box& board) {
     return {board.x0, board.y0, right * drawing::kPointsPerUnit, top * drawing::kPointsPerUnit};
 }
 
+drawing::Box rulerspan(const drawing::Box& board) {
+    const Strokes strokes = rulerstrokes(board);
+    drawing::Box b{strokes[0].v[0], strokes[0].v[1], strokes[0].v[0], strokes[0].v[1]};
+    for (const drawing::Shape& s : strokes) {
+        b = drawing::united(b, {std::min(s.v[0], s.v[2]), std::min(s.v[1], s.v[3]), std::max(s.v[0], s.v[2]),
+                                std::max(s.v[1], s.v[3])});
+    }
+    const double k = drawing::kPointsPerUnit;
+    return {b.x0 * k, b.y0 * k, b.x1 * k, b.y1 * k};
+}
+
 }  // namespace varnok

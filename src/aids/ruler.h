@@ -16,7 +16,14 @@ namespace varnok {
 // drawing's coordinates).
 std::vector<drawing::Shape> rulerstrokes(const drawing::Box& board);
 
-// The box the ruler takes, in points of the drawing's coordinates.
+// The box the ruler takes, from the board's lower left corner, in points of the drawing's
+// coordinates.
 drawing::Box rulerbox(const drawing::Box& board);
+
+// The box the ruler's lines span from end to end, in points of the drawing's coordinates:
+// what must lie within the printable area for it to print whole. Their width is left out,
+// as EAGLE's extents leave out that of the board's lines (the label 0 up the side starts
+// at the board's corner).
+drawing::Box rulerspan(const drawing::Box& board);
 
 }  // namespace varnok

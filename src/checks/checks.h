@@ -1,5 +1,6 @@
 // What is made sure of before anything is written: room on the file system, two
-// PostScript inputs that hold a drawing, and an output that is none of the inputs.
+// PostScript inputs that hold a drawing of one board, and an output that is none of the
+// inputs.
 // Each check shows its own messages and returns 1 to go on, 0 to stop the run.
 #pragma once
 
@@ -36,12 +37,34 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
 // 1 when both plots are of one kind.
 int checkkinds(const char* inputfile1, const Layout& one, const char* inputfile2, const Layout& two);
 
+// The board a plot names in its header comments ("%%Title: ..."), blanks around it
+// dropped; none when the header names none.
+std::optional<std::string> boardtitle(TextReader& in, const Layout& layout);
+
+// 1 unless both plots name their board and the names differ: two boards in one run.
+int checkboards(const char* inputfile1, TextReader& in1, const Layout& one, const char* inputfile2, TextReader& in2,
+                const Layout& two);
+
 // 1 unless outputfile ("-" for standard output) is one of the inputs or standard input,
 // the file or stream of standard error, or a terminal, by whatever name, or an existing
 // file that is not empty and begins neither with "%!" (PostScript) nor with "%PDF-".
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
+// Whether a prolog (the first plot's, for its PDF) is, token for token, in the forms of
+// EAGLE's plots and the project's examples, only the numbers of the page set-up free:
+// departs empty when it is, else the name (or token) where it departs from them. False on
+// a read error.
+bool eagleprolog(TextReader& in, const Layout& layout, std::string& departs);
+
+// 1 unless drillfile ("-" for standard output) is one of the inputs, the output, standard
+// input or standard error, or a terminal, by whatever name, or an existing file that is not
+// empty and begins neither with "M48" nor with ";" nor with "%" (a drill file's starts).
+int checkdrillfile(const char* drillfile, const char* outputfile, const char* inputfile1, const char* inputfile2);
+
 // The message for an input that did not open as a plot.
 const StopMessage& openfailure(os::Opened why);
+// Says why an input did not open: for a failure of the system (too many open files, say)
+// with its reason on the row below.
+void sayopenfailure(const TextReader& in, os::Opened why, const char* inputfile);
 
 }  // namespace varnok

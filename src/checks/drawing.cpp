@@ -2,6 +2,7 @@
 // input, standard error or a terminal, nor an existing file of another kind.
 #include "checks/checks.h"
 #include "console/messages.h"
+#include "os/error.h"
 #include "sorting/threads.h"
 
 namespace varnok {
@@ -13,6 +14,10 @@ const StopMessage& openfailure(os::Opened why) {
         case os::Opened::failed: return kCannotRead;
         default: return kNotFound;
     }
+}
+
+void sayopenfailure(const TextReader& in, os::Opened why, const char* inputfile) {
+    sayfailure(openfailure(why), inputfile, {}, os::errortext(in.openerror()));
 }
 
 namespace {
@@ -28,7 +33,7 @@ const StopMessage* nodrawing(TextReader& in, Layout& layout) {
 int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const char* inputfile2, TextReader& in2,
                   Layout& two) {
     if (const os::Opened opened = in1.open(inputfile1); opened != os::Opened::ok) {
-        sayfailure(openfailure(opened), inputfile1);
+        sayopenfailure(in1, opened, inputfile1);
         return 0;
     }
     const os::Opened opened2 = in2.open(inputfile2);
@@ -47,8 +52,11 @@ int checkdrawings(const char* inputfile1, TextReader& in1, Layout& one, const ch
         sayfailure(*first, inputfile1);
         return 0;
     }
-    if (opened2 != os::Opened::ok) second = &openfailure(opened2);
-    else if (!both) second = nodrawing(in2, two);
+    if (opened2 != os::Opened::ok) {
+        sayopenfailure(in2, opened2, inputfile2);
+        return 0;
+    }
+    if (!both) second = nodrawing(in2, two);
     if (second == nullptr) return 1;
     sayfailure(*second, inputfile2);
     return 0;

@@ -17,7 +17,7 @@ int checkeagle(const char* inputfile) {
     TextReader in;
     const os::Opened opened = in.open(inputfile);
     if (opened != os::Opened::ok) {
-        sayfailure(openfailure(opened), inputfile);
+        sayopenfailure(in, opened, inputfile);
         return 0;
     }
     std::string_view firstline;

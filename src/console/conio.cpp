@@ -58,10 +58,8 @@ ConsoleSession::~ConsoleSession() {
         g_console.terminal = false;
         signalsrelease();
     } else {
-        // The run is over: a signal from here on just ends the program.
-        const std::string text = screentext(g_console.screen);
-        signalsrelease();
-        writestderr(text);
+        // The run is over: a signal from here on just ends the program, after the screen.
+        signalsrelease(screentext(g_console.screen));
     }
 }
 

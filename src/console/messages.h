@@ -27,8 +27,19 @@ inline constexpr StopMessage kIsTerminal{"Outputfile >%s< is a terminal !"};
 inline constexpr StopMessage kIsStandardError{"Outputfile >%s< is standard error !"};
 inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (PS, EPS) !"};
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
+inline constexpr StopMessage kTwoBoards{"Files >%s< and >%s< are plots of two boards !"};
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
+inline constexpr StopMessage kNoMemory{"Not enough memory !"};
+// The plot is written and in place, but its directory could not be flushed to the disk.
+inline constexpr StopMessage kNotOnDisk{"Outputfile >%s< is in place, but not assured on the disk !", false};
+
+// The drill file named where it must not be, or an existing file of another kind.
+inline constexpr StopMessage kDrillIsInput{"Drill file >%s< is an inputfile !"};
+inline constexpr StopMessage kDrillIsOutput{"Drill file >%s< is the outputfile !"};
+inline constexpr StopMessage kNotDrillFile{"Drill file >%s< is no drill file !"};
+inline constexpr StopMessage kDrillIsTerminal{"Drill file >%s< is a terminal !"};
+inline constexpr StopMessage kDrillIsStandardError{"Drill file >%s< is standard error !"};
 
 // A bad command line: the help or where to find it follows them, not "Operation
 // terminated !".
@@ -38,6 +49,7 @@ inline constexpr StopMessage kNeedsValue{"Option >%s< needs a value !", false};
 inline constexpr StopMessage kTakesNoValue{"Option >%s< takes no value !", false};
 inline constexpr StopMessage kBadValue{"Option >%s< has a bad value !", false};
 inline constexpr StopMessage kDecimalComma{"Option >%s< has a decimal comma: write a point !", false};
+inline constexpr StopMessage kValueAfterEquals{"Option >%s< takes its value after =: write %s !", false};
 inline constexpr StopMessage kGivenTwice{"Option >%s< given twice !", false};
 inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.05mm to 2mm !", false};
 inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};

@@ -33,6 +33,9 @@ inline void writestderr(std::string_view text) { os::writetext(os::standarderror
 // program stops, and the screen is drawn again by the next draw when it goes on.
 void signalscatch(const Screen& screen);
 void signalsrelease();
+// The same at the end of a run in plain mode, then its last screen written to standard
+// error: a terminating signal that comes meanwhile ends the program only once it is.
+void signalsrelease(std::string_view lastscreen);
 
 // Bracket every change of the screen model: a terminating signal that comes in between
 // is acted on once the change is over (the cleanup hook is called at once all the same),

@@ -435,6 +435,16 @@ void signalsrelease() {
     g_plain = nullptr;
 }
 
+void signalsrelease(std::string_view lastscreen) {
+    sigset_t ending, open;
+    sigemptyset(&ending);
+    for (int sig : kTerminatingSignals) sigaddset(&ending, sig);
+    pthread_sigmask(SIG_BLOCK, &ending, &open);
+    signalsrelease();
+    writestderr(lastscreen);
+    pthread_sigmask(SIG_SETMASK, &open, nullptr);  // a signal held back ends the program now
+}
+
 void screenchanging() {
     g_changing = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);

@@ -84,6 +84,7 @@ void terminalclose() {
 // Nothing ends a page's run from outside it.
 void signalscatch(const Screen&) {}
 void signalsrelease() {}
+void signalsrelease(std::string_view lastscreen) { writestderr(lastscreen); }
 void screenchanging() {}
 void screenchanged() {}
 

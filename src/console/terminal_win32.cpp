@@ -261,6 +261,16 @@ void signalsrelease() {
     g_plain = nullptr;
 }
 
+// Ctrl-C's default ends the process at once: the handler stays until the last screen is
+// written, waiting for it as for a change of the screen, and then writes none of its own.
+void signalsrelease(std::string_view lastscreen) {
+    AcquireSRWLockExclusive(&g_changelock);
+    g_plain = nullptr;
+    writestderr(lastscreen);
+    ReleaseSRWLockExclusive(&g_changelock);
+    signalsrelease();
+}
+
 void screenchanging() { AcquireSRWLockExclusive(&g_changelock); }
 
 void screenchanged() { ReleaseSRWLockExclusive(&g_changelock); }

@@ -22,6 +22,10 @@ static char* putnumber(char* out, int n) {
     return out;
 }
 
+// Light grey, the PC's own text colour, is the terminal's own text colour (SGR 39): grey
+// text would be faint on a light terminal.
+static constexpr int kPcDefaultColour = 7;
+
 // The SGR sequence for an attribute, into out (room for 16 bytes): its length.
 static std::size_t sgrbytes(char* out, Attr a) {
     char* p = out;
@@ -31,7 +35,7 @@ static std::size_t sgrbytes(char* out, Attr a) {
     }
     const int fg = a & 0x0F;
     for (char c : std::string_view("\x1b[0;")) *p++ = c;
-    p = putnumber(p, (fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7]);
+    p = putnumber(p, fg == kPcDefaultColour ? 39 : (fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7]);
     if (a & kBlinkBit) {
         *p++ = ';';
         *p++ = '5';

@@ -1,75 +1,23 @@
-// The outlines of the eight drawing objects, point for point as the plot's operators
-// draw them.
+// The outlines of the eight drawing objects, taken from their geometry: polygons filled,
+// lines, circles and arcs stroked, discs and holes filled, wide butt-capped arcs filled as
+// the ring sectors they cover.
 #include "drawing/outline.h"
 
 #include <cmath>
 #include <numbers>
-#include <tuple>
-#include <utility>
+#include <variant>
+
+#include "drawing/arcangles.h"
 
 namespace varnok::drawing {
 
 namespace {
 
-constexpr double kOctagonEdge = 0.20710678119;  // the prolog's "edge": tan(22.5°) / 2
-
-// Cosine and sine of an angle in degrees, exact at whole quarter turns so that
-// unturned objects keep their exact corners.
-std::pair<double, double> cossin(double degrees) {
-    const double turns = degrees / 90;
-    if (turns == std::floor(turns)) {
-        static constexpr std::array<std::pair<double, double>, 4> kQuarter = {{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
-        const auto q = static_cast<long long>(std::fmod(std::fmod(turns, 4) + 4, 4));
-        return kQuarter[static_cast<std::size_t>(q)];
-    }
-    const double r = degrees * std::numbers::pi / 180;
-    return {std::cos(r), std::sin(r)};
-}
-
-// A point (x, y) of the object's own frame, turned by (c, s) and moved to the centre.
-struct Frame {
-    Point centre;
-    double c = 1, s = 0;
-    Point at(double x, double y) const { return {centre.x + x * c - y * s, centre.y + x * s + y * c}; }
-};
-
-void polygon(std::vector<Segment>& path, const Frame& f, const Point* corners, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k) {
-        path.push_back({k == 0 ? Segment::move : Segment::line, {f.at(corners[k].x, corners[k].y)}});
+void polygon(std::vector<Segment>& path, const Polygon& g) {
+    for (std::size_t k = 0; k < g.count; ++k) {
+        path.push_back({k == 0 ? Segment::move : Segment::line, {g.frame.at(g.corners[k])}});
     }
     path.push_back({Segment::close, {}});
-}
-
-// b: the rectangle of corners (x1, y1) and (x2, y2) turned by its angle about its centre.
-void bar(const Shape& s, Outline& out) {
-    const double w2 = (s.v[2] - s.v[0]) / 2, h2 = (s.v[3] - s.v[1]) / 2;
-    const auto [c, sn] = cossin(s.v[4]);
-    const Frame f{{(s.v[0] + s.v[2]) / 2, (s.v[1] + s.v[3]) / 2}, c, sn};
-    const Point corners[] = {{w2, h2}, {-w2, h2}, {-w2, -h2}, {w2, -h2}};
-    polygon(out.path, f, corners, 4);
-}
-
-// o: dx wide and dy high, turned by 90° more with the sides swapped when dx < dy.
-void octagon(const Shape& s, Outline& out) {
-    double dx = s.v[2], dy = s.v[3], angle = s.v[4];
-    if (dx < dy) {
-        angle += 90;
-        std::swap(dx, dy);
-    }
-    const auto [c, sn] = cossin(angle);
-    const Frame f{{s.v[0], s.v[1]}, c, sn};
-    const double e = dy * kOctagonEdge, side = (dx - dy) / 2;
-    const Point corners[] = {{-dx / 2, e},          {-side - e, dy / 2}, {side + e, dy / 2},   {dx / 2, e},
-                             {dx / 2, -e},          {side + e, -dy / 2}, {-side - e, -dy / 2}, {-dx / 2, -e}};
-    polygon(out.path, f, corners, 8);
-}
-
-// s: a square of side size about its centre.
-void square(const Shape& s, Outline& out) {
-    const double e = s.v[2] / 2;
-    const Frame f{{s.v[0], s.v[1]}, 1, 0};
-    const Point corners[] = {{-e, -e}, {e, -e}, {e, e}, {-e, e}};
-    polygon(out.path, f, corners, 4);
 }
 
 // The number of Bézier curves for a sweep of radius r within the tolerance, at least one
@@ -107,14 +55,67 @@ void ringsector(std::vector<Segment>& path, Point c, double r, double w, double 
     path.push_back({Segment::close, {}});
 }
 
+// a: stroked with its own cap, or as the ring sector it covers.
+Drawn draw(const Arc& g, Outline& out) {
+    if (!g.angles || !g.validcap()) return Drawn::bad;
+    const auto [start, end] = *g.angles;
+    const double r = g.radius, w = g.width;
+    // Butt caps draw nothing of an arc without length.
+    if (g.cap == 0 && (end == start || r == 0)) return Drawn::nothing;
+    if (g.cap == 0 && w >= r) {
+        ringsector(out.path, g.centre, r, w, start, end);
+        return Drawn::yes;
+    }
+    out.paint = Paint::stroke;
+    out.width = w;
+    out.cap = static_cast<int>(g.cap);
+    out.join = 0;
+    appendarc(out.path, g.centre, r, start, end, true);
+    return Drawn::yes;
+}
+
+Drawn stroked(Outline& out, double width) {
+    out.paint = Paint::stroke;
+    out.width = width;
+    return Drawn::yes;
+}
+
+Drawn draw(const Line& g, Outline& out) {
+    out.path.push_back({Segment::move, {g.from}});
+    out.path.push_back({Segment::line, {g.to}});
+    return stroked(out, g.width);
+}
+
+Drawn draw(const Circle& g, Outline& out) {
+    appendarc(out.path, g.centre, g.radius, 0, 360, true);
+    return stroked(out, g.width);
+}
+
+Drawn draw(const Disc& g, Outline& out) {
+    if (g.hole) out.paint = Paint::hole;
+    appendarc(out.path, g.centre, g.radius, 0, 360, true);
+    return Drawn::yes;
+}
+
+Drawn draw(const Polygon& g, Outline& out) {
+    polygon(out.path, g);
+    return Drawn::yes;
+}
+
+Drawn draw(Nothing, Outline&) { return Drawn::nothing; }
+Drawn draw(Unknown, Outline&) { return Drawn::bad; }
+
 }  // namespace
 
 void appendarc(std::vector<Segment>& path, Point c, double r, double start, double end, bool move) {
     if (r < 0) r = -r;
-    while (end < start) end += 360;
+    const auto angles = arcangles(start, end);
+    if (!angles) return;
+    start = angles->start;
+    end = angles->end;
     const double a0 = start * std::numbers::pi / 180;
     const double sweep = (end - start) * std::numbers::pi / 180;
-    const auto [c0, s0] = cossin(start);
+    const auto [c0, s0] = turn(start);
     const Point first{c.x + r * c0, c.y + r * s0};
     path.push_back({move ? Segment::move : Segment::line, {first}});
     if (sweep <= 0 || r == 0) {
@@ -131,7 +132,9 @@ void appendarc(std::vector<Segment>& path, Point c, double r, double start, doub
     for (int i = 1; i <= n; ++i) {
         double cb = ca * ct - sa * st, sb = sa * ct + ca * st;
         if (i == n) {
-            std::tie(cb, sb) = cossin(end);
+            const Turn last = turn(end);
+            cb = last.c;
+            sb = last.s;
         } else if (i % 16 == 0) {
             cb = std::cos(a0 + t * i);  // now and then afresh, against rounding
             sb = std::sin(a0 + t * i);
@@ -146,68 +149,14 @@ void appendarc(std::vector<Segment>& path, Point c, double r, double start, doub
     }
 }
 
-Drawn outline(const Shape& s, Outline& out) {
+Drawn outline(const Geometry& g, Outline& out) {
     out.path.clear();
     out.paint = Paint::fill;
     out.width = 0;
     out.cap = out.join = -1;
-    const auto& v = s.v;
-    switch (s.op) {
-        case 'l':
-            out.paint = Paint::stroke;
-            out.width = v[4];
-            out.path.push_back({Segment::move, {Point{v[0], v[1]}}});
-            out.path.push_back({Segment::line, {Point{v[2], v[3]}}});
-            return Drawn::yes;
-        case 'a': {
-            // A width more than twice the radius is narrowed so that the stroke reaches
-            // the centre and keeps its outer edge.
-            double r = v[2], w = v[3];
-            if (w > r * 2) {
-                r = (r + w / 2) / 2;
-                w = r * 2;
-            }
-            if (v[6] != 0 && v[6] != 1 && v[6] != 2) return Drawn::bad;
-            double end = v[5];
-            while (end < v[4]) end += 360;
-            // Butt caps draw nothing of an arc without length.
-            if (v[6] == 0 && (end == v[4] || r == 0)) return Drawn::nothing;
-            if (v[6] == 0 && w >= r) {
-                ringsector(out.path, {v[0], v[1]}, r, w, v[4], v[5]);
-                return Drawn::yes;
-            }
-            out.paint = Paint::stroke;
-            out.width = w;
-            out.cap = static_cast<int>(v[6]);
-            out.join = 0;
-            appendarc(out.path, {v[0], v[1]}, r, v[4], v[5], true);
-            return Drawn::yes;
-        }
-        case 'c':
-            out.paint = Paint::stroke;
-            out.width = v[3];
-            appendarc(out.path, {v[0], v[1]}, v[2], 0, 360, true);
-            return Drawn::yes;
-        case 'b':
-            bar(s, out);
-            return Drawn::yes;
-        case 's':
-            square(s, out);
-            return Drawn::yes;
-        case 'o':
-            octagon(s, out);
-            return Drawn::yes;
-        case 'p':
-            appendarc(out.path, {v[0], v[1]}, v[2] / 2, 0, 360, true);
-            return Drawn::yes;
-        case 'h':
-            if (!(v[2] > 0)) return Drawn::nothing;
-            out.paint = Paint::hole;
-            appendarc(out.path, {v[0], v[1]}, v[2] / 2, 0, 360, true);
-            return Drawn::yes;
-        default:
-            return Drawn::bad;
-    }
+    return std::visit([&out](const auto& shape) { return draw(shape, out); }, g);
 }
+
+Drawn outline(const Shape& s, Outline& out) { return outline(geometry(s), out); }
 
 }  // namespace varnok::drawing

@@ -6,16 +6,13 @@
 #include <array>
 #include <vector>
 
+#include "drawing/geometry.h"
 #include "drawing/shape.h"
 
 namespace varnok::drawing {
 
 // The greatest distance of a curve from the true circle, in plot units (0.5 µm).
 inline constexpr double kCurveTolerance = 5;
-
-struct Point {
-    double x = 0, y = 0;
-};
 
 struct Segment {
     enum Kind { move, line, curve, close } kind = move;
@@ -38,16 +35,19 @@ struct Outline {
 enum class Drawn {
     yes,
     nothing,  // a hole of no diameter
-    bad,      // an argument the operator cannot take (an arc's cap other than 0, 1 or 2)
+    bad,      // an argument the operator cannot take (an arc's cap other than 0, 1 or 2,
+              // an angle that is not finite)
 };
 
-// The outline of a shape into out (its path emptied first, its storage kept).
+// The outline of a shape into out (its path emptied first, its storage kept), taken from
+// its geometry.
 Drawn outline(const Shape& shape, Outline& out);
+Drawn outline(const Geometry& geometry, Outline& out);
 
 // Appends an arc about c of radius r, counterclockwise from start to end degrees as
 // PostScript's arc draws it (end raised by whole turns until it is no less than start),
-// in Bézier curves within kCurveTolerance; with a move to its start when move is true,
-// else a line to it.
+// at most a full turn (arcangles), in Bézier curves within kCurveTolerance; with a move to
+// its start when move is true, else a line to it. Nothing for an angle that is not finite.
 void appendarc(std::vector<Segment>& path, Point c, double r, double start, double end, bool move);
 
 }  // namespace varnok::drawing

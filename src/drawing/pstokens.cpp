@@ -3,21 +3,32 @@
 
 namespace varnok::drawing {
 
+namespace {
+
+// Longer than any string of a prolog the program knows: a longer one is kept to this, so
+// that an unclosed string costs no more memory.
+constexpr std::size_t kLongestString = 4096;
+
+}  // namespace
+
 bool ispsdelimiter(char c) {
     return std::string_view(" \t\r\n\f\v()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
 }
 
 void PsTokens::line(std::string_view s, const Take& take) {
     for (std::size_t i = 0; i < s.size();) i = step(s, i, take);
+    if (strings_ > 0 && string_.size() < kLongestString) string_ += '\n';
 }
 
 // Reads what starts at s[i], returns where the next starts.
 std::size_t PsTokens::step(std::string_view s, std::size_t i, const Take& take) {
     const char c = s[i];
     if (strings_ > 0) {
-        if (c == '\\') return i + 2;
+        const std::size_t n = c == '\\' ? 2 : 1;
+        if (string_.size() < kLongestString) string_ += s.substr(i, n);
         strings_ += c == '(' ? 1 : c == ')' ? -1 : 0;
-        return i + 1;
+        if (strings_ == 0) take(string_);
+        return i + n;
     }
     if (hex_) {
         hex_ = c != '>';
@@ -26,7 +37,7 @@ std::size_t PsTokens::step(std::string_view s, std::size_t i, const Take& take) 
     if (c == '%') return s.size();
     if (c == '(') {
         strings_ = 1;
-        take("()");
+        string_ = "(";
         return i + 1;
     }
     const bool twice = i + 1 < s.size() && s[i + 1] == c;

@@ -1,10 +1,12 @@
 // PostScript text split into tokens as the interpreter splits it, a line at a time, for
 // every reader of a plot's PostScript: comments dropped; a string (its nesting and escapes
-// followed) as the one token "()", a hex string as "<>"; braces, brackets, "<<" and ">>"
-// as tokens of their own; a name with its slash. A string may go on over lines.
+// followed) as one token with its parentheses, its lines joined by a line end; a hex
+// string as "<>"; braces, brackets, "<<" and ">>" as tokens of their own; a name with its
+// slash.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace varnok::drawing {
@@ -21,8 +23,9 @@ public:
 private:
     std::size_t step(std::string_view s, std::size_t i, const Take& take);
 
-    int strings_ = 0;    // depth of the string being read
-    bool hex_ = false;   // in a hex string
+    int strings_ = 0;     // depth of the string being read
+    std::string string_;  // and its text so far
+    bool hex_ = false;    // in a hex string
 };
 
 }  // namespace varnok::drawing

@@ -1,117 +1,85 @@
-// The reach of each drawing object: lines with round caps, arcs with their own caps (and
-// narrowed when wider than their diameter), circles, squares, pies and holes round their
-// centre, bars and octagons turned by their angle.
+// The reach of each drawing object, taken from its geometry: lines with round caps, arcs
+// with their own caps, circles, discs and holes round their centre, polygons by their
+// turned corners.
 #include "drawing/reach.h"
 
-#include <array>
 #include <cmath>
-#include <numbers>
+#include <variant>
+
+#include "drawing/geometry.h"
 
 namespace varnok::drawing {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
-
-struct Point {
-    double x = 0, y = 0;
-};
-
 Box around(Point p, double r) { return {p.x - r, p.y - r, p.x + r, p.y + r}; }
 
-// The box of corners (cx ± hx, cy ± hy)-like points given about the centre, turned.
-template <std::size_t N>
-Box turned(Point centre, const std::array<Point, N>& corners, double degrees) {
-    const double c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
-    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const Point& p : corners) {
-        const double x = centre.x + p.x * c - p.y * s, y = centre.y + p.x * s + p.y * c;
-        b = united(b, Box{x, y, x, y});
-    }
-    return b;
-}
+Point onarc(Point c, double r, Turn t) { return {c.x + r * t.c, c.y + r * t.s}; }
 
-Box line(const Shape& s) {
-    const double r = std::fabs(s.v[4]) / 2;
-    return united(around({s.v[0], s.v[1]}, r), around({s.v[2], s.v[3]}, r));
-}
-
-Box bar(const Shape& s) {
-    const double hx = (s.v[2] - s.v[0]) / 2, hy = (s.v[3] - s.v[1]) / 2;
-    const Point centre{(s.v[0] + s.v[2]) / 2, (s.v[1] + s.v[3]) / 2};
-    return turned(centre, std::array<Point, 4>{{{hx, hy}, {-hx, hy}, {-hx, -hy}, {hx, -hy}}}, s.v[4]);
-}
-
-// dx wide and dy high, its corners cut at 45° by dy (1 - 1/√2) along each side; when
-// dx < dy, the sides swapped and turned by 90° more: the same octagon.
-Box octagon(const Shape& s) {
-    double dx = std::fabs(s.v[2]), dy = std::fabs(s.v[3]), angle = s.v[4];
-    if (dx < dy) {
-        std::swap(dx, dy);
-        angle += 90;
-    }
-    const double hx = dx / 2, hy = dy / 2, cut = dy * (1 - std::sqrt(0.5));
-    const std::array<Point, 8> v{{{hx, hy - cut}, {hx - cut, hy}, {cut - hx, hy}, {-hx, hy - cut},
-                                  {-hx, cut - hy}, {cut - hx, -hy}, {hx - cut, -hy}, {hx, cut - hy}}};
-    return turned({s.v[0], s.v[1]}, v, angle);
-}
-
-Point onarc(Point c, double r, double degrees) {
-    return {c.x + r * std::cos(degrees * kDegree), c.y + r * std::sin(degrees * kDegree)};
-}
-
-// Stroked from start to end counterclockwise, as PostScript's arc draws it.
-Box arc(const Shape& s) {
-    const Point c{s.v[0], s.v[1]};
-    double r = std::fabs(s.v[2]), w = std::fabs(s.v[3]);
-    if (w > 2 * r) {  // the stroke reaches the centre and keeps its outer edge
-        r = (r + w / 2) / 2;
-        w = 2 * r;
-    }
-    const double start = s.v[4];
-    double end = s.v[5];
-    while (end < start) end += 360;
-    if (end - start > 360) end = start + 360;
-    const double outer = r + w / 2, inner = std::fmax(r - w / 2, 0);
-    Box b = around(onarc(c, outer, start), 0);
-    for (const double a : {start, end}) {
-        b = united(b, around(onarc(c, outer, a), 0));
-        b = united(b, around(onarc(c, inner, a), 0));
-    }
-    for (double a = std::ceil(start / 90) * 90; a <= end; a += 90) b = united(b, around(onarc(c, outer, a), 0));
-    const int cap = static_cast<int>(s.v[6]);
-    for (const double a : {start, end}) {
-        const Point p = onarc(c, r, a);
-        if (cap == 1) b = united(b, around(p, w / 2));
-        if (cap == 2) {  // a square cap: half the width on along the tangent
-            const double sign = a == start ? -1 : 1;
-            const Point t{-std::sin(a * kDegree) * sign * w / 2, std::cos(a * kDegree) * sign * w / 2};
+// The caps at the arc's ends, on its middle circle of radius r: a round cap half the width
+// about the end, a square one half the width on along the tangent.
+Box caps(const Arc& g, double r, double w, Box b) {
+    for (const double a : {g.angles->start, g.angles->end}) {
+        const Turn t = turn(a);
+        const Point p = onarc(g.centre, r, t);
+        if (g.cap == 1) b = united(b, around(p, w / 2));
+        if (g.cap == 2) {
+            const double sign = a == g.angles->start ? -1 : 1;
+            const Point along{-t.s * sign * w / 2, t.c * sign * w / 2};
             for (const double k : {-1.0, 1.0}) {
-                const Point q = onarc(p, k * w / 2, a);
-                b = united(b, around({q.x + t.x, q.y + t.y}, 0));
+                const Point q = onarc(p, k * w / 2, t);
+                b = united(b, around({q.x + along.x, q.y + along.y}, 0));
             }
         }
     }
     return b;
 }
 
+// Stroked from start to end counterclockwise: its ends on the outer and inner edge, the
+// outer edge at every whole quarter turn between, and its caps.
+std::optional<Box> reachof(const Arc& g) {
+    if (!g.angles) return std::nullopt;
+    const double r = std::fabs(g.radius), w = std::fabs(g.width);
+    const double start = g.angles->start, end = g.angles->end;
+    const double outer = r + w / 2, inner = std::fmax(r - w / 2, 0);
+    Box b = around(onarc(g.centre, outer, turn(start)), 0);
+    for (const double a : {start, end}) {
+        b = united(b, around(onarc(g.centre, outer, turn(a)), 0));
+        b = united(b, around(onarc(g.centre, inner, turn(a)), 0));
+    }
+    for (double a = std::ceil(start / 90) * 90; a <= end; a += 90) {
+        b = united(b, around(onarc(g.centre, outer, turn(a)), 0));
+    }
+    return caps(g, r, w, b);
+}
+
+std::optional<Box> reachof(const Line& g) {
+    const double r = std::fabs(g.width) / 2;
+    return united(around(g.from, r), around(g.to, r));
+}
+
+std::optional<Box> reachof(const Circle& g) {
+    return around(g.centre, std::fabs(g.radius) + std::fabs(g.width) / 2);
+}
+
+std::optional<Box> reachof(const Disc& g) { return around(g.centre, std::fabs(g.radius)); }
+
+std::optional<Box> reachof(const Polygon& g) {
+    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (std::size_t k = 0; k < g.count; ++k) b = united(b, around(g.frame.at(g.corners[k]), 0));
+    return b;
+}
+
+std::optional<Box> reachof(Nothing) { return std::nullopt; }
+std::optional<Box> reachof(Unknown) { return std::nullopt; }
+
 }  // namespace
 
-std::optional<Box> reach(const Shape& s) {
-    switch (s.op) {
-        case 'l': return line(s);
-        case 'a': return arc(s);
-        case 'b': return bar(s);
-        case 'c': return around({s.v[0], s.v[1]}, std::fabs(s.v[2]) + std::fabs(s.v[3]) / 2);
-        case 's': return around({s.v[0], s.v[1]}, std::fabs(s.v[2]) / 2);
-        case 'o': return octagon(s);
-        case 'p': return around({s.v[0], s.v[1]}, std::fabs(s.v[2]) / 2);
-        case 'h':
-            if (s.v[2] <= 0) return std::nullopt;
-            return around({s.v[0], s.v[1]}, s.v[2] / 2);
-        default: return std::nullopt;
-    }
+std::optional<Box> reach(const Geometry& g) {
+    return std::visit([](const auto& shape) { return reachof(shape); }, g);
 }
+
+std::optional<Box> reach(const Shape& s) { return reach(geometry(s)); }
 
 void Extents::add(const Box& box) { box_ = box_ ? united(*box_, box) : box; }
 

@@ -4,13 +4,16 @@
 
 #include <optional>
 
+#include "drawing/geometry.h"
 #include "drawing/page.h"
 #include "drawing/shape.h"
 
 namespace varnok::drawing {
 
-// None for a shape that draws nothing (a hole of no diameter).
+// Taken from the shape's geometry. None for a shape that draws nothing (a hole of no
+// diameter), or that no operator can draw (an arc whose angle is not finite).
 std::optional<Box> reach(const Shape& shape);
+std::optional<Box> reach(const Geometry& geometry);
 
 // Grows a box over everything the shapes given to it reach.
 class Extents {

@@ -10,7 +10,7 @@
 //                    |   named (a hidden name, if it has none yet)
 //                    v
 //                  [named: .VARNOK-new-XXXXXX beside the old output]
-//                    |   renamed onto the output, the directory flushed to the disk
+//                    |   closed, renamed onto the output, the directory flushed to the disk
 //                    v
 //                  [committed: the output is the new file, on the disk]
 //
@@ -70,11 +70,15 @@ void close(Handle h);
 
 bool fileid(const char* path, FileId& id);
 bool fileid(Handle h, FileId& id);
+// Whether two names stand for one file: the same file where either exists, else the same
+// path once made absolute with its existing folders seen through (samefile.cpp).
+bool samefile(const char* a, const char* b);
 
 // Opens the null device on standard input, output and error where they are closed, so
 // that no file the program opens takes their place. Called first thing; an output that
-// was closed stays unwritable (standardtarget, opentarget). In the browser it also sets
-// the usual umask, which that file system lacks.
+// was closed stays unwritable (standardtarget, opentarget). On POSIX a file grown past
+// the size limit fails its write instead of ending the program (SIGXFSZ ignored). In the
+// browser it also sets the usual umask, which that file system lacks.
 void openstandard();
 
 Handle standardoutput();
@@ -103,21 +107,30 @@ struct Target {
     std::string path;      // the file that commit replaces (symbolic links followed)
     Handle directory = kNoHandle;  // path's directory, open until commit (POSIX)
     std::string tempname;  // the new file's hidden name (on POSIX, in that directory); empty while none
+    int unflushed = 0;     // after a commit: the system's code of a failed flush of the directory
 };
 
-// Opens the target of name; "-" is not special here. Refused (false), with nothing made
-// anywhere: a loop of symbolic links; a link in a sticky world-writable directory that
-// is neither this user's nor the directory's owner's, as the kernel's protected links
-// refuse it; an existing output that this user may not write, or whose directory would
-// refuse to let it be replaced.
+// Opens the target of name; "-" is not special here. A file's name is walked once, each
+// directory opened without following a link and each link checked on itself before it is
+// followed, so that the directory held is the one checked, whatever is renamed meanwhile.
+// Refused (false), with nothing made anywhere: a loop of symbolic links; a link in a
+// sticky world-writable directory that is neither this user's nor the directory's
+// owner's, as the kernel's protected links refuse it; an existing output that this user
+// may not write, or whose directory would refuse to let it be replaced.
 bool opentarget(const char* name, Target& t);
 // Standard output as a stream target; false when it was closed at start.
 bool standardtarget(Target& t);
 // Flushes the new file to the disk and puts it in the old one's place, keeping the old
 // file's permission bits (and owner and group where allowed), then flushes the directory;
 // a stream is flushed (where it is a file) and closed. False when anything failed: then
-// the new file is gone and, but for a failed flush of the directory, the old one untouched.
+// the new file is gone and the old one untouched. True with t.unflushed set when only the
+// flush of the directory failed, after the rename: the new file is in place, but a power
+// cut may yet lose the rename.
 bool committarget(Target& t);
+// Flushes what was written to the disk ahead of the commit, which then can hardly fail:
+// for a file written beside another, committed after it. True where there is nothing to
+// flush (a pipe, a device).
+bool flushtarget(const Target& t);
 // Closes and removes the new file; the old one stays as it was.
 void discardtarget(Target& t);
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -132,46 +133,134 @@ std::string baseof(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether the kernel's protected links would follow the link st in the directory dir: in
+// Whether the kernel's protected links would follow the link st in the directory d: in
 // a sticky world-writable directory (the system's temporary one), only a link of this
 // user or of the directory's owner, so that no other user's link there can send a write
 // elsewhere.
-bool followable(const struct stat& link, const std::string& dir) {
-    struct stat d {};
-    if (::stat(dir.c_str(), &d) != 0) return false;
+bool followable(const struct stat& link, const struct stat& d) {
     const bool shared = (d.st_mode & S_ISVTX) != 0 && (d.st_mode & S_IWOTH) != 0;
     return !shared || link.st_uid == ::geteuid() || link.st_uid == d.st_uid;
 }
 
-// Whether every directory of path that is a link may be followed.
-bool directoriesfollowable(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        struct stat st {};
-        if (::lstat(prefix.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !followable(st, directoryof(prefix))) {
-            return false;
-        }
+#ifdef O_PATH
+constexpr int kPathOnly = O_PATH;
+#else
+constexpr int kPathOnly = O_RDONLY;
+#endif
+
+// The target of the link name in dir, where it may be followed: the link opened itself
+// (O_PATH, O_NOFOLLOW), so that the link checked is the link read. False for a link that
+// is not to be followed, with no error of its own (errno 0), as no call failed.
+bool followablelink(int dir, const std::string& name, std::string& target) {
+    const int link = ::openat(dir, name.c_str(), kPathOnly | O_NOFOLLOW | O_CLOEXEC);
+    if (link < 0) return false;
+    struct stat st {}, d {};
+    const bool may = ::fstat(link, &st) == 0 && S_ISLNK(st.st_mode) && ::fstat(dir, &d) == 0;
+    char buf[PATH_MAX + 1];
+    ssize_t n = -1;
+    if (may && followable(st, d)) {
+        n = ::readlinkat(link, "", buf, PATH_MAX);
+    } else if (may) {
+        errno = 0;
     }
+    ::close(link);
+    if (n <= 0) return false;
+    target.assign(buf, static_cast<std::size_t>(n));
     return true;
 }
 
-// The file a name stands for, symbolic links followed (as far as they lead), into path:
-// the name itself when it is no link. False for a link that is not to be followed, at the
-// end of a name or as one of its directories.
-bool followlinks(const char* name, std::string& path) {
-    path = name;
+// A directory of the walk opened below dir, never through a link: a path alone, which
+// takes only the right to search it.
+int opensubdirectory(int dir, const std::string& name) {
+    return ::openat(dir, name.c_str(), kPathOnly | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The first component of a name and what follows it, each without its separators.
+std::string firstcomponent(std::string& rest) {
+    const std::size_t from = std::min(rest.find_first_not_of('/'), rest.size());
+    const std::size_t to = std::min(rest.find('/', from), rest.size());
+    std::string part = rest.substr(from, to - from);
+    rest.erase(0, std::min(rest.find_first_not_of('/', to), rest.size()));
+    return part;
+}
+
+// Where the walk of rest starts: the working directory for a relative name; for an
+// absolute one its first directory, opened by its absolute name as it stands (a link
+// there, which only the root's owner can make, read and its target walked instead), and
+// the root itself only for a name directly in it. The root is not opened otherwise, as an
+// emulator (qemu's -L) takes "/" alone for its own system's root. Into walked what the
+// start stands for; rest goes on after it.
+int walkstart(std::string& rest, std::string& walked) {
+    walked = rest.front() == '/' ? "/" : "";
+    if (walked.empty()) return ::open(".", kPathOnly | O_DIRECTORY | O_CLOEXEC);
     for (int hops = 0; hops < 40; ++hops) {
-        if (!directoriesfollowable(path)) return false;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        if (!followable(st, directoryof(path))) return false;
+        std::string after = rest;
+        const std::string first = firstcomponent(after);
+        if (after.empty() || first == "." || first == "..") return ::open("/", kPathOnly | O_DIRECTORY | O_CLOEXEC);
+        const std::string top = "/" + first;
+        if (const int fd = ::open(top.c_str(), kPathOnly | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+            rest = after;
+            walked = top + "/";
+            return fd;
+        }
+        const int error = errno;
         char target[PATH_MAX + 1];
-        const ssize_t n = ::readlink(path.c_str(), target, PATH_MAX);
-        if (n <= 0) return true;
-        std::string next(target, static_cast<std::size_t>(n));
-        path = next.front() == '/' ? next : directoryof(path) + "/" + next;
+        const ssize_t n = error == ELOOP || error == ENOTDIR ? ::readlink(top.c_str(), target, PATH_MAX) : -1;
+        if (n <= 0) {
+            errno = error;
+            return -1;
+        }
+        rest = (target[0] == '/' ? "" : "/") + std::string(target, static_cast<std::size_t>(n)) + "/" + after;
     }
-    return true;
+    errno = ELOOP;
+    return -1;
+}
+
+// The output's name walked a component at a time, from / or the working directory: each
+// directory opened as it stands (O_NOFOLLOW), each link checked and read from itself and
+// its target walked on, so that the directory checked is the directory written into,
+// whatever is renamed meanwhile. Into dir the last directory, held open; into path the
+// name walked to (for its base name). False with errno set where it leads nowhere, or to
+// a link that is not to be followed (errno 0).
+bool walkto(const char* name, int& dir, std::string& path) {
+    std::string rest = name, walked;
+    dir = -1;
+    errno = ENOENT;
+    for (int hops = 0; hops <= 40 && !rest.empty();) {
+        if (dir < 0 || rest.front() == '/') {  // the start, or a link's absolute target
+            if (dir >= 0) ::close(dir);
+            dir = walkstart(rest, walked);
+            if (dir < 0) return false;
+        }
+        const std::string part = firstcomponent(rest);
+        const bool last = rest.empty();
+        struct stat st {};
+        if (last && (part.empty() || part == "." || part == "..")) {
+            errno = EISDIR;  // the name of a directory
+            break;
+        }
+        if (last && (::fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))) {
+            path = walked + part;
+            return true;
+        }
+        if (!last) {
+            if (const int sub = opensubdirectory(dir, part); sub >= 0) {
+                ::close(dir);
+                dir = sub;
+                walked += part + "/";
+                continue;
+            }
+            if (errno != ELOOP && errno != ENOTDIR) break;
+        }
+        std::string target;
+        if (!followablelink(dir, part, target)) break;
+        rest = rest.empty() ? target : target + "/" + rest;
+        ++hops;
+        errno = ELOOP;  // for a walk that ends here
+    }
+    if (dir >= 0) ::close(dir);
+    dir = -1;
+    return false;
 }
 
 mode_t currentumask() {
@@ -188,6 +277,15 @@ int opendirectory(const std::string& dir) {
     if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 #endif
     return fd;
+}
+
+// The walk's last directory (a path alone) opened again readable where it may be read,
+// so that it can be flushed to the disk; else kept as it is.
+int readabledirectory(int dir) {
+    const int readable = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) return dir;
+    ::close(dir);
+    return readable;
 }
 
 // An unnamed file in dir (O_TMPFILE), -1 where the file system has none. It gets a name
@@ -318,7 +416,7 @@ bool openstream(const char* name, Target& t) {
 // An existing output whose directory takes no new file, written in place: emptied now,
 // so a run that fails from here on does not keep its old content.
 bool openinplace(Target& t) {
-    const int fd = ::openat(fdof(t.directory), baseof(t.path).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::openat(fdof(t.directory), baseof(t.path).c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     t.handle = fd;
     t.stream = true;
@@ -349,30 +447,38 @@ bool givepermissions(int fd, const Target& t) {
     return t.tempname.empty() || ::fchmod(fd, 0666 & ~currentumask()) == 0;
 }
 
-// The new file (fd, its hidden name in t.tempname or none yet) put in the old one's place,
-// under Naming: named beside it if it has no name, then renamed onto it; on failure its
-// name is removed again.
-bool putinplace(int fd, Target& t) {
+// The new file (fd) given a hidden name beside the old output where it has none yet,
+// under Naming: linked from its descriptor, and known to the signal handler from then on.
+bool nametarget(int fd, Target& t) {
+    if (!t.tempname.empty()) return true;
     const int dir = fdof(t.directory);
-    const std::string base = baseof(t.path);
+    char procpath[64];
+    std::snprintf(procpath, sizeof procpath, "/proc/self/fd/%d", fd);
     const Naming naming;
-    bool ok = !naming.late();
-    if (ok && t.tempname.empty()) {
-        char procpath[64];
-        std::snprintf(procpath, sizeof procpath, "/proc/self/fd/%d", fd);
-        ok = false;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = hiddenname();
-            if (::linkat(AT_FDCWD, procpath, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                t.tempname = std::move(name);
-                ok = true;
-                break;
-            }
-            if (errno != EEXIST) break;
+    if (naming.late()) return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = hiddenname();
+        if (::linkat(AT_FDCWD, procpath, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            setpending(dir, name);
+            t.tempname = std::move(name);
+            return true;
         }
+        if (errno != EEXIST) break;
     }
-    if (ok && ::renameat(dir, t.tempname.c_str(), dir, base.c_str()) != 0) ok = false;
-    if (!ok && !t.tempname.empty()) ::unlinkat(dir, t.tempname.c_str(), 0);
+    return false;
+}
+
+// The named new file renamed onto the old output, under Naming; on failure its name is
+// removed again.
+bool renametarget(Target& t) {
+    const int dir = fdof(t.directory);
+    const Naming naming;
+    const bool ok = !naming.late() && ::renameat(dir, t.tempname.c_str(), dir, baseof(t.path).c_str()) == 0;
+    if (!ok) {
+        const int error = errno;
+        ::unlinkat(dir, t.tempname.c_str(), 0);
+        errno = error;
+    }
     clearpending();
     t.tempname.clear();
     return ok;
@@ -458,6 +564,9 @@ Handle standarderror() { return STDERR_FILENO; }
 bool isterminal(Handle h) { return ::isatty(fdof(h)) == 1; }
 
 void openstandard() {
+    // A file grown past the size limit (ulimit -f) is a write that fails (EFBIG, "File too
+    // large"), said as any other, not a signal that ends the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 #ifdef __EMSCRIPTEN__
     // The browser's file system starts with a umask of 0777, which would leave every new
     // output without permission bits: it gets the usual one.
@@ -490,10 +599,8 @@ Clash standardoutputclash() {
 
 bool opentarget(const char* name, Target& t) {
     t = Target{};
-    std::string path;
-    if (!followlinks(name, path)) return false;
     struct stat st {};
-    const bool exists = ::stat(name, &st) == 0;
+    bool exists = ::stat(name, &st) == 0;
     if (!exists && errno == ELOOP) return false;  // a loop of links is refused, as cp does
     // [stream]: the file of standard output, a FIFO, a device.
     if (exists) {
@@ -507,10 +614,12 @@ bool opentarget(const char* name, Target& t) {
     }
     // [open]: the directory held, and in it the new file, unnamed or of a hidden name;
     // where none can be made there, an existing output written in place as a stream.
-    t.path = std::move(path);
-    const int dir = opendirectory(directoryof(t.path));
-    if (dir < 0) return false;
+    // What is there is what the walk found, whatever the name stood for before.
+    int dir = -1;
+    if (!walkto(name, dir, t.path)) return false;
+    dir = readabledirectory(dir);
     t.directory = dir;
+    exists = ::fstatat(dir, baseof(t.path).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !replaceable(dir, baseof(t.path), st)) {
         closedirectory(t);
         return false;
@@ -538,14 +647,22 @@ bool committarget(Target& t) {
         const bool flushed = flushstream(fd);
         return (isstandard(fd) || ::close(fd) == 0) && flushed;
     }
-    // [open] -> [named] -> renamed: on the disk before it takes the old one's place, so
-    // that a power cut after the rename cannot leave the name without its bytes.
-    bool ok = givepermissions(fd, t) && flushdata(fd) && putinplace(fd, t);
+    // [open] -> [named]: on the disk and closed (whose failure is a write's) before it
+    // takes the old one's place, so that a power cut after the rename cannot leave the
+    // name without its bytes, nor a failure after it the name with a plot said unwritten.
+    bool ok = givepermissions(fd, t) && flushdata(fd) && nametarget(fd, t);
     ok = ::close(fd) == 0 && ok;
-    // -> [committed]: the rename itself on the disk.
-    ok = ok && flushdirectory(fdof(t.directory));
+    // -> renamed -> [committed]: the rename itself on the disk. Where the directory cannot
+    // be flushed the plot is in place all the same, its durability not assured.
+    ok = ok && renametarget(t);
+    if (ok && !flushdirectory(fdof(t.directory))) t.unflushed = errno != 0 ? errno : EIO;
     discardtarget(t);  // what is left: a hidden name not renamed, the directory
     return ok;
+}
+
+bool flushtarget(const Target& t) {
+    const int fd = fdof(t.handle);
+    return t.stream ? flushstream(fd) : flushdata(fd);
 }
 
 void discardtarget(Target& t) {

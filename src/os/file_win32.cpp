@@ -426,6 +426,12 @@ bool committarget(Target& t) {
     return ok;
 }
 
+bool flushtarget(const Target& t) {
+    const HANDLE h = native(t.handle);
+    return GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h) != 0 ||
+           (t.stream && GetLastError() == ERROR_ACCESS_DENIED);
+}
+
 void discardtarget(Target& t) {
     // The new file goes with its handle.
     if (t.handle != kNoHandle && !isstandard(native(t.handle))) close(t.handle);

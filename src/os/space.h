@@ -9,13 +9,14 @@
 
 namespace varnok::os {
 
-// Free bytes of the file system holding directory ("" the current one) that this user
-// may fill; none when unknown.
+// Free bytes of the file system holding directory (or file; "" the current directory)
+// that this user may fill; none when unknown.
 std::optional<std::int64_t> freespace(const std::string& directory);
 
-// The directory whose file system takes the output and its held sections: the output's
-// own; the system's temporary directory for standard output ("-") and for an output that
-// is no regular file (a device, a pipe), whose held sections go there.
+// Where the file system that takes the output and its held sections is measured: an
+// existing output file itself (on POSIX, by whatever name: a link, /dev/fd/1), else the
+// output's directory; the system's temporary directory for standard output ("-") and for
+// an output that is no regular file (a device, a pipe), whose held sections go there.
 std::string outputdirectory(const char* outputfile);
 
 // Length in bytes of a file, -1 when it cannot be opened.

@@ -1,5 +1,5 @@
 // Free space of a directory's file system (std::filesystem::space, statvfs's f_bavail),
-// the directory an output goes to, and the length of a file (fstat), on POSIX.
+// where an output goes to, and the length of a file (fstat), on POSIX.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +25,15 @@ std::optional<std::int64_t> freespace(const std::string& directory) {
 std::string outputdirectory(const char* outputfile) {
     const std::string name = outputfile;
     struct stat st {};
-    if (name == "-" || (::stat(outputfile, &st) == 0 && !S_ISREG(st.st_mode))) {
+    const bool exists = name != "-" && ::stat(outputfile, &st) == 0;
+    if (name == "-" || (exists && !S_ISREG(st.st_mode))) {
         Target stream;
         stream.stream = true;
         return tempdirectory(stream);
     }
+    // An existing file is measured itself, on whatever file system its name leads to
+    // (through links, or a descriptor's name such as /dev/fd/1).
+    if (exists) return name;
     const auto slash = name.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : name.substr(0, slash);

@@ -7,6 +7,8 @@
 
 #ifdef VARNOK_ZLIB
 #include <zlib.h>
+#else
+#include "deflate/deflate.h"
 #endif
 
 #include "drawing/decimal.h"
@@ -122,8 +124,8 @@ bool compress(std::string_view bytes, std::string& out) {
     out.resize(ok ? size : 0);
     return ok;
 #else
-    out.assign(bytes);
-    return true;
+    out = deflate::zlibstream(bytes);
+    return !out.empty();
 #endif
 }
 
@@ -155,14 +157,10 @@ void PdfFile::submit() {
 }
 
 void PdfFile::stream(std::string_view bytes) {
-#ifdef VARNOK_ZLIB
     if (bytes.empty()) failed_ = true;  // a Flate stream is never empty
-#endif
     streams_.push_back(beginobject());
     std::string dict = "<< /Length " + whole(static_cast<std::int64_t>(bytes.size()));
-#ifdef VARNOK_ZLIB
     dict += " /Filter /FlateDecode";
-#endif
     put(dict + " >>\nstream\n");
     put(bytes);
     put("\nendstream\nendobj\n");

@@ -1,7 +1,7 @@
 // A PDF file written front to back with bounded memory: numbered objects at 64-bit
-// offsets; each page's content in streams, compressed with Flate where zlib is built in
-// (else written as they are), by the file or by the caller beforehand; at the end the page
-// tree, catalog, information dictionary, cross-reference table and trailer.
+// offsets; each page's content in streams, compressed with Flate (by zlib where it is
+// built in, else by our own deflate), by the file or by the caller beforehand; at the end
+// the page tree, catalog, information dictionary, cross-reference table and trailer.
 #pragma once
 
 #include <cstdint>

@@ -144,6 +144,23 @@ const StopMessage* flagoption(std::string_view arg, std::string_view name, bool&
     return nullptr;
 }
 
+// --drill-file=NAME or --drill-file NAME (i then moves on to NAME).
+const StopMessage* drilloption(CommandLine& c, int argc, const char* const* argv, int& i) {
+    constexpr std::string_view kName = "--drill-file";
+    const std::string_view arg = argv[i];
+    const std::size_t eq = arg.find('=');
+    if (arg.substr(0, eq) != kName) return &kUnknownOption;
+    if (c.drillfile != nullptr) return &kGivenTwice;
+    if (eq == std::string_view::npos) {
+        if (i + 1 == argc) return &kNeedsValue;
+        c.drillfile = argv[++i];
+    } else {
+        if (eq + 1 == arg.size()) return &kNeedsValue;
+        c.drillfile = argv[i] + eq + 1;
+    }
+    return nullptr;
+}
+
 // An output name ending in ".pdf", in any case.
 bool pdfname(std::string_view name) {
     if (name.size() < 4) return false;
@@ -155,15 +172,31 @@ bool pdfname(std::string_view name) {
     return true;
 }
 
+// Four names, one of them a size right after a --drill-aid without "=": the drill aid's
+// size written with a space, as --scale's value may be, which the optional value cannot
+// be told from a file name by. A bad command line that says how to write it.
+bool drillsizeapart(CommandLine& c, const char* const* argv, int after) {
+    if (after < 0 || c.names.size() != 4 || !sizemm(argv[after])) return false;
+    bool named = false;
+    for (const char* name : c.names) named = named || name == argv[after];
+    if (!named) return false;
+    c.ask = CommandLine::Ask::bad;
+    c.bad = &kValueAfterEquals;
+    c.badarg = "--drill-aid";
+    c.badother = "--drill-aid=" + std::string(argv[after]);
+    return true;
+}
+
 }  // namespace
 
-CommandLine readcommandline(int argc, const char* const* argv) {
+CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole) {
     CommandLine c;
     if (argc > 1 && std::string_view(argv[1]) == "/?") {
         c.ask = CommandLine::Ask::help;
         return c;
     }
     bool options = true;
+    int afterdrill = -1;  // the argument after a --drill-aid without "="
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!options || arg == "-" || !arg.starts_with('-')) {
@@ -181,6 +214,7 @@ CommandLine readcommandline(int argc, const char* const* argv) {
         const int at = i;
         const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
                                  : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
+                                 : arg.starts_with("--drill-file") ? drilloption(c, argc, argv, i)
                                  : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
                                                               : &kUnknownOption;
         if (bad != nullptr) {
@@ -189,12 +223,32 @@ CommandLine readcommandline(int argc, const char* const* argv) {
             c.badarg = i == at ? std::string(arg) : std::string(arg) + " " + argv[i];
             return c;
         }
+        if (arg == "--drill-aid" && i + 1 < argc) afterdrill = i + 1;
+    }
+    if (drillsizeapart(c, argv, afterdrill)) return c;
+    // Two plots dropped on the program's own window: its user cannot type a third name.
+    if (ownsconsole && c.names.size() == 2 && std::string_view(c.names[0]) != "-") {
+        c.dropped = sortedname(c.names[0], c.pdf);
     }
     // No arguments at all is the help as it always was; anything else without three names
     // says so first.
-    if (c.names.size() != 3) c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
-    if (c.ask == CommandLine::Ask::run && pdfname(c.names[2])) c.pdf = true;
+    if (c.names.size() != 3 && c.dropped.empty()) {
+        c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
+    }
+    if (c.ask == CommandLine::Ask::run && pdfname(c.outputfile())) c.pdf = true;
     return c;
+}
+
+std::string sortedname(std::string_view first, bool pdf) {
+    // The extension is what follows the last dot of the name itself, not of a folder's; a
+    // dot that begins the name begins none.
+    const std::size_t separator = first.find_last_of("/\\:");
+    const std::size_t base = separator == std::string_view::npos ? 0 : separator + 1;
+    const std::size_t dot = first.rfind('.');
+    const bool extension = dot != std::string_view::npos && dot > base;
+    const std::string_view stem = extension ? first.substr(0, dot) : first;
+    const std::string_view ending = pdf ? ".pdf" : extension ? first.substr(dot) : ".ps";
+    return std::string(stem) + "-sorted" + std::string(ending);
 }
 
 std::string aidsline(const CommandLine& c) {

@@ -1,10 +1,12 @@
 // The command line read: the file names, the print aids, and what is asked instead of a
 // run (help, version, or a usage error). Options may stand anywhere among the names; "--"
-// ends them, and "-" alone is a name.
+// ends them, and "-" alone is a name. Two plots dropped on a program with a console of its
+// own are a run too, whose output is named after the first plot.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aids/options.h"
@@ -30,9 +32,21 @@ struct CommandLine {
     std::array<std::string, 4> values;  // what the screen shows of each aid's value
     const StopMessage* bad = nullptr;   // for Ask::bad, with the argument it names
     std::string badarg;
+    std::string badother;  // and what to write instead, where the message says it
+    std::string dropped;   // the output of two dropped plots, beside the first; else empty
+    const char* drillfile = nullptr;  // --drill-file's NAME; none without it
+
+    // The file to write: the third name, or the dropped plots' output.
+    const char* outputfile() const { return dropped.empty() ? names[2] : dropped.c_str(); }
 };
 
-CommandLine readcommandline(int argc, const char* const* argv);
+// ownsconsole: the program has a console window of its own (os/ownconsole.h), which
+// makes two names a run.
+CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole = false);
+
+// The output of two dropped plots: the first's name with "-sorted" before its extension
+// (board-fill.ps gives board-fill-sorted.ps), ".ps" where it has none, ".pdf" for a PDF.
+std::string sortedname(std::string_view first, bool pdf);
 
 // The line that names the aids in use: "Print aids: drill aid 0.3mm, mirror".
 std::string aidsline(const CommandLine& command);

@@ -31,13 +31,18 @@ inline constexpr std::array<std::string_view, 10> kHelp = {
 };
 
 // The options and where more is said, below the help text: five rows, so that the banner
-// and all the help fit a screen of 25 rows.
+// and all the help fit a screen of 25 rows. The manual is the man page, and on Windows the
+// text beside VARNOK.exe.
 inline constexpr std::array<std::string_view, 5> kOptionsHelp = {
     "--drill-aid[=SIZE]  holes wider than SIZE drawn SIZE wide (0.3mm; mm, mil, in)\n\r",
     "--mirror  mirrored left to right   --negative  black area, white copper, holes\n\r",
     "--scale=X[,Y]  X across, Y up, each from 0.9 to 1.1   -- ends the options\n\r",
     "-  as outputfile: standard output   --pdf  as PDF   --ruler  rulers to measure\n\r",
+#ifdef _WIN32
+    "--help  this help    --version  version and licence    VARNOK.TXT  the manual\n\r",
+#else
     "--help  this help    --version  version and licence    man VARNOK  the manual\n\r",
+#endif
 };
 
 // Where the usage is, after a bad option instead of the whole help.

@@ -5,8 +5,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 #include "aids/extents.h"
@@ -14,11 +17,15 @@
 #include "aids/pslines.h"
 #include "checks/checks.h"
 #include "console/conio.h"
+#include "console/keywait.h"
 #include "console/liverows.h"
 #include "console/messages.h"
 #include "os/error.h"
 #include "os/file.h"
+#include "os/ownconsole.h"
+#include "run/aidnotes.h"
 #include "run/commandline.h"
+#include "run/drillrun.h"
 #include "run/greeting.h"
 #include "run/helpversion.h"
 #include "sorting/bodylines.h"
@@ -32,6 +39,9 @@
 namespace varnok {
 
 namespace {
+
+// The last row of a console window of the program's own, below all the run showed.
+constexpr char kClosePrompt[] = "Press any key to close this window ...";
 
 // One input of the run: its name, its reader, its layout, and its sections with the
 // labels of their count rows, in pass order.
@@ -93,6 +103,9 @@ bool checkall(Inputs& inputs, const char* outputfile) {
         return false;
     }
     if (!checkkinds(inputfile1, inputs[0].layout, inputfile2, inputs[1].layout)) return false;
+    if (!checkboards(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
+        return false;
+    }
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
 }
 
@@ -126,6 +139,16 @@ std::string nowdate() {
 // For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
 // message (and the usage, for a prolog whose definitions are not EAGLE's).
 int checkpdf(const Aids& aids, Input& first, PdfPlan& plan) {
+    std::string departs;
+    if (!eagleprolog(first.in, first.layout, departs)) {
+        sayfailure(kCannotRead, first.name);
+        return kExitFailed;
+    }
+    if (!departs.empty()) {
+        sayfailure(kNotEagleForm, first.name, departs);
+        hilfetext();
+        return kExitUsage;
+    }
     if (!readpdfsetup(first.in, first.layout, aids.frame, plan.setup)) {
         sayfailure(kCannotRead, first.name);
         return kExitFailed;
@@ -242,6 +265,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     if (aids.any()) {
         AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), znr);
         cprintf("%s\n\r", aidsline(aids.command));
+        if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
     return true;
 }
@@ -362,28 +386,42 @@ bool swapped(Inputs& inputs) {
 }
 
 // The closing line, once neither input changed while it was read; the output then takes
-// the old one's place.
-bool closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+// the old one's place: kExitOk, or the status after its message.
+int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
     for (const Input& input : inputs) {
         if (!input.in.unchanged()) {
             sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
-            return false;
+            return kExitFailed;
         }
     }
     if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
         saycannotwrite(out, outputfile);
-        return false;
+        return kExitFailed;
+    }
+    if (out.unflushed() != 0) {
+        sayfailure(kNotOnDisk, outputfile, {}, os::errortext(out.unflushed()));
+        return kExitNotOnDisk;
     }
     textcolor(kGreen);
     cprintf("Succesfully done");
-    return true;
+    return kExitOk;
+}
+
+// With --drill-file: the drill file checked, and written before the output is opened,
+// from the second plot's holes on the board's extents, as the aids may have read them.
+bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, DrillRun& drill) {
+    if (command.drillfile == nullptr) return true;
+    if (!checkdrillfile(command.drillfile, command.outputfile(), inputs[0].name, inputs[1].name)) return false;
+    const Drawn* walked = needsdrawn(command.aids) ? &aids.drawn : nullptr;
+    return startdrill(drill, command.drillfile, {inputs[0].name, inputs[0].in, inputs[0].layout},
+                      {inputs[1].name, inputs[1].in, inputs[1].layout}, walked);
 }
 
 int sortrun(const CommandLine& command, std::int64_t& znr) {
     Inputs inputs{};
     inputs[0].name = command.names[0];
     inputs[1].name = command.names[1];
-    const char* outputfile = command.names[2];
+    const char* outputfile = command.outputfile();
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}, {}, {}};
     // The first plot's prolog, read once for the aids and the PDF's page.
@@ -397,9 +435,12 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (command.pdf) {
         if (const int status = checkpdf(aids, inputs[0], plan); status != kExitOk) return status;
     }
+    DrillRun drill;
+    if (!drillbefore(command, inputs, aids, drill)) return kExitFailed;
     const AidLines pagelines{aidpage(aids.plan), !command.pdf};
     SortedOutput out;
     if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr, fast)) return kExitFailed;
+    if (command.drillfile != nullptr) saydrill(drill);
     RowMark filtering;
     if (!startfiltering(inputs, filtering)) return kExitFailed;
     if (!sortpages(inputs, out, outputfile, pagelines, znr, fast)) return kExitFailed;
@@ -408,10 +449,26 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);
         return kExitFailed;
     }
-    if (!closeoutput(inputs, out, outputfile, znr)) return kExitFailed;
+    if (const int status = closeoutput(inputs, out, outputfile, znr); status != kExitOk) return status;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", znr);
+    if (command.drillfile != nullptr && !commitdrill(drill)) return kExitFailed;
     return kExitOk;
+}
+
+// A run for which the system has too little memory, or cannot start a thread: said, and
+// the new output gone with what the run unwinds, the old one kept.
+int sortwithin(const CommandLine& command, std::int64_t& znr) {
+    try {
+        return sortrun(command, znr);
+    } catch (const std::bad_alloc&) {
+        liverowsend();
+        sayfailure(kNoMemory);
+    } catch (const std::system_error& e) {
+        liverowsend();
+        sayfailure(kNoMemory, {}, {}, e.code().message());
+    }
+    return kExitFailed;
 }
 
 // What the command asks instead of a run: the help, or what was wrong and where the
@@ -419,7 +476,7 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
 int answer(const CommandLine& command) {
     switch (command.ask) {
     case CommandLine::Ask::bad:
-        sayfailure(*command.bad, command.badarg);
+        sayfailure(*command.bad, command.badarg, command.badother);
         usagehint();
         return kExitUsage;
     case CommandLine::Ask::names:
@@ -440,7 +497,7 @@ int run(const CommandLine& command) {
     clrscr();
     _setcursortype(0);
     begruessung();
-    const int status = command.ask == CommandLine::Ask::run ? sortrun(command, znr) : answer(command);
+    const int status = command.ask == CommandLine::Ask::run ? sortwithin(command, znr) : answer(command);
     textcolor(kLightGrey);
     cprintf("\n\r");
     _setcursortype(2);
@@ -449,18 +506,35 @@ int run(const CommandLine& command) {
 
 }  // namespace
 
-int run(int argc, const char* const* argv) { return run(readcommandline(argc, argv)); }
+int run(int argc, const char* const* argv, bool ownsconsole) {
+    return run(readcommandline(argc, argv, ownsconsole));
+}
 
 int varnokmain(int argc, const char* const* argv) {
     // Closed standard descriptors get the null device first, so that no file lands on them.
     os::openstandard();
-    const CommandLine command = readcommandline(argc, argv);
+    // A console window of the program's own closes with it: it stays until a key is
+    // pressed, so that its user can read it.
+    const bool ownsconsole = os::ownsconsole();
+    const CommandLine command = readcommandline(argc, argv, ownsconsole);
     // -h, --help and --version are plain text on standard output, without the console.
     if (command.ask == CommandLine::Ask::plainhelp || command.ask == CommandLine::Ask::version) {
-        return plainoption(command.ask == CommandLine::Ask::version);
+        const int status = plainoption(command.ask == CommandLine::Ask::version);
+        if (ownsconsole) {
+            std::fputs(kClosePrompt, stdout);
+            std::fflush(stdout);
+            waitforkey();
+        }
+        return status;
     }
     ConsoleSession console;
-    return run(command);
+    const int status = run(command);
+    if (ownsconsole) {
+        textcolor(kLightGrey);
+        cprintf(kClosePrompt);
+        waitforkey();
+    }
+    return status;
 }
 
 }  // namespace varnok

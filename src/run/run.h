@@ -6,12 +6,13 @@
 
 namespace varnok {
 
-// Runs the program on its command line and returns the exit status.
-int run(int argc, const char* const* argv);
+// Runs the program on its command line and returns the exit status; ownsconsole as the
+// platform tells it (os/ownconsole.h).
+int run(int argc, const char* const* argv, bool ownsconsole = false);
 
 // The program's entry on every platform: -h, --help and --version answered in plain
-// text, else the run with the console set up for it and given back after it. argv is in
-// UTF-8.
+// text, else the run with the console set up for it and given back after it; a console
+// window of the program's own then waits for a key before it closes. argv is in UTF-8.
 int varnokmain(int argc, const char* const* argv);
 
 }  // namespace varnok

@@ -10,8 +10,9 @@
 namespace varnok {
 
 // Calls each(line) for every whole line of the body's pages (a longer line's pieces are
-// none of them), until each returns false: in a PS plot up to the end of a page that no
-// further page follows. False on a read error.
+// none of them), until each returns false, up to the body's end as the sort reads it:
+// "showpage grestore" ends an EPS plot's drawing, and a PS plot's page that no further
+// page follows. False on a read error.
 template <typename Each>
 bool eachbodyline(TextReader& in, const Layout& layout, Each each) {
     if (!in.seek(layout.bodyoffset)) return false;
@@ -19,7 +20,8 @@ bool eachbodyline(TextReader& in, const Layout& layout, Each each) {
     bool start = true, ended = false;
     while (in.next(kPassLimit, piece)) {
         if (ended && !ispagestart(piece)) break;
-        ended = layout.kind == Kind::ps && piece == kBodyEnd;
+        ended = piece == kBodyEnd;
+        if (ended && layout.kind == Kind::eps) break;
         const bool whole = start && piece.ends_with('\n');
         start = piece.ends_with('\n');
         if (whole && !ended && !each(piece)) break;

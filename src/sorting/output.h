@@ -55,6 +55,9 @@ public:
     // failed there (a stream's sections are held in it; a file's, beside the file), with
     // the system's code.
     WriteFailure failure(const char* name) const;
+    // After a commit: the system's code of a failed flush of the output's directory, the
+    // new file in place all the same (os::Target::unflushed); 0 when none failed.
+    int unflushed() const { return target_.unflushed; }
 
 private:
     struct Held {

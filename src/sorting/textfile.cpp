@@ -19,7 +19,9 @@ TextReader::TextReader() : storage_(new char[kBufferSize + kScanSlack]), buf_(st
 TextReader::~TextReader() { os::close(h_); }
 
 os::Opened TextReader::open(const char* path) {
+    os::clearerror();
     const os::Opened result = os::openread(path, h_);
+    openerror_ = result == os::Opened::failed ? os::lasterror() : 0;
     path_ = path;
     if (result == os::Opened::ok && !os::stamp(h_, opened_)) error_ = true;
     return result;

@@ -35,6 +35,8 @@ public:
 
     // Opens a regular file for reading only.
     os::Opened open(const char* path);
+    // The system's error code of a failed open (Opened::failed), 0 when it gave none.
+    int openerror() const { return openerror_; }
     // Positions at a disk offset from the start of the file.
     bool seek(std::int64_t offset);
     // The bytes read ahead and not yet taken, as they stand on disk, up to the Ctrl-Z that
@@ -71,6 +73,7 @@ private:
     std::int64_t readto_ = 0; // disk offset after the last byte read
     bool eof_ = false;        // nothing more to read after end_
     bool error_ = false;
+    int openerror_ = 0;
     os::Stamp opened_;
     std::string path_;
     char piece_[kMaxPiece];

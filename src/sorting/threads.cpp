@@ -1,6 +1,8 @@
 // Two pieces of work at once, and the workers, for large plots.
 #include "sorting/threads.h"
 
+#include <exception>
+
 namespace varnok {
 
 void bothatonce(const std::function<void()>& here, const std::function<void()>& beside) {
@@ -8,9 +10,24 @@ void bothatonce(const std::function<void()>& here, const std::function<void()>& 
     here();
     beside();
 #else
-    std::thread apart(beside);
-    here();
+    // What either throws (no memory) comes out here, on the caller's thread, once both
+    // are done; a thread that cannot be started throws before anything is done.
+    std::exception_ptr thrown;
+    std::thread apart([&] {
+        try {
+            beside();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    });
+    try {
+        here();
+    } catch (...) {
+        apart.join();
+        throw;
+    }
     apart.join();
+    if (thrown) std::rethrow_exception(thrown);
 #endif
 }
 

@@ -23,7 +23,8 @@ inline constexpr bool kThreads = true;
 #endif
 
 // Does here on the caller's thread and beside on a thread of its own, at once; returns
-// when both are done. Without threads, one after the other.
+// when both are done, and then throws what either threw (std::system_error where the
+// thread cannot be started). Without threads, one after the other.
 void bothatonce(const std::function<void()>& here, const std::function<void()>& beside);
 
 // A few threads, started once, that do the tasks handed to them in the order given, for

@@ -2,6 +2,7 @@
 #include "sorting/writequeue.h"
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 
@@ -67,6 +68,7 @@ void WriteQueue::later(std::function<void()> task) {
 bool WriteQueue::drain() {
     std::unique_lock lock(mutex_);
     waituntil(lock, [this] { return jobs_.empty() && !busy_; });
+    if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
     return !failed_;
 }
 
@@ -80,6 +82,17 @@ int WriteQueue::error() {
     return error_;
 }
 
+bool WriteQueue::dojob(Job& job, bool go) {
+    if (job.task) {
+        job.task();
+        return true;
+    }
+    if (!go) return true;
+    if (job.buf) return sink_.take(job.buf.get(), job.len);
+    std::int64_t size = 0;
+    return sink_.takefile(job.file, size);
+}
+
 void WriteQueue::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -91,18 +104,18 @@ void WriteQueue::work() {
         const bool go = !failed_;
         lock.unlock();
         bool ok = true;
-        if (job.task) {
-            job.task();
-        } else if (go && job.buf) {
-            ok = sink_.take(job.buf.get(), job.len);
-        } else if (go) {
-            std::int64_t size = 0;
-            ok = sink_.takefile(job.file, size);
+        std::exception_ptr thrown;
+        try {
+            ok = dojob(job, go);
+        } catch (...) {  // no memory: the caller is told in drain
+            ok = false;
+            thrown = std::current_exception();
         }
         const int error = ok ? 0 : sink_.errorcode();
         os::close(job.file);
         lock.lock();
         if (!ok && !failed_) error_ = error;
+        if (thrown && !thrown_) thrown_ = thrown;
         if (!ok) failed_ = true;
         if (job.buf) spare_.push_back(std::move(job.buf));
         busy_ = false;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,7 +35,8 @@ public:
     void append(os::Handle file);
     // Does a task on the writing thread after everything handed over before.
     void later(std::function<void()> task);
-    // Waits until all that was handed over is written; false when anything failed.
+    // Waits until all that was handed over is written; false when anything failed, and
+    // what a write threw (no memory) thrown again here.
     bool drain();
     // Whether a write has failed so far.
     bool failed();
@@ -49,6 +51,8 @@ private:
         std::function<void()> task;
     };
     void work();
+    // Does one job (a write only while go, nothing failed before); false when it failed.
+    bool dojob(Job& job, bool go);
     // Waits on changed_ until done holds, calling waiting_ now and then.
     template <class Done>
     void waituntil(std::unique_lock<std::mutex>& lock, Done done);
@@ -64,6 +68,7 @@ private:
     bool busy_ = false;        // a job is being done
     bool failed_ = false;
     int error_ = 0;
+    std::exception_ptr thrown_;  // by the first job that threw
     bool stop_ = false;
     std::thread thread_;
 };

@@ -1,7 +1,7 @@
 // The page in headless Chromium, opened from the disk, used as a person would (the file
 // choosers or a drop, the aids ticked, Sort pressed, the link followed), and held to the
-// Linux build run on the same command line: the same sorted bytes, the same screen, and no
-// download where the command line fails.
+// Linux build run on the same command line: the same sorted bytes (and drill file, the
+// second download), the same screen, and no download where the command line fails.
 //   VARNOK_PAGE       the page, index.html
 //   VARNOK_BINARY     the Linux build's VARNOK
 //   VARNOK_SOURCE_DIR the checkout, for the examples
@@ -26,12 +26,34 @@ const LIMIT = 180_000;
 
 let browser, page, work, downloads;
 const requests = [];
-let knows = { pdf: false, ruler: false };
+let knows = { pdf: false, ruler: false, drillfile: false };
 let runs = 0;
 // The creation time of every file the runs write, on the page and on the command line.
 const kEpoch = "1767225600";
 
 const example = (name) => path.join(EXAMPLES, name);
+
+// A pair in EAGLE's form drawing every operator at many angles, widths and caps (the curves
+// the PDF computes), by tests/eagleplot.py: an 18 cm by 12 cm board on a letter page, on a
+// turned one, or as EPS; and a hole whose curve rounds to another unit where a multiply and
+// an add are fused into one.
+function generated(layout) {
+  const dir = path.join(work, "generated-" + layout);
+  fs.mkdirSync(dir);
+  const names = ["fill", "nofill"].map((n) => path.join(dir, n + (layout === "eps" ? ".eps" : ".ps")));
+  const run = spawnSync("python3", ["-B", "-c", `import sys
+sys.path.insert(0, sys.argv[1])
+import eagleplot
+board = (0, 0, 1800000, 1200000)
+letter = dict(box=(0, 0, 576, 810), page=(0.25, 0.25, 7.75, 11.0), extents=board)
+layout = {"ps": letter, "rotated": dict(letter, rotate=True),
+          "eps": dict(box=(0, 0, 530, 360), extents=board, eps=True)}[sys.argv[2]]
+eagleplot.plot(sys.argv[3], eagleplot.shapes(1, board, count=270, holes=False), **layout)
+eagleplot.plot(sys.argv[4], eagleplot.shapes(2, board, count=270) + ["93160 30210 33020 h"], **layout)`,
+    path.join(process.env.VARNOK_SOURCE_DIR, "tests"), layout, ...names]);
+  assert.equal(run.status, 0, run.stderr.toString());
+  return names;
+}
 
 async function open() {
   work = fs.mkdtempSync(path.join(os.tmpdir(), "varnok-web-"));
@@ -55,6 +77,7 @@ async function open() {
   knows = await page.evaluate(() => ({
     pdf: !document.getElementById("format").hidden,
     ruler: !document.getElementById("ruler-aid").hidden,
+    drillfile: !document.getElementById("drillfile-part").hidden,
   }));
 }
 
@@ -63,8 +86,9 @@ async function close() {
   if (work) fs.rmSync(work, { recursive: true, force: true });
 }
 
-// The command line of a set of aids, as the page makes it.
-function aidargs(aids, pdf) {
+// The command line of a set of aids (and the drill file, named after the first plot), as
+// the page makes it.
+function aidargs(aids, pdf, first) {
   const args = [];
   if (aids.drill !== undefined) args.push(aids.drill === "" ? "--drill-aid" : "--drill-aid=" + aids.drill);
   if (aids.mirror) args.push("--mirror");
@@ -72,7 +96,12 @@ function aidargs(aids, pdf) {
   if (aids.scale) args.push("--scale=" + aids.scale[0] + (aids.scale[1] ? "," + aids.scale[1] : ""));
   if (aids.ruler) args.push("--ruler");
   if (pdf) args.push("--pdf");
+  if (aids.drillfile) args.push("--drill-file=" + drillname(first));
   return args;
+}
+
+function drillname(first) {
+  return first.slice(0, first.lastIndexOf(".")) + ".drl";
 }
 
 function outputname(first, pdf) {
@@ -81,7 +110,7 @@ function outputname(first, pdf) {
 }
 
 // The Linux build in a folder holding copies of the plots: its status, its plain screen
-// (standard error, no terminal) and the sorted bytes, if it wrote them.
+// (standard error, no terminal), the sorted bytes and the drill file's, if it wrote them.
 function native(fill, nofill, aids, pdf) {
   const dir = path.join(work, "native-" + ++runs);
   fs.mkdirSync(dir);
@@ -89,17 +118,18 @@ function native(fill, nofill, aids, pdf) {
   fs.copyFileSync(fill, path.join(dir, names[0]));
   fs.copyFileSync(nofill, path.join(dir, names[1]));
   const output = outputname(names[0], pdf);
-  const run = spawnSync(NATIVE, [...aidargs(aids, pdf), "--", ...names, output], {
+  const run = spawnSync(NATIVE, [...aidargs(aids, pdf, names[0]), "--", ...names, output], {
     cwd: dir,
     env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
     stdio: ["ignore", "pipe", "pipe"],
     timeout: LIMIT,
   });
-  const out = path.join(dir, output);
+  const out = path.join(dir, output), drill = path.join(dir, drillname(names[0]));
   return {
     status: run.status,
     screen: run.stderr.toString("utf8").replace(/\n+$/, ""),
     bytes: fs.existsSync(out) ? fs.readFileSync(out) : null,
+    drill: fs.existsSync(drill) ? fs.readFileSync(drill) : null,
     output,
   };
 }
@@ -138,10 +168,10 @@ async function give(which, file, dropped) {
     {}, chosen, path.basename(file));
 }
 
-// The file the browser saved for a click on the download link, once it is whole.
-async function download(name) {
+// The file the browser saved for a click on a download link, once it is whole.
+async function download(name, link = "#download") {
   for (const old of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, old));
-  await page.click("#download");
+  await page.click(link);
   const file = path.join(downloads, name);
   const until = Date.now() + LIMIT;
   while (!(fs.existsSync(file) && fs.readdirSync(downloads).length === 1)) {
@@ -163,6 +193,7 @@ async function onpage(first, second, aids, pdf, how = {}) {
   await fill("scale-x", aids.scale ? aids.scale[0] : "1");
   await fill("scale-y", aids.scale ? aids.scale[1] || "" : "1");
   if (knows.ruler) await tick("ruler", !!aids.ruler);
+  if (knows.drillfile) await tick("drillfile", !!aids.drillfile);
   if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
   await page.$eval("#state", (e) => { e.textContent = ""; });
   await page.waitForFunction(() => !document.getElementById("sort").disabled);
@@ -178,6 +209,9 @@ async function onpage(first, second, aids, pdf, how = {}) {
     screen: document.getElementById("screen").textContent,
     offered: !document.getElementById("result").hidden,
     name: document.getElementById("download").download,
+    drilloffered: !document.getElementById("result").hidden && !document.getElementById("drill-offer").hidden,
+    drillname: document.getElementById("download-drill").download,
+    focused: document.activeElement.id,
   }));
   assert.doesNotMatch(shown.state, /could not/);
   return shown;
@@ -192,16 +226,49 @@ async function same(first, second, aids = {}, pdf = false, how = {}) {
   assert.equal(got.offered, want.status === 0, got.state);
   if (want.status !== 0) return want;
   assert.equal(got.name, want.output);
+  assert.equal(got.focused, "download", "the focus after Sort");
   const bytes = await download(want.output);
   const equal = bytes.equals(want.bytes) || (pdf && samepdf(bytes, want.bytes));
   assert.ok(equal, `${want.output}: ${bytes.length} bytes on the page, ${want.bytes.length} from the command line`);
+  if (pdf) {
+    assert.ok(bytes.length <= 1.3 * want.bytes.length,
+      `${want.output}: ${bytes.length} bytes on the page, ${(bytes.length / want.bytes.length).toFixed(2)} times the command line's`);
+  }
+  // The drill file, where the command line wrote one: the second download, the same bytes.
+  assert.equal(got.drilloffered, want.drill !== null, "the drill file's download");
+  let drill = null;
+  if (want.drill !== null) {
+    const name = drillname(path.basename(first));
+    assert.equal(got.drillname, name);
+    drill = await download(name, "#download-drill");
+    assert.ok(drill.equals(want.drill), name);
+  }
+  nextrun(first, second, aids, pdf, want.output, bytes, drill);
   return want;
 }
 
-// The page's build has no zlib and writes a PDF's streams uncompressed, the command line's
-// compresses them: the same PDF once qpdf has written both alike, streams uncompressed.
+// The page's files, as the outputs of the next run on the command line: taken as old
+// outputs to replace, never refused.
+function nextrun(fill, nofill, aids, pdf, name, bytes, drill) {
+  const dir = path.join(work, "next-" + ++runs);
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const first = path.basename(fill);
+  if (drill !== null) fs.writeFileSync(path.join(dir, drillname(first)), drill);
+  const run = spawnSync(NATIVE, [...aidargs(aids, pdf, first), "--", fill, nofill, name], {
+    cwd: dir,
+    env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
+    stdio: ["ignore", "pipe", "pipe"],
+    timeout: LIMIT,
+  });
+  assert.equal(run.status, 0, `the next run to the page's ${name}: ${run.stderr.toString("utf8").slice(-400)}`);
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+
+// The page's build has no zlib and compresses a PDF's streams with VARNOK's own deflate,
+// the command line's with zlib: the same PDF once qpdf has written both alike, streams
+// uncompressed; and the page's clean to qpdf --check.
 function samepdf(page, command) {
-  if (page.includes("/FlateDecode") || !command.includes("/FlateDecode")) return false;
   const normal = (bytes, name) => {
     const from = path.join(work, name + ".pdf"), to = path.join(work, name + "-qdf.pdf");
     fs.writeFileSync(from, bytes);
@@ -210,7 +277,10 @@ function samepdf(page, command) {
     assert.equal(run.status, 0, `qpdf: ${run.stderr}`);
     return fs.readFileSync(to);
   };
-  return normal(page, "page").equals(normal(command, "command"));
+  const same = normal(page, "page").equals(normal(command, "command"));
+  const check = spawnSync("qpdf", ["--check", path.join(work, "page.pdf")], { encoding: "utf8" });
+  assert.ok(check.status === 0 && !/WARNING/.test(check.stdout + check.stderr), `qpdf --check: ${check.stdout}${check.stderr}`);
+  return same;
 }
 
 const kLayouts = [
@@ -220,19 +290,20 @@ const kLayouts = [
 ];
 const kAids = [
   {},
-  { drill: "12mil", mirror: true },
+  { drill: "12mil", mirror: true, drillfile: true },
   { negative: true, scale: ["0.98", ""] },
-  { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true },
+  { drill: "", negative: true, scale: ["0.99", "0.95"], ruler: true, drillfile: true },
+  { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true, drillfile: true },
 ];
 
 test("the page in headless Chromium, held to the command line", { timeout: 30 * 60_000 }, async (t) => {
   await open();
   try {
   await t.test("the page asks the program what it takes, as the command line answers", () => {
-    for (const option of ["--pdf", "--ruler"]) {
+    for (const option of ["--pdf", "--ruler", "--drill-file"]) {
       const run = spawnSync(NATIVE, [option], { stdio: ["ignore", "pipe", "pipe"] });
       const known = !run.stderr.toString().includes("Unknown option");
-      assert.equal(knows[option.slice(2)], known, option);
+      assert.equal(knows[option.slice(2).replace("-", "")], known, option);
     }
   });
 
@@ -242,11 +313,25 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
         for (const given of kAids) {
           const aids = { ...given };
           if (!knows.ruler) delete aids.ruler;
+          if (!knows.drillfile) delete aids.drillfile;
           const want = await same(example(first), example(second), aids, pdf);
-          // The three pages' board fills them, leaving the ruler no room: refused alike.
-          const refused = !!aids.ruler && first.includes("3pages");
+          // The three pages' board fills them, leaving the ruler no room, and the mirror puts
+          // it left of the one page's board, which starts near the page's left edge: refused
+          // alike.
+          const refused = !!aids.ruler && (first.includes("3pages") || (!!aids.mirror && first.endsWith(".ps")));
           assert.equal(want.status, refused ? 2 : 0, `${first} ${JSON.stringify(aids)}: ${want.screen}`);
         }
+      }
+    }
+  });
+
+  await t.test("generated boards of every operator, as PDF: the command line's bytes", async (t) => {
+    if (!knows.pdf) return t.skip("the page writes no PDF");
+    for (const layout of ["ps", "rotated", "eps"]) {
+      const [first, second] = generated(layout);
+      for (const aids of [{}, { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"] }]) {
+        const want = await same(first, second, aids, true);
+        assert.equal(want.status, 0, `${layout} ${JSON.stringify(aids)}: ${want.screen}`);
       }
     }
   });
@@ -258,6 +343,25 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
   await t.test("one plot given as both inputs", async () => {
     const want = await same(example("board-fill.eps"), example("board-fill.eps"), { negative: true });
     assert.equal(want.status, 0);
+  });
+
+  await t.test("a board whose every held-back section outgrows its buffer, in each format", async () => {
+    const pair = [path.join(work, "held-fill.ps"), path.join(work, "held-nofill.ps")];
+    const made = spawnSync("python3", ["-B", path.join(process.env.VARNOK_SOURCE_DIR, "tests", "heldpair.py"), ...pair]);
+    assert.equal(made.status, 0, made.stderr.toString());
+    for (const [aids, pdf] of [[{}, false], [{}, true], [{ drill: "", mirror: true }, true]]) {
+      if (pdf && !knows.pdf) continue;
+      const want = await same(pair[0], pair[1], aids, pdf);
+      assert.equal(want.status, 0, want.screen);
+    }
+  });
+
+  await t.test("a drill file asked of a plot without holes: the row says so, one download alone", async () => {
+    if (!knows.drillfile) return;
+    const want = await same(example("board-fill.eps"), example("board-fill.eps"), { drillfile: true });
+    assert.equal(want.status, 0);
+    assert.equal(want.drill, null);
+    assert.match(want.screen, /Drill file: no holes: no drill file written/);
   });
 
   await t.test("failures shown as the command line shows them, nothing offered", async () => {
@@ -277,6 +381,20 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
         const want = await same(first, second, aids, pdf);
         assert.notEqual(want.status, 0, what);
       }
+    }
+  });
+
+  await t.test("a decimal comma in a Scale field: the command line's message for that field's factor", async () => {
+    // [X, Y, the factor the message names]; 1,1 would read as the factors 1 and 1.
+    const cases = [["1,02", "1", "1,02"], ["1", "0,98", "0,98"], ["1,02", "0,98", "1,02"], ["1,1", "", "1,10"],
+                   ["1,5", "", "1,5"]];
+    for (const [x, y, named] of cases) {
+      const want = native(example("board-fill.ps"), example("board-nofill.ps"), { scale: [named, ""] });
+      const got = await onpage(example("board-fill.ps"), example("board-nofill.ps"), { scale: [x, y] }, false);
+      assert.equal(got.screen, want.screen, `${x} ${y}`);
+      assert.equal(got.offered, false);
+      const refusal = named === "1,5" ? "out of range" : "has a decimal comma: write a point !";
+      assert.ok(got.screen.includes(`Option >--scale=${named}< ${refusal}`), got.screen);
     }
   });
 
@@ -374,7 +492,7 @@ sys.stdout.buffer.write(b"\\0" + z.read("varnok-4.11-web/index.html"))`, zip]);
     const text = fs.readFileSync(path.join(process.env.VARNOK_SOURCE_DIR, "web", "README.txt"), "utf8");
     const readme = text.slice(text.indexOf("WHAT IS IN THIS FOLDER"), text.indexOf("\nA RUN"));
     const named = [...readme.matchAll(/^ {4}(\S+\.(?:html|TXT))/gm)].map((m) => m[1])
-      .concat([...readme.matchAll(/\b(board-\S+?\.e?ps)\b/g)].map((m) => "examples/" + m[1]));
+      .concat([...readme.matchAll(/\b(board-\S+?\.(?:e?ps|pdf))\b/g)].map((m) => "examples/" + m[1]));
     const want = [...new Set(named)].map((n) => "varnok-4.11-web/" + n).sort();
     assert.deepEqual(names.trim().split("\n").sort(), want);
     assert.ok(page.equals(fs.readFileSync(PAGE)), "the zip's index.html is not the page");
