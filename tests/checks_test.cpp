@@ -54,7 +54,7 @@ TEST(Signature, EmptyFilesAndCtrlZFirstFail) {
 
 struct SpaceCase {
     const char* name;
-    std::optional<std::int64_t> bytefrei;
+    std::optional<std::int64_t> freebytes;
     int length1, length2;  // -1: the input is missing
     int expected;
 };
@@ -63,7 +63,7 @@ void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }  // not it
 
 // The whole text each answer shows: nothing follows "Not enough diskspace !".
 std::string spacescreen(const SpaceCase& c) {
-    if (!c.bytefrei) return "Cannot determine diskspace !\nOperation terminated !\n";
+    if (!c.freebytes) return "Cannot determine diskspace !\nOperation terminated !\n";
     return c.expected ? "Enough diskspace\n" : "Not enough diskspace !\n";
 }
 
@@ -76,7 +76,7 @@ TEST_P(Space, StrictlyMoreThanEachInput) {
     if (c.length2 >= 0) writefile(dir / "two", std::string(static_cast<std::size_t>(c.length2), 'x'));
     clrscr();
     EXPECT_EQ(checkspace((dir / "one").c_str(), (dir / "two").c_str(), "out.ps",
-                         [&](const std::string&) { return c.bytefrei; }),
+                         [&](const std::string&) { return c.freebytes; }),
               c.expected);
     EXPECT_EQ(screennow(), spacescreen(c));
 }

@@ -109,13 +109,13 @@ std::string hiresboxline(const AidPlan& plan) {
     return plan.hiresbox ? boxline("%%HiResBoundingBox:", *plan.hiresbox, number) : std::string();
 }
 
-void writelines(TextWriter& out, std::string_view lines, std::int64_t& znr) {
+void writelines(TextWriter& out, std::string_view lines, std::int64_t& total) {
     while (!lines.empty()) {
         const std::size_t end = lines.find('\n');
         const std::size_t n = end == std::string_view::npos ? lines.size() : end + 1;
         out.write(lines.substr(0, n));
         lines.remove_prefix(n);
-        ++znr;
+        ++total;
     }
 }
 

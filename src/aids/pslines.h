@@ -31,7 +31,7 @@ std::string aidpage(const drawing::AidPlan& plan);
 std::string boundingboxline(const drawing::AidPlan& plan);
 std::string hiresboxline(const drawing::AidPlan& plan);
 
-// Writes lines ("\n" after each) to the output, adding one to znr per line.
-void writelines(TextWriter& out, std::string_view lines, std::int64_t& znr);
+// Writes lines ("\n" after each) to the output, adding one to total per line.
+void writelines(TextWriter& out, std::string_view lines, std::int64_t& total);
 
 }  // namespace varnok

@@ -11,8 +11,8 @@ namespace varnok {
 int checkspace(const char* inputfile1, const char* inputfile2, const char* outputfile,
                const FreeSpaceQuery& query) {
     const std::string directory = os::outputdirectory(outputfile);
-    const std::optional<std::int64_t> bytefrei = query(directory);
-    if (!bytefrei) {
+    const std::optional<std::int64_t> freebytes = query(directory);
+    if (!freebytes) {
         // No directory there: the output cannot be written, which says more than the space,
         // with the system's reason.
         os::FileId id;
@@ -25,7 +25,7 @@ int checkspace(const char* inputfile1, const char* inputfile2, const char* outpu
         return 0;
     }
     for (const char* inputfile : {inputfile1, inputfile2}) {
-        if (*bytefrei <= os::filelength(inputfile)) {
+        if (*freebytes <= os::filelength(inputfile)) {
             sayfailure(kNotEnoughSpace);
             return 0;
         }

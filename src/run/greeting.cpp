@@ -5,7 +5,7 @@
 
 namespace varnok {
 
-void begruessung() {
+void showbanner() {
     highvideo();
     textcolor(kLightBlue);
     for (std::string_view row : kBanner) {
@@ -15,7 +15,7 @@ void begruessung() {
     normvideo();
 }
 
-void hilfetext() {
+void showhelp() {
     textcolor(kLightGrey);
     for (std::string_view line : kHelp) cprintf(line);
     for (std::string_view line : kOptionsHelp) cprintf(line);

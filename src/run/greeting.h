@@ -49,10 +49,10 @@ inline constexpr std::array<std::string_view, 5> kOptionsHelp = {
 inline constexpr std::string_view kUsageHint = "VARNOK --help shows the usage.\n\r";
 
 // Shows the banner in light blue, then brings back the console's start colours.
-void begruessung();
+void showbanner();
 
 // Shows the help text and the options in light grey.
-void hilfetext();
+void showhelp();
 
 // Shows where the usage is, in light grey.
 void usagehint();

@@ -146,7 +146,7 @@ int checkpdf(const Aids& aids, Input& first, PdfPlan& plan) {
     }
     if (!departs.empty()) {
         sayfailure(kNotEagleForm, first.name, departs);
-        hilfetext();
+        showhelp();
         return kExitUsage;
     }
     if (!readpdfsetup(first.in, first.layout, aids.frame, plan.setup)) {
@@ -155,7 +155,7 @@ int checkpdf(const Aids& aids, Input& first, PdfPlan& plan) {
     }
     if (const std::string form = undrawableform(plan.setup); !form.empty()) {
         sayfailure(kNotEagleForm, first.name, form);
-        hilfetext();
+        showhelp();
         return kExitUsage;
     }
     plan.aids = aids.plan;
@@ -228,19 +228,19 @@ int checkaids(Aids& aids, Inputs& inputs, bool fast) {
 struct AidLines {
     std::string text;
     bool written = true;
-    void put(TextWriter& out, std::int64_t& znr) const {
+    void put(TextWriter& out, std::int64_t& total) const {
         if (written) {
-            writelines(out, text, znr);
+            writelines(out, text, total);
         } else {
-            znr += std::count(text.begin(), text.end(), '\n');
+            total += std::count(text.begin(), text.end(), '\n');
         }
     }
 };
 
 // Opens the output (for a PDF, with its sink) and copies the first plot's prolog into
 // it, and the aids' setup behind it.
-bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
-                std::int64_t& znr, bool fast) {
+bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
+                std::int64_t& total, bool fast) {
     SortedOutput::SinkMaker makesink;
     if (pdf != nullptr) {
         // An EPS's page is the box its %%BoundingBox line now says.
@@ -254,7 +254,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     }
     const std::string boxline = boundingboxline(aids.plan);
     const std::string hiresline = hiresboxline(aids.plan);
-    if (const Fault fault = definition(out, inputs[0].in, inputs[0].layout, znr, boxline, hiresline);
+    if (const Fault fault = copyprolog(out, inputs[0].in, inputs[0].layout, total, boxline, hiresline);
         fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
@@ -263,7 +263,7 @@ bool copyprolog(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& ou
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
     if (aids.any()) {
-        AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), znr);
+        AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), total);
         cprintf("%s\n\r", aidsline(aids.command));
         if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
@@ -278,11 +278,11 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     // The first input's held sections are appended as soon as the sections before them are
     // whole; the second input's after both walks.
     const auto walkfirst = [&] {
-        faults[0] = filtern(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
+        faults[0] = sortinputpage(inputs[0].in, inputs[0].sections, out, 0, liverowstick, ends[0]);
         if (faults[0] == Fault::none && !out.appendheld(0)) faults[0] = Fault::write;
     };
     const auto walksecond = [&](const Tick& tick) {
-        faults[1] = filtern(inputs[1].in, inputs[1].sections, out, 1, tick, ends[1]);
+        faults[1] = sortinputpage(inputs[1].in, inputs[1].sections, out, 1, tick, ends[1]);
     };
     // Large plots: the second input is walked beside the first, whose walk keeps the live
     // counts going.
@@ -307,7 +307,7 @@ enum class Next { done, page, differ };
 
 // After a page of both plots: whether both go on with the same further page, whose first
 // line is then written, and the aids' lines for the page.
-Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, const AidLines& pagelines, std::int64_t& znr) {
+Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, const AidLines& pagelines, std::int64_t& total) {
     std::array<std::string, kInputs> headers;
     std::array<bool, kInputs> more{};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -317,20 +317,20 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, const AidLin
     if (!more[0]) return Next::done;
     out.out().write(kBodyEnd);
     out.out().write(headers[0]);
-    znr += 2;
-    pagelines.put(out.out(), znr);
+    total += 2;
+    pagelines.put(out.out(), total);
     return Next::page;
 }
 
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
 bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, const AidLines& pagelines,
-               std::int64_t& znr, bool fast) {
+               std::int64_t& total, bool fast) {
     for (;;) {
         Ends ends{};
         if (!sortpage(inputs, out, outputfile, ends, fast)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
-        const Next next = nextpages(inputs, ends, out, pagelines, znr);
+        const Next next = nextpages(inputs, ends, out, pagelines, total);
         if (next == Next::done) return true;
         if (next == Next::differ) {
             liverowsend();
@@ -361,10 +361,10 @@ bool startfiltering(Inputs& inputs, RowMark& filtering) {
 // The counts final: the "Filtering ..." row rewritten without blinking where it is still
 // on the screen (on a small one it has scrolled off; count rows wider than the screen take
 // more than a row each), the cursor below the count rows.
-void endfiltering(const Inputs& inputs, RowMark filtering, std::int64_t& znr) {
+void endfiltering(const Inputs& inputs, RowMark filtering, std::int64_t& total) {
     liverowsend();
     for (const Input& input : inputs) {
-        for (std::int64_t count : input.sections.counts) znr += count;
+        for (std::int64_t count : input.sections.counts) total += count;
     }
     textcolor(kGreen);
     if (const int row = rowof(filtering); row >= 1) {
@@ -387,14 +387,14 @@ bool swapped(Inputs& inputs) {
 
 // The closing line, once neither input changed while it was read; the output then takes
 // the old one's place: kExitOk, or the status after its message.
-int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& znr) {
+int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& total) {
     for (const Input& input : inputs) {
         if (!input.in.unchanged()) {
             sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
             return kExitFailed;
         }
     }
-    if (kopiererest(out, inputs[0].layout.kind, znr) != Fault::none) {
+    if (finishoutput(out, inputs[0].layout.kind, total) != Fault::none) {
         saycannotwrite(out, outputfile);
         return kExitFailed;
     }
@@ -417,7 +417,7 @@ bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, D
                       {inputs[1].name, inputs[1].in, inputs[1].layout}, walked);
 }
 
-int sortrun(const CommandLine& command, std::int64_t& znr) {
+int sortrun(const CommandLine& command, std::int64_t& total) {
     Inputs inputs{};
     inputs[0].name = command.names[0];
     inputs[1].name = command.names[1];
@@ -439,28 +439,28 @@ int sortrun(const CommandLine& command, std::int64_t& znr) {
     if (!drillbefore(command, inputs, aids, drill)) return kExitFailed;
     const AidLines pagelines{aidpage(aids.plan), !command.pdf};
     SortedOutput out;
-    if (!copyprolog(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, znr, fast)) return kExitFailed;
+    if (!startoutput(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, total, fast)) return kExitFailed;
     if (command.drillfile != nullptr) saydrill(drill);
     RowMark filtering;
     if (!startfiltering(inputs, filtering)) return kExitFailed;
-    if (!sortpages(inputs, out, outputfile, pagelines, znr, fast)) return kExitFailed;
-    endfiltering(inputs, filtering, znr);
+    if (!sortpages(inputs, out, outputfile, pagelines, total, fast)) return kExitFailed;
+    endfiltering(inputs, filtering, total);
     if (swapped(inputs)) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);
         return kExitFailed;
     }
-    if (const int status = closeoutput(inputs, out, outputfile, znr); status != kExitOk) return status;
+    if (const int status = closeoutput(inputs, out, outputfile, total); status != kExitOk) return status;
     textcolor(kGreen);
-    cprintf("               - Total lines transformed: %d", znr);
+    cprintf("               - Total lines transformed: %d", total);
     if (command.drillfile != nullptr && !commitdrill(drill)) return kExitFailed;
     return kExitOk;
 }
 
 // A run for which the system has too little memory, or cannot start a thread: said, and
 // the new output gone with what the run unwinds, the old one kept.
-int sortwithin(const CommandLine& command, std::int64_t& znr) {
+int sortwithin(const CommandLine& command, std::int64_t& total) {
     try {
-        return sortrun(command, znr);
+        return sortrun(command, total);
     } catch (const std::bad_alloc&) {
         liverowsend();
         sayfailure(kNoMemory);
@@ -481,23 +481,23 @@ int answer(const CommandLine& command) {
         return kExitUsage;
     case CommandLine::Ask::names:
         sayfailure(kFileNames, std::to_string(command.names.size()));
-        hilfetext();
+        showhelp();
         return kExitUsage;
     case CommandLine::Ask::usage:
-        hilfetext();
+        showhelp();
         return kExitUsage;
     default:
-        hilfetext();
+        showhelp();
         return kExitOk;
     }
 }
 
 int run(const CommandLine& command) {
-    std::int64_t znr = 0;
+    std::int64_t total = 0;
     clrscr();
     _setcursortype(0);
-    begruessung();
-    const int status = command.ask == CommandLine::Ask::run ? sortwithin(command, znr) : answer(command);
+    showbanner();
+    const int status = command.ask == CommandLine::Ask::run ? sortwithin(command, total) : answer(command);
     textcolor(kLightGrey);
     cprintf("\n\r");
     _setcursortype(2);

@@ -3,7 +3,7 @@
 
 namespace varnok {
 
-Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& znr,
+Fault copyprolog(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& total,
                  std::string_view boxline, std::string_view hiresline) {
     if (!in1.seek(0)) return Fault::read;
     std::string_view piece;
@@ -19,7 +19,7 @@ Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::
         replace("%%HiResBoundingBox:", hiresline);
         linestart = piece.ends_with('\n');
         if (copy) out.out().write(piece);
-        ++znr;
+        ++total;
     }
     if (in1.tell() != layout.bodyoffset) return Fault::read;
     // Written out at once, so that an output that takes nothing is found before the passes.
@@ -28,7 +28,7 @@ Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::
     return Fault::none;
 }
 
-Fault filtern(TextReader& in, Sections& sections, SortedOutput& out, int input, const Tick& tick,
+Fault sortinputpage(TextReader& in, Sections& sections, SortedOutput& out, int input, const Tick& tick,
               BodyEnd& end) {
     sections.out = out.sections(input);
     end = walkbody(in, sections, kPassLimit, tick);
@@ -46,10 +46,10 @@ bool nextpage(TextReader& in, std::string& header) {
     return true;
 }
 
-Fault kopiererest(SortedOutput& out, Kind kind, std::int64_t& znr) {
+Fault finishoutput(SortedOutput& out, Kind kind, std::int64_t& total) {
     if (kind == Kind::ps) out.out().write(kBodyEnd);
     if (!out.commit()) return Fault::write;
-    if (kind == Kind::ps) ++znr;
+    if (kind == Kind::ps) ++total;
     return Fault::none;
 }
 

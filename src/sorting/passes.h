@@ -17,23 +17,24 @@ namespace varnok {
 enum class Fault { none, read, write };
 
 // Copies inputfile1's prolog, every piece before its body, to the output (unless its sink
-// takes only the drawing), adding one to znr per piece. A boxline, when given, is written instead of the first line that begins
-// with "%%BoundingBox:", and a hiresline instead of the first "%%HiResBoundingBox:".
-Fault definition(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& znr,
+// takes only the drawing), adding one to total per piece. A boxline, when given, is
+// written instead of the first line that begins with "%%BoundingBox:", and a hiresline
+// instead of the first "%%HiResBoundingBox:".
+Fault copyprolog(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& total,
                  std::string_view boxline = {}, std::string_view hiresline = {});
 
 // Sorts one page of an input (0 or 1) from the reader's position into its sections of
 // the output; end tells how the page ended. tick, when given, is called now and then
 // while the page is read, for the live counts.
-Fault filtern(TextReader& in, Sections& sections, SortedOutput& out, int input, const Tick& tick,
+Fault sortinputpage(TextReader& in, Sections& sections, SortedOutput& out, int input, const Tick& tick,
               BodyEnd& end);
 
 // After a page's end: reads the next piece, and true when it starts a further page, whose
 // first line then goes to header.
 bool nextpage(TextReader& in, std::string& header);
 
-// Writes the closing line of a PS plot (none for EPS), adding 1 to znr, and puts the
+// Writes the closing line of a PS plot (none for EPS), adding 1 to total, and puts the
 // output in place.
-Fault kopiererest(SortedOutput& out, Kind kind, std::int64_t& znr);
+Fault finishoutput(SortedOutput& out, Kind kind, std::int64_t& total);
 
 }  // namespace varnok
