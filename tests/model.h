@@ -110,6 +110,7 @@ struct Page {
 
 struct Layout {
     Kind kind = Kind::none;
+    std::int64_t bodyoffset = 0;      // where the prolog ends
     std::vector<std::string> prolog;  // pieces of at most 79 characters
     std::vector<Page> pages;          // one for an EPS plot
 };
@@ -133,6 +134,7 @@ inline Layout layout(std::string_view plot) {
     if (l.kind == Kind::none) return l;
     for (std::size_t i = 0; i < end; ++i) l.prolog.push_back(head[i].text);
     const std::int64_t from = end > 0 ? head[end - 1].tell : 0;
+    l.bodyoffset = from;
     const std::vector<Piece> rest = pieces(plot, 159, static_cast<std::size_t>(from));
     std::size_t i = 0;
     Page page;
@@ -155,8 +157,32 @@ inline bool signed_(std::string_view plot) {
     return !first.empty() && first[0].text.starts_with("%!PS-Adob");
 }
 
+// The board a plot names in its header comments: the text after "%%Title:" without the
+// blanks around it, of the first such line among the lines that start before the body and
+// begin with "%", up to "%%EndComments"; each line read whole (CRs dropped) and cut at 4096
+// characters. None where no such line is.
+inline bool boardtitle(std::string_view plot, std::int64_t bodyoffset, std::string& title) {
+    std::size_t end = plot.find('\x1a');
+    if (end == std::string_view::npos) end = plot.size();
+    for (std::size_t pos = 0; static_cast<std::int64_t>(pos) < bodyoffset && pos < end;) {
+        std::string line;
+        while (pos < end) {
+            const char c = plot[pos++];
+            if (c == '\n') break;
+            if (c != '\r' && line.size() < 4096) line += c;
+        }
+        if (!line.starts_with('%') || line.starts_with("%%EndComments")) return false;
+        if (!line.starts_with("%%Title:")) continue;
+        const std::size_t from = line.find_first_not_of(" \t", 8);
+        const std::size_t to = line.find_last_not_of(" \t");
+        title = from == std::string::npos ? "" : line.substr(from, to + 1 - from);
+        return true;
+    }
+    return false;
+}
+
 // Why a pair is not sorted; the first of them that holds.
-enum class Failure { none, nosignature1, nosignature2, nodrawing1, nodrawing2, kinds, pages, swapped };
+enum class Failure { none, nosignature1, nosignature2, nodrawing1, nodrawing2, kinds, boards, pages, swapped };
 
 // What the plain screen ends with when a run stops for a failure.
 inline std::string failurescreen(Failure f, const std::string& one, const std::string& two) {
@@ -168,6 +194,7 @@ inline std::string failurescreen(Failure f, const std::string& one, const std::s
         case Failure::nodrawing2: return "No drawing found in >" + two + "<" + end;
         case Failure::kinds:
             return "Files >" + one + "< and >" + two + "< differ in kind (PS, EPS)" + end;
+        case Failure::boards: return "Files >" + one + "< and >" + two + "< are plots of two boards" + end;
         case Failure::pages: return "Files >" + one + "< and >" + two + "< differ in pages" + end;
         case Failure::swapped: return "Files >" + one + "< and >" + two + "< seem swapped" + end;
         case Failure::none: break;
@@ -196,11 +223,16 @@ inline Sorted sort(std::string_view one, std::string_view two) {
         }
         return true;
     };
+    auto twoboards = [&] {
+        std::string title1, title2;
+        return boardtitle(one, a.bodyoffset, title1) && boardtitle(two, b.bodyoffset, title2) && title1 != title2;
+    };
     if (!signed_(one)) s.failure = Failure::nosignature1;
     else if (!signed_(two)) s.failure = Failure::nosignature2;
     else if (a.kind == Kind::none) s.failure = Failure::nodrawing1;
     else if (b.kind == Kind::none) s.failure = Failure::nodrawing2;
     else if (a.kind != b.kind) s.failure = Failure::kinds;
+    else if (twoboards()) s.failure = Failure::boards;
     else if (!samepages()) s.failure = Failure::pages;
     if (s.failure != Failure::none) return s;
 

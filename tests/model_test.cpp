@@ -232,6 +232,29 @@ TEST(Model, RunsOnRandomPairsOfEveryLayoutMatchThePlainRules) {
     EXPECT_GE(pagesdiffer, 15);
 }
 
+// The boards two plots name in their header comments: refused where both name one and the
+// names differ, whatever else the lines hold, as the plain rules read them.
+TEST(Model, TitlesOfTwoBoardsMatchThePlainRules) {
+    const std::string long1 = "%%Title: " + std::string(100, 'x') + "1", long2 = "%%Title: " + std::string(100, 'x') + "2";
+    const std::vector<std::pair<std::string, std::string>> headers = {
+        {"%%Title: a.brd\r\n", "%%Title: a.brd\r\n"},
+        {"%%Title: a.brd\r\n", "%%Title: b.brd\r\n"},
+        {"%%Title:  a.brd \t\r\n", "%%Title:a.brd\n"},
+        {"%%Title: a.brd\r\n", ""},
+        {"%%Title: a.brd\r%%\n", "%%Title: a.brd\r\n"},
+        {"%%EndComments\r\n%%Title: a.brd\r\n", "%%Title: b.brd\r\n"},
+        {"% a comment\r\nx\r\n%%Title: a.brd\r\n", "%%Title: b.brd\r\n"},
+        {long1 + "\r\n", long2 + "\r\n"},
+    };
+    int refused = 0;
+    for (std::size_t k = 0; k < headers.size(); ++k) {
+        const std::string one = "%!PS-Adobe-3.0 EPSF-3.0\r\n" + headers[k].first + "1 2 3 4 5 l\r\n";
+        const std::string two = "%!PS-Adobe-3.0 EPSF-3.0\r\n" + headers[k].second + "10 10 100 h\r\n";
+        refused += expectrun(one, two, "titles " + std::to_string(k)).failure == model::Failure::boards;
+    }
+    EXPECT_EQ(refused, 3);
+}
+
 // Plots of several read buffers: lines, CR LF pairs and long lines fall across refills,
 // and so do the ends of pages and the start of an EPS body.
 TEST(Model, LargePairsMatchThePlainRules) {
