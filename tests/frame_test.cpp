@@ -1,6 +1,6 @@
 // The page set-up read from a plot's prolog: EAGLE's forms of the margins, the page size,
-// RotateDrawing and the extents in points, the header's boxes, and definitions inside a
-// procedure left alone.
+// RotateDrawing and the extents in points, the header's title and boxes, and definitions
+// inside a procedure left alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +27,7 @@ PlotFrame frameof(const std::string& prolog) {
 }
 
 const std::string kEagle =
+    "%%Title: \t EAGLE Drawing board.brd  \n"
     "%%BoundingBox: 0 0 576 810\n"
     "%%HiResBoundingBox: 0.5 1.25 575.5 809.75\n"
     "/EU { 254 div 0.072 mul } def\n/inch { 72 mul } def\n"
@@ -35,7 +36,8 @@ const std::string kEagle =
     "/LeftMargin 0.25 inch def  % change these if drawing gets clipped!\n"
     "/BotMargin  0.25 inch def\n/PageWidth   7.7500 inch def\n/PageHeight 11.0000 inch def\n"
     "/RotateDrawing 1 0 ne def\n"
-    "/SelectPage { /LeftMargin 5 def /PageWidth 3 inch def } def\n";
+    "/SelectPage { /LeftMargin 5 def /PageWidth 3 inch def } def\n"
+    "%%Title: another\n";
 
 TEST(Frame, ThePageSetUpInEaglesForms) {
     const PlotFrame f = frameof(kEagle);
@@ -55,6 +57,7 @@ TEST(Frame, ThePageSetUpInEaglesForms) {
     EXPECT_DOUBLE_EQ(f.hiresbox->x1, 575.5);
     ASSERT_TRUE(f.boundingbox);
     EXPECT_DOUBLE_EQ(f.boundingbox->y1, 810);
+    EXPECT_EQ(f.title, "EAGLE Drawing board.brd");  // the first, its blanks dropped
 }
 
 TEST(Frame, RotateDrawingItsFormsAndTheLastDefinitionHolds) {

@@ -1,13 +1,11 @@
 // Outlines of the drawing objects: arcs within the curve tolerance at every size, wide
-// butt-capped arcs as their ring sectors, the turned corners of bars and octagons, and a
-// prolog's definitions told by their forms.
+// butt-capped arcs as their ring sectors, the turned corners of bars and octagons.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "drawing/forms.h"
 #include "drawing/outline.h"
 #include "drawing/reach.h"
 
@@ -179,38 +177,6 @@ TEST(Outline, WideButtArcsAreTheirRingSectors) {
                  c.line);
         EXPECT_LE(arcerror(inner, c.c, c.inner), kCurveTolerance) << c.line << ": the inner arc";
     }
-}
-
-TEST(Forms, EagleDefinitionsKnownByTheirFingerprint) {
-    const std::string eagle =
-        "/EU { 254 div 0.072 mul } def\n"
-        "/b {  % draw a bar\n"
-        "   /an exch def /y2 exch def /x2 exch def /y1 exch def /x1 exch def\n"
-        "   /w2 x2 x1 sub 2 div EU def /h2 y2 y1 sub 2 div EU def\n"
-        "   gsave x1 x2 add 2 div EU y1 y2 add 2 div EU translate an rotate\n"
-        "   newpath w2 h2 moveto w2 neg h2 lineto w2 neg h2 neg lineto w2 h2 neg lineto\n"
-        "   closepath fill grestore } def\n"
-        "/p { /d exch def /y exch def /x exch def newpath x EU y EU d 2 div EU 0 360 arc fill } def\n";
-    PrologReader reader;
-    for (std::size_t at = 0, end; at < eagle.size(); at = end + 1) {
-        end = eagle.find('\n', at);
-        reader.line(std::string_view(eagle).substr(at, end - at));
-    }
-    EXPECT_EQ(reader.form("EU"), Form::eagle);
-    EXPECT_EQ(reader.form("b"), Form::eagle);
-    EXPECT_EQ(reader.form("p"), Form::eagle);
-    EXPECT_EQ(reader.form("h"), Form::absent);
-
-    // Otherwise: arguments in another order, a pie stroked, another unit; the last one counts.
-    PrologReader other;
-    other.line("/b { /an exch def /x2 exch def /y2 exch def /y1 exch def /x1 exch def x1 y1 moveto fill } def");
-    other.line("/p { /d exch def /y exch def /x exch def x EU y EU d 2 div EU 0 360 arc stroke } def");
-    other.line("/EU { 25.4 div 72 mul } def");
-    EXPECT_EQ(other.form("b"), Form::other);
-    EXPECT_EQ(other.form("p"), Form::other);
-    EXPECT_EQ(other.form("EU"), Form::other);
-    other.line("/EU { 254 div 0.072 mul } def");
-    EXPECT_EQ(other.form("EU"), Form::eagle);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ pages and page size pdfinfo says the sorted PostScript has, and its picture, ren
 600 dpi by Ghostscript and by pdftoppm, held to Ghostscript's render of the sorted
 PostScript on the same page. Then a plot without a %%BoundingBox, the title and fixed
 creation dates, a PDF to standard output, the screen, prologs in EAGLE's form and not (a
-table of prologs that draw otherwise), a line the PDF cannot draw, body lines that set the
+table of prologs that draw otherwise or give no page), lines the PDF cannot draw (one of an
+operator the prolog lacks), body lines that set the
 cap and objects at negative coordinates, a pair larger than a read, whose PDF is drawn on
 threads; the ruler's 100 mm and 4 in measured in pixels. Given the build of another
 machine, the PostScript and PDF of every layout and aid are held byte for byte to the
@@ -236,11 +237,11 @@ def layouts(top):
             f.result()
 
 
-def pair(work, override=None, extra=()):
+def pair(work, override=None, extra=(), **layout):
     one, two = os.path.join(work, "fill.ps"), os.path.join(work, "nofill.ps")
     title = "EAGLE Drawing (Ö) board.brd"
-    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title=title, override=override)
-    eagleplot.plot(two, eagleplot.shapes(4), title=title, override=override)
+    eagleplot.plot(one, eagleplot.shapes(3, holes=False) + list(extra), title=title, override=override, **layout)
+    eagleplot.plot(two, eagleplot.shapes(4), title=title, override=override, **layout)
     return one, two
 
 
@@ -319,6 +320,15 @@ PROLOGS = [
 ]
 
 
+# Body lines the PDF cannot draw: (what, the definitions put in place of EAGLE's, lines
+# added to the first plot's body, the line refused as a pattern).
+UNDRAWN = [
+    ("a line of too many numbers", None, ["1 2 3 4 5 6 l"], "1 2 3 4 5 6 l"),
+    # The first plot's arcs, whose operator its prolog (in EAGLE's forms all the same) lacks.
+    ("an arc of an operator the prolog does not define", {"a": ""}, [], r"[-0-9. ]+ a"),
+]
+
+
 def refusals(top):
     """A prolog whose operator is not EAGLE's: refused, the help, status 2, nothing written;
     its PostScript still made; one in EAGLE's form for all its other text made. A line the
@@ -342,17 +352,18 @@ def refusals(top):
         if run([one, two, os.path.join(work, "out.ps")]).returncode != 0:
             fail("the PostScript of a plot with %s failed" % what)
 
-    work = tempfile.mkdtemp(dir=top)
-    out = os.path.join(work, "out.pdf")
-    one, two = pair(tempfile.mkdtemp(dir=top), extra=["1 2 3 4 5 6 l"])
-    with open(out, "wb") as f:
-        f.write(b"%PDF-1.4 the old PDF")
-    r = run([one, two, out], cwd=work)
-    if r.returncode != 1 or open(out, "rb").read() != b"%PDF-1.4 the old PDF" or \
-            "Line >1 2 3 4 5 6 l< cannot be drawn as PDF !" not in r.stderr.decode():
-        fail("a line the PDF cannot draw: status %d, screen:\n%s" % (r.returncode, r.stderr.decode()))
-    if len(os.listdir(work)) != 1:
-        fail("files left beside the output: %s" % sorted(os.listdir(work)))
+    for what, override, extra, line in UNDRAWN:
+        work = tempfile.mkdtemp(dir=top)
+        out = os.path.join(work, "out.pdf")
+        one, two = pair(tempfile.mkdtemp(dir=top), override=override, extra=extra)
+        with open(out, "wb") as f:
+            f.write(b"%PDF-1.4 the old PDF")
+        r = run([one, two, out], cwd=work)
+        if r.returncode != 1 or open(out, "rb").read() != b"%PDF-1.4 the old PDF" or \
+                not re.search(r"Line >%s< cannot be drawn as PDF !" % line, r.stderr.decode()):
+            fail("%s: status %d, screen:\n%s" % (what, r.returncode, r.stderr.decode()))
+        if len(os.listdir(work)) != 1:
+            fail("%s: files left beside the output: %s" % (what, sorted(os.listdir(work))))
 
 
 def bodylines(top):
@@ -433,11 +444,22 @@ MUTATIONS = [
 ]
 
 
+# Prologs in EAGLE's forms whose numbers give the PDF no page, refused alike: (what, the
+# plot's layout, the name the refusal gives).
+PAGELESS = [
+    ("a page of no width", dict(page=(0.25, 0.25, 0, 2.5)), "PageWidth"),
+    ("a page of no height", dict(page=(0.25, 0.25, 3.0, 0)), "PageHeight"),
+    ("extents that hold no drawing", dict(extents=(600000, 0, 0, 400000)), "MinDrawX"),
+    ("an EPS plot without its %%BoundingBox", dict(eps=True, box=None), "%%BoundingBox"),
+]
+
+
 def mutations(top):
     """Every mutation of the prolog refused with status 2, nothing written, its name said."""
-    for what, override, name in MUTATIONS:
+    cases = [(what, dict(override=override), name) for what, override, name in MUTATIONS] + PAGELESS
+    for what, layout, name in cases:
         work = tempfile.mkdtemp(dir=top)
-        pair(work, override=override)
+        pair(work, **layout)
         r = run(["fill.ps", "nofill.ps", "out.pdf"], cwd=work)
         msg = "File >fill.ps< defines >%s< otherwise than EAGLE: no PDF of it !" % name
         if r.returncode != 2 or sorted(os.listdir(work)) != ["fill.ps", "nofill.ps"] or msg not in r.stderr.decode():

@@ -9,10 +9,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/messages.h"
+#include "drawing/pstokens.h"
 #include "os/space.h"
 #include "sorting/plotformat.h"
+#include "sorting/prologframe.h"
 #include "sorting/textfile.h"
 
 namespace varnok {
@@ -50,11 +53,28 @@ int checkboards(const char* inputfile1, TextReader& in1, const Layout& one, cons
 // file that is not empty and begins neither with "%!" (PostScript) nor with "%PDF-".
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2);
 
-// Whether a prolog (the first plot's, for its PDF) is, token for token, in the forms of
-// EAGLE's plots and the project's examples, only the numbers of the page set-up free:
-// departs empty when it is, else the name (or token) where it departs from them. False on
-// a read error.
-bool eagleprolog(TextReader& in, const Layout& layout, std::string& departs);
+// A prolog (the first plot's, for its PDF) held to EAGLE's forms: departs empty when it
+// is, token for token, in the forms of EAGLE's plots and the project's examples, only the
+// numbers of the page set-up free, and those numbers give the PDF its pages; else the name
+// (or token) where it departs. operators: the letters of the drawing operators it defines,
+// each in one of those forms, the only ones the PDF draws.
+struct EagleForms {
+    std::string departs;
+    std::string operators;
+};
+
+// Takes the prolog a line at a time, as readframe hands them on, so that one pass reads
+// the prolog for the frame and for this check.
+class EaglePrologCheck {
+public:
+    void line(std::string_view line);
+    // The prolog taken, a plot of kind whose frame is frame, held to EAGLE's forms.
+    EagleForms verdict(Kind kind, const PlotFrame& frame) const;
+
+private:
+    drawing::PsTokens reader_;
+    std::vector<std::string> tokens_;  // the prolog's, up to one past the most it may hold
+};
 
 // 1 unless drillfile ("-" for standard output) is one of the inputs, the output, standard
 // input or standard error, or a terminal, by whatever name, or an existing file that is not

@@ -2,7 +2,8 @@
 // drawing of the plot, right only where the plot's operators draw as EAGLE's do. So the
 // prolog must be, token for token, the start, the drawing operators, the page set-up and
 // the first page in the forms of EAGLE's plots and the project's examples, only the
-// numbers of the page set-up free; anything else, however small, is departed from.
+// numbers of the page set-up free, and they must give the PDF a page; anything else,
+// however small, is departed from. The PDF draws the operators the prolog defines.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -80,8 +81,9 @@ std::string departure(const Cursor& c, std::string_view expected) {
     return t.size() > 1 && t[0] == '/' ? t.substr(1) : t;
 }
 
-// The drawing operators, each known and at most once; what departs into departs.
-void takeoperators(Cursor& c, std::string& departs) {
+// The drawing operators, each known and at most once, their letters into operators; what
+// departs into departs.
+void takeoperators(Cursor& c, std::string& operators, std::string& departs) {
     std::vector<std::string> defined, needed;
     while (!c.end() && c.next().size() > 1 && c.next()[0] == '/' && c.next(1) == "{") {
         const std::string name = c.next().substr(1);
@@ -93,6 +95,7 @@ void takeoperators(Cursor& c, std::string& departs) {
             return;
         }
         defined.push_back(name);
+        if (name.size() == 1) operators += name;
         if (!needs.empty()) needed.emplace_back(needs);
     }
     for (const std::string& name : needed) {
@@ -113,46 +116,60 @@ bool takeitems(Cursor& c, const std::string_view (&items)[N], std::string& depar
 }
 
 // The page set-up, when it comes next, and the first page, which close the prolog as one
-// of the forms does; what departs into departs.
-void takepage(Cursor& c, std::string& departs) {
+// of the forms does; true when the set-up came, what departs into departs.
+bool takepage(Cursor& c, std::string& departs) {
     std::string none;
-    if (c.next() == "/MinDrawX") {
-        if (!takeitems(c, kPageSetup, departs)) return;
+    const bool setup = c.next() == "/MinDrawX";
+    if (setup) {
+        if (!takeitems(c, kPageSetup, departs)) return setup;
         if (c.next() == "/AbortMessage" && !takedefinition(c, "AbortMessage", none)) {
             departs = "AbortMessage";
-            return;
+            return setup;
         }
         if (!takedefinition(c, "SelectPage", none)) {
             departs = departure(c, "SelectPage");
-            return;
+            return setup;
         }
         static const Tokens kPage = tokensof(kFirstPage);
         if (!c.end() && !c.take(kPage)) departs = departure(c, {});
     }
     if (departs.empty() && !c.end()) departs = departure(c, {});
+    return setup;
+}
+
+// What the PDF's pages lack in a prolog of EAGLE's forms, as its frame reads the numbers:
+// an EPS plot's %%BoundingBox, a PS plot's page set-up, extents that hold a drawing, a page
+// of some width and height; empty when they lack nothing.
+std::string pagelack(Kind kind, bool setup, const PlotFrame& frame) {
+    if (kind == Kind::eps) return frame.boundingbox ? std::string() : "%%BoundingBox";
+    const PageSetup& page = frame.page;
+    if (!setup) return "SelectPage";
+    if (!page.extents) return "MinDrawX";
+    if (!page.pagewidth) return "PageWidth";
+    if (!page.pageheight) return "PageHeight";
+    return {};
 }
 
 }  // namespace
 
-bool eagleprolog(TextReader& in, const Layout& layout, std::string& departs) {
-    departs.clear();
-    Tokens tokens;
-    drawing::PsTokens reader;
-    const bool read = eachprologline(in, layout, [&](std::string_view line) {
-        reader.line(line, [&](std::string_view t) {
-            if (tokens.size() <= kMaxTokens) tokens.emplace_back(t);
-        });
+void EaglePrologCheck::line(std::string_view line) {
+    reader_.line(line, [&](std::string_view t) {
+        if (tokens_.size() <= kMaxTokens) tokens_.emplace_back(t);
     });
-    if (!read) return false;
-    Cursor c{tokens};
-    if (tokens.size() > kMaxTokens) {
+}
+
+EagleForms EaglePrologCheck::verdict(Kind kind, const PlotFrame& frame) const {
+    EagleForms forms;
+    Cursor c{tokens_};
+    if (tokens_.size() > kMaxTokens) {
         c.at = kMaxTokens;
-        departs = departure(c, {});
-    } else if (takeitems(c, kPrologStart, departs)) {
-        takeoperators(c, departs);
-        if (departs.empty()) takepage(c, departs);
+        forms.departs = departure(c, {});
+    } else if (takeitems(c, kPrologStart, forms.departs)) {
+        takeoperators(c, forms.operators, forms.departs);
+        const bool setup = forms.departs.empty() && takepage(c, forms.departs);
+        if (forms.departs.empty()) forms.departs = pagelack(kind, setup, frame);
     }
-    return true;
+    return forms;
 }
 
 }  // namespace varnok

@@ -35,44 +35,6 @@ std::string rectangle(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-bool readpdfsetup(TextReader& in, const Layout& layout, const PlotFrame& frame, PdfSetup& setup) {
-    setup = {};
-    setup.kind = layout.kind;
-    bool titled = false;
-    const bool read = eachprologline(in, layout, [&](std::string_view s) {
-        if (!titled && s.starts_with("%%Title:")) {
-            titled = true;
-            std::string_view t = s.substr(8);
-            while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-            while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-            setup.title = t;
-        }
-        setup.prolog.line(s);
-    });
-    if (!read) return false;
-    setup.boundingbox = frame.boundingbox;
-    setup.page = frame.page;
-    return true;
-}
-
-std::string undrawableform(const PdfSetup& setup) {
-    using drawing::Form;
-    const auto& p = setup.prolog;
-    for (const std::string_view name : drawing::kFormNames) {
-        if (p.form(name) == Form::other) return std::string(name);
-    }
-    if (p.form("EU") != Form::eagle) return "EU";
-    if (setup.kind == Kind::eps) return setup.boundingbox ? std::string() : "%%BoundingBox";
-    if (p.form("SelectPage") != Form::eagle) return "SelectPage";
-    const PageSetup& page = setup.page;
-    if (!page.extents) return "MinDrawX";
-    if (!page.leftmargin) return "LeftMargin";
-    if (!page.botmargin) return "BotMargin";
-    if (!page.pagewidth) return "PageWidth";
-    if (!page.pageheight) return "PageHeight";
-    return {};
-}
-
 PdfPage pdfpage(const PdfSetup& setup, const PageStart& at) {
     PdfPage page;
     if (setup.kind == Kind::eps) {

@@ -50,9 +50,7 @@ StateLine readstate(std::string_view line) {
 
 PageWriter::PageWriter(const PdfPlan& plan) : plan_(&plan) {
     if (plan.aids.holes.cap > 0) drillcap_ = plan.aids.holes.cap / drawing::kPointsPerUnit;
-    for (const char op : std::string_view("labcsoph")) {
-        eagle_[static_cast<unsigned char>(op)] = plan.setup.prolog.form(std::string_view(&op, 1)) == drawing::Form::eagle;
-    }
+    for (const char op : plan.setup.operators) eagle_[static_cast<unsigned char>(op)] = true;
 }
 
 PdfPage PageWriter::begin(const PageStart& at) {

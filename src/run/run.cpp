@@ -136,28 +136,16 @@ std::string nowdate() {
     return pdfdate(std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
 }
 
-// For a PDF, what it takes of the first plot's prolog: kExitOk, or the status after its
-// message (and the usage, for a prolog whose definitions are not EAGLE's).
-int checkpdf(const Aids& aids, Input& first, PdfPlan& plan) {
-    std::string departs;
-    if (!eagleprolog(first.in, first.layout, departs)) {
-        sayfailure(kCannotRead, first.name);
-        return kExitFailed;
-    }
-    if (!departs.empty()) {
-        sayfailure(kNotEagleForm, first.name, departs);
+// For a PDF, the first plot's prolog held to EAGLE's forms, and what the PDF takes of it:
+// kExitOk, or the status after the message and the usage, for a prolog that departs.
+int checkpdf(const Aids& aids, const Input& first, const EaglePrologCheck& prolog, PdfPlan& plan) {
+    const EagleForms forms = prolog.verdict(first.layout.kind, aids.frame);
+    if (!forms.departs.empty()) {
+        sayfailure(kNotEagleForm, first.name, forms.departs);
         showhelp();
         return kExitUsage;
     }
-    if (!readpdfsetup(first.in, first.layout, aids.frame, plan.setup)) {
-        sayfailure(kCannotRead, first.name);
-        return kExitFailed;
-    }
-    if (const std::string form = undrawableform(plan.setup); !form.empty()) {
-        sayfailure(kNotEagleForm, first.name, form);
-        showhelp();
-        return kExitUsage;
-    }
+    plan.setup = {first.layout.kind, aids.frame.title, aids.frame.boundingbox, aids.frame.page, forms.operators};
     plan.aids = aids.plan;
     plan.document.title = plan.setup.title;
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
@@ -424,8 +412,12 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     const char* outputfile = command.outputfile();
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}, {}, {}};
-    // The first plot's prolog, read once for the aids and the PDF's page.
-    if ((aids.any() || command.pdf) && !readframe(inputs[0].in, inputs[0].layout, aids.frame)) {
+    // The first plot's prolog, read once for the aids and the PDF's page, and for a PDF
+    // into its check too.
+    EaglePrologCheck prolog;
+    PrologLine checked;
+    if (command.pdf) checked = [&prolog](std::string_view line) { prolog.line(line); };
+    if ((aids.any() || command.pdf) && !readframe(inputs[0].in, inputs[0].layout, aids.frame, checked)) {
         sayfailure(kCannotRead, inputs[0].name);
         return kExitFailed;
     }
@@ -433,7 +425,7 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     if (const int status = checkaids(aids, inputs, fast); status != kExitOk) return status;
     PdfPlan plan;
     if (command.pdf) {
-        if (const int status = checkpdf(aids, inputs[0], plan); status != kExitOk) return status;
+        if (const int status = checkpdf(aids, inputs[0], prolog, plan); status != kExitOk) return status;
     }
     DrillRun drill;
     if (!drillbefore(command, inputs, aids, drill)) return kExitFailed;

@@ -1,7 +1,6 @@
-// Reading a plot's prolog for what the print aids need: its PostScript's tokens, the
-// definition of h, the drawing's extents
-// and the page set-up as defined outside any procedure, and the header's %%BoundingBox
-// and %%HiResBoundingBox.
+// Reading a plot's prolog for what the print aids and the PDF need: its PostScript's
+// tokens, the definition of h, the drawing's extents and the page set-up as defined outside
+// any procedure, and the header's %%Title, %%BoundingBox and %%HiResBoundingBox.
 #include "sorting/prologframe.h"
 
 #include <algorithm>
@@ -32,6 +31,12 @@ std::optional<double> numberof(std::string_view t) {
 bool isnumber(std::string_view t) { return numberof(t).has_value(); }
 
 bool isspace(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
 
 // "%%BoundingBox: llx lly urx ury" (or another head), numbers; none for "(atend)" or
 // anything else.
@@ -78,6 +83,10 @@ public:
     explicit Scan(PlotFrame& frame) : frame_(frame) {}
 
     void line(std::string_view s) {
+        if (!titled_ && s.starts_with("%%Title:")) {
+            titled_ = true;
+            frame_.title = trimmed(s.substr(8));
+        }
         if (!frame_.boundingbox && !boxseen_ && s.starts_with("%%BoundingBox:")) {
             boxseen_ = true;
             frame_.boundingbox = boundingbox(s, "%%BoundingBox:");
@@ -154,6 +163,7 @@ private:
 
     PlotFrame& frame_;
     drawing::PsTokens tokens_;
+    bool titled_ = false;
     bool boxseen_ = false;
     bool hiresseen_ = false;
     int level_ = 0;                       // of braces outside h's definition
@@ -168,7 +178,7 @@ private:
 }  // namespace
 
 
-bool eachprologline(TextReader& in, const Layout& layout, const std::function<void(std::string_view)>& take) {
+bool eachprologline(TextReader& in, const Layout& layout, const PrologLine& take) {
     if (!in.seek(0)) return false;
     std::string line;
     std::string_view piece;
@@ -185,10 +195,13 @@ bool eachprologline(TextReader& in, const Layout& layout, const std::function<vo
     return !in.failed();
 }
 
-bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame) {
+bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame, const PrologLine& also) {
     frame = {};
     Scan scan(frame);
-    return eachprologline(in, layout, [&](std::string_view line) { scan.line(line); });
+    return eachprologline(in, layout, [&](std::string_view line) {
+        scan.line(line);
+        if (also) also(line);
+    });
 }
 
 }  // namespace varnok

@@ -1,5 +1,5 @@
-// What the print aids (and a page's picture) need of the first plot's prolog: the
-// definition of its hole operator, its bounding boxes and its page set-up, read from it.
+// What the print aids and the PDF need of the first plot's prolog: the definition of its
+// hole operator, its title, its bounding boxes and its page set-up, read from it.
 #pragma once
 
 #include <functional>
@@ -25,19 +25,24 @@ struct HoleOperator {
 using drawing::Box;
 using drawing::PageSetup;
 
-// What the aids (and a page's picture) need of the first plot's prolog.
+// What the aids and the PDF need of the first plot's prolog.
 struct PlotFrame {
     std::optional<HoleOperator> hole;
+    std::string title;               // its first %%Title, blanks around it dropped
     std::optional<Box> boundingbox;  // its %%BoundingBox, in points of the page
     std::optional<Box> hiresbox;     // its %%HiResBoundingBox
     PageSetup page;                  // what it defines of the page set-up, in points
 };
 
-// Reads the prolog (everything before the body) for the frame; false on a read error.
-bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame);
+using PrologLine = std::function<void(std::string_view)>;
+
+// Reads the prolog (everything before the body) for the frame, each line also handed to
+// also where given, for another reader of the prolog in the same pass; false on a read
+// error.
+bool readframe(TextReader& in, const Layout& layout, PlotFrame& frame, const PrologLine& also = {});
 
 // Calls take for every line of the prolog (everything before the body), without its line
 // end, a line longer than 4096 characters cut there; false on a read error.
-bool eachprologline(TextReader& in, const Layout& layout, const std::function<void(std::string_view)>& take);
+bool eachprologline(TextReader& in, const Layout& layout, const PrologLine& take);
 
 }  // namespace varnok
