@@ -366,6 +366,19 @@ def refusals(top):
             fail("%s: files left beside the output: %s" % (what, sorted(os.listdir(work))))
 
 
+def bothsorted(what, work, one, two):
+    """The pair sorted as PostScript and as PDF in work, the PDF clean to qpdf --check: both
+    paths, or None after the failure of a run."""
+    ps, pdf = os.path.join(work, "sorted.ps"), os.path.join(work, "sorted.pdf")
+    for out in (ps, pdf):
+        r = run([one, two, out])
+        if r.returncode != 0:
+            fail("%s, %s: exit status %d: %s" % (what, os.path.basename(out), r.returncode, said(r)))
+            return None
+    qpdfcheck(pdf)
+    return ps, pdf
+
+
 def bodylines(top):
     """Body lines beyond the objects: "2 setlinecap" before tracks 6 mm wide, whose square
     ends the PDF draws as the PostScript does; tracks at negative coordinates, rounded to
@@ -376,13 +389,10 @@ def bodylines(top):
     signed = ["-15 -25 -35 -45 100 l", "15 25 35 45 100 l", "-14 -16 -4 -6 100 l"]
     negative = ["100000 800000 500000 800000 -50800 l", "1200000 800000 150000 -30000 c"]
     one, two = pair(work, extra=["2 setlinecap"] + tracks + signed + negative)
-    ps, pdf = os.path.join(work, "sorted.ps"), os.path.join(work, "sorted.pdf")
-    for out in (ps, pdf):
-        r = run([one, two, out])
-        if r.returncode != 0:
-            fail("body lines, %s: exit status %d: %s" % (os.path.basename(out), r.returncode, said(r)))
-            return
-    qpdfcheck(pdf)
+    sorted_ = bothsorted("body lines", work, one, two)
+    if sorted_ is None:
+        return
+    ps, pdf = sorted_
     plain = os.path.join(work, "plain.pdf")
     subprocess.run(["qpdf", "--stream-data=uncompress", pdf, plain], check=True)
     content = open(plain, "rb").read()
@@ -406,15 +416,10 @@ def largepair(top):
     eagleplot.plot(two, eagleplot.shapes(6, count=12000), box=PAGE["box"], page=PAGE["page"], extents=BOARD)
     if os.path.getsize(one) <= 1 << 18:
         fail("the large pair fits in one read: %d bytes" % os.path.getsize(one))
-    ps, pdf = os.path.join(work, "sorted.ps"), os.path.join(work, "sorted.pdf")
-    for out in (ps, pdf):
-        r = run([one, two, out])
-        if r.returncode != 0:
-            fail("large pair, %s: exit status %d: %s" % (os.path.basename(out), r.returncode, said(r)))
-            return
-    qpdfcheck(pdf)
-    _, size, _ = pdfinfo(pdf)
-    compare("large pair", ps, pdf, False, 1, size)
+    sorted_ = bothsorted("large pair", work, one, two)
+    if sorted_ is not None:
+        _, size, _ = pdfinfo(sorted_[1])
+        compare("large pair", sorted_[0], sorted_[1], False, 1, size)
 
 
 # Prologs that draw otherwise than EAGLE's, each refused as a PDF before anything is

@@ -1,7 +1,6 @@
 // The drill file's new file, written, flushed and committed.
 #include "drill/drillfile.h"
 
-#include <string_view>
 
 #include "drill/excellon.h"
 #include "os/error.h"
@@ -15,8 +14,7 @@ DrillFile::~DrillFile() {
 
 bool DrillFile::write(const char* name, const DrillPlan& plan) {
     os::clearerror();
-    const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
-    if (!opened) {
+    if (!os::openoutput(name, target_)) {
         code_ = os::lasterror();
         return false;
     }

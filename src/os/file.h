@@ -120,6 +120,10 @@ struct Target {
 bool opentarget(const char* name, Target& t);
 // Standard output as a stream target; false when it was closed at start.
 bool standardtarget(Target& t);
+// The target an output's name gives: standard output for "-", else the file.
+inline bool openoutput(const char* name, Target& t) {
+    return name[0] == '-' && name[1] == '\0' ? standardtarget(t) : opentarget(name, t);
+}
 // Flushes the new file to the disk and puts it in the old one's place, keeping the old
 // file's permission bits (and owner and group where allowed), then flushes the directory;
 // a stream is flushed (where it is a file) and closed. False when anything failed: then

@@ -18,8 +18,7 @@ SortedOutput::~SortedOutput() {
 
 bool SortedOutput::open(const char* name, bool threaded, std::function<void()> waiting, SinkMaker makesink) {
     os::clearerror();
-    const bool opened = std::string_view(name) == "-" ? os::standardtarget(target_) : os::opentarget(name, target_);
-    if (!opened) {
+    if (!os::openoutput(name, target_)) {
         code_ = os::lasterror();
         return false;
     }
