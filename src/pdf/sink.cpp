@@ -20,7 +20,8 @@ constexpr std::size_t kWriteSize = 1 << 18; // the PDF's bytes written at a time
 constexpr std::size_t kMaxLine = 4096;      // a longer line is no drawing object
 constexpr std::size_t kRunSize = 1 << 14;   // bytes of lines drawn in one run
 
-// The runs drawn at once: the cores, up to eight, so that memory stays bounded.
+// The workers that draw runs: the cores, up to eight, so that memory stays bounded. Twice
+// as many runs are handed over at a time, so that a worker done with one finds the next.
 std::size_t inflight(bool threaded) {
     if (!kThreads || !threaded) return 1;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -188,7 +189,7 @@ bool PdfSink::line(std::string_view text) {
     return run_.size() < kRunSize || handrun();
 }
 
-// The lines gathered so far handed to a run, and the runs drawn but those still at work.
+// The lines gathered so far handed to a run, and the runs drawn written but the last few.
 bool PdfSink::handrun() {
     startrun();
     return writeruns(2 * inflight_ - 1) && !failed();
