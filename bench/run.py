@@ -27,6 +27,9 @@ without aids (A), with the drill aid (D, which reads only the prolog), and with 
 side. Then the drill file on a board-shaped pair of about 1,000,000 lines (parts on the grid,
 vias, tracks: a few hole diameters, as a board has): a run without it (A) and with
 --drill-file (F), which reads the second plot's holes and both bodies' extents first. The
+PDF (P) is timed on the board-shaped pair against the PostScript run (A), both on all cores
+and on two (P2, A2), and against the sorted plot piped into ps2pdf (G), with the sizes of the
+three files and the peak memory of P and A. The
 machine's load average is printed with the figures: ratios taken side by side hold under
 load better than times do.
 """
@@ -164,25 +167,33 @@ def benchpair(opts, here, work, label, size, flags, plain):
     return label, one, two, out
 
 
-def pdfbench(opts, work, plain, label, one, two, sorted_ps):
-    """The PDF of a pair (P) against the sorted plot piped through Ghostscript's ps2pdf (G),
-    and against the PostScript run (A): times, sizes, peak memory."""
+def pdfbench(opts, work, plain, label, one, two):
+    """The PDF of a pair (P) against the PostScript run (A) and against the sorted plot piped
+    through Ghostscript's ps2pdf (G); P and A on two cores too (P2, A2): times, sizes, peak
+    memory of each run."""
     pdf, gspdf, ps = (os.path.join(work, n) for n in ("sorted.pdf", "ps2pdf.pdf", "sorted-a.ps"))
+    run = lambda prefix, target: lambda: timed(f"{prefix} {quoted([opts.varnok, one, two, target])} >/dev/null 2>&1",
+                                               plain)
+    pin = f"taskset -c {opts.two}"
     commands = {
-        "P": lambda: timed(f"{quoted([opts.varnok, one, two, pdf])} >/dev/null 2>&1", plain),
-        "A": lambda: timed(f"{quoted([opts.varnok, one, two, ps])} >/dev/null 2>&1", plain),
+        "P": run("", pdf), "A": run("", ps), "P2": run(pin, pdf), "A2": run(pin, ps),
         "G": lambda: timed(f"set -o pipefail; {quoted([opts.varnok, one, two, '-'])} 2>/dev/null | "
                            f"ps2pdf - {quoted([gspdf])}", plain),
     }
     runs = max(3, opts.runs // 3)  # ps2pdf takes seconds a run
+    before = load()
     times = rounds(runs, commands)
-    rss = peak_rss_kib(opts.peakrss, [opts.varnok, one, two, pdf], plain, work) / 1024
+    rss = {name: peak_rss_kib(opts.peakrss, [opts.varnok, one, two, target], plain, work) / 1024
+           for name, target in (("P", pdf), ("A", ps))}
     med = {name: statistics.median(t) * 1000 for name, t in times.items()}
-    size, gsize = os.path.getsize(pdf), os.path.getsize(gspdf)
-    print(f"PDF of the {label} pair (medians of {runs} rounds): VARNOK {med['P']:.0f} ms, "
-          f"VARNOK - | ps2pdf {med['G']:.0f} ms, P/G {ratio(times, 'P', 'G'):.3f}; PostScript run {med['A']:.0f} ms, "
-          f"P/A {ratio(times, 'P', 'A'):.2f}; {size / 2**20:.1f} MiB against ps2pdf's {gsize / 2**20:.1f} MiB "
-          f"({size / gsize:.2f}); RSS {rss:.1f} MiB", flush=True)
+    size, gsize, pssize = (os.path.getsize(p) for p in (pdf, gspdf, ps))
+    print(f"PDF of the {label} pair (medians of {runs} rounds, load {before} / {load()}):\n"
+          f"  all cores: PDF {med['P']:.0f} ms, PostScript {med['A']:.0f} ms, P/A {ratio(times, 'P', 'A'):.2f}\n"
+          f"  two cores: PDF {med['P2']:.0f} ms, PostScript {med['A2']:.0f} ms, P2/A2 {ratio(times, 'P2', 'A2'):.2f}\n"
+          f"  VARNOK - | ps2pdf {med['G']:.0f} ms, P/G {ratio(times, 'P', 'G'):.3f}\n"
+          f"  PDF {size / 2**20:.1f} MiB: {size / pssize:.2f} of the sorted PostScript's {pssize / 2**20:.1f} MiB, "
+          f"{size / gsize:.2f} of ps2pdf's {gsize / 2**20:.1f} MiB\n"
+          f"  peak memory: PDF {rss['P']:.1f} MiB, PostScript {rss['A']:.1f} MiB", flush=True)
     for path in (pdf, gspdf, ps):
         if os.path.exists(path):
             os.remove(path)
@@ -293,8 +304,10 @@ def main():
         pairs.insert(1, ("1,000,000 board", 1_000_000, ["board"]))
     generated = [benchpair(opts, here, work, label, size, flags, plain) for label, size, flags in pairs]
     if shutil.which("ps2pdf") and not opts.no_pdf:
-        label, one, two, out = generated[0]
-        pdfbench(opts, work, plain, label, one, two, out)
+        # The board-shaped pair, whose second plot adds the holes, as a board's PDF is drawn.
+        boards = [pair for pair in generated if pair[0].endswith("board")]
+        label, one, two, _ = (boards or generated)[0]
+        pdfbench(opts, work, plain, label, one, two)
     if opts.hardened:
         hardening_ratios(opts, generated, plain)
     aids(opts, generated, plain)

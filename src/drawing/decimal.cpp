@@ -10,9 +10,11 @@ namespace {
 constexpr double kLargest = 9e18;  // within a 64-bit integer
 }  // namespace
 
+char* writewhole(char* at, std::int64_t n) { return std::to_chars(at, at + 20, n).ptr; }
+
 void appendwhole(std::string& out, std::int64_t n) {
-    char buf[24];
-    const char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    char buf[20];
+    const char* end = writewhole(buf, n);
     out.append(buf, static_cast<std::size_t>(end - buf));
 }
 

@@ -9,7 +9,9 @@
 
 namespace varnok::drawing {
 
-// Appends n ("-12", "300").
+// Writes n ("-12", "300") at `at`, which has room for 20 characters; returns its end.
+char* writewhole(char* at, std::int64_t n);
+// Appends n.
 void appendwhole(std::string& out, std::int64_t n);
 // Appends v rounded to a whole number, halves away from zero; past ±9e18 the nearest of those.
 void appendrounded(std::string& out, double v);

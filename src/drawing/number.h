@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace varnok::drawing {
@@ -27,17 +28,23 @@ bool readdecimal(std::string_view s, std::size_t& i, double& v, NumberForm form)
 inline bool isdecimaldigit(char c) { return c >= '0' && c <= '9'; }
 
 // Inline, with a fast lane for what a body line's every number is: a whole number of at
-// most 15 digits, exact in a double as it is summed up, that no point or exponent follows.
+// most 15 digits, summed up as an integer, which a double holds exactly, that no point or
+// exponent follows.
 inline bool readnumber(std::string_view s, std::size_t& i, double& v, NumberForm form) {
     std::size_t j = i;
     const bool negative = j < s.size() && form.minus && s[j] == '-';
     j += negative ? 1 : 0;
     const std::size_t from = j;
-    double whole = 0;
-    for (; j < s.size() && isdecimaldigit(s[j]) && j - from < 15; ++j) whole = whole * 10 + (s[j] - '0');
+    const std::size_t last = s.size() - from < 15 ? s.size() : from + 15;
+    std::int64_t whole = 0;
+    for (; j < last; ++j) {
+        const unsigned digit = static_cast<unsigned char>(s[j]) - unsigned{'0'};
+        if (digit > 9) break;
+        whole = whole * 10 + digit;
+    }
     const bool more = j < s.size() && (isdecimaldigit(s[j]) || s[j] == '.' || s[j] == 'e' || s[j] == 'E');
     if (j == from || more) return readdecimal(s, i, v, form);
-    v = negative ? -whole : whole;
+    v = static_cast<double>(negative ? -whole : whole);
     i = j;
     return true;
 }

@@ -2,7 +2,9 @@
 #include "pdf/content.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "drawing/decimal.h"
 
@@ -12,6 +14,7 @@ using drawing::Outline;
 using drawing::Paint;
 using drawing::Point;
 using drawing::Segment;
+using namespace std::literals;
 
 namespace {
 
@@ -36,12 +39,24 @@ namespace {
 // A gray from 0 to 1, to a thousandth.
 void appendgray(std::string& out, double g) { drawing::appenddecimal(out, std::clamp(g, 0.0, 1.0), 3); }
 
-void point(std::string& out, const Point& p) {
-    appendnumber(out, p.x);
-    out += ' ';
-    appendnumber(out, p.y);
-    out += ' ';
+// Appends the points' numbers and the operator's letter as one line ("12 -3 l"), in
+// one piece.
+template <std::size_t N>
+void operation(std::string& out, const std::array<Point, N>& points, char op) {
+    char line[N * 2 * 21 + 2];
+    char* at = line;
+    for (const Point& p : points) {
+        at = drawing::writewhole(at, unitsof(p.x));
+        *at++ = ' ';
+        at = drawing::writewhole(at, unitsof(p.y));
+        *at++ = ' ';
+    }
+    *at++ = op;
+    *at++ = '\n';
+    out.append(line, static_cast<std::size_t>(at - line));
 }
+
+void operation(std::string& out, const Point& p, char op) { operation(out, std::array<Point, 1>{p}, op); }
 
 }  // namespace
 
@@ -55,7 +70,7 @@ void ContentWriter::startpage(double gray) {
 
 void ContentWriter::endpath(std::string& out) {
     if (!stroking_) return;
-    out += "S\n";
+    out += "S\n"sv;
     stroking_ = false;
 }
 
@@ -63,7 +78,7 @@ void ContentWriter::fillgray(double g, std::string& out) {
     endpath(out);
     if (g == fill_) return;
     appendgray(out, g);
-    out += " g\n";
+    out += " g\n"sv;
     fill_ = g;
 }
 
@@ -73,7 +88,7 @@ void ContentWriter::fillrect(double x, double y, double w, double h, std::string
         drawing::appenddecimal(out, v, drawing::kPostScriptPlaces);
         out += ' ';
     }
-    out += "re f\n";
+    out += "re f\n"sv;
 }
 
 // The stroke's state written where it changes; the open path painted first, as its
@@ -82,22 +97,22 @@ void ContentWriter::strokewith(double gray, std::int64_t width, int cap, int joi
     if (gray != stroke_ || width != width_ || cap != cap_ || join != join_) endpath(out);
     if (gray != stroke_) {
         appendgray(out, gray);
-        out += " G\n";
+        out += " G\n"sv;
         stroke_ = gray;
     }
     if (width != width_) {
         drawing::appendwhole(out, width);
-        out += " w\n";
+        out += " w\n"sv;
         width_ = width;
     }
     if (cap != cap_) {
         out += static_cast<char>('0' + cap);
-        out += " J\n";
+        out += " J\n"sv;
         cap_ = cap;
     }
     if (join != join_) {
         out += static_cast<char>('0' + join);
-        out += " j\n";
+        out += " j\n"sv;
         join_ = join;
     }
     stroking_ = true;
@@ -105,10 +120,8 @@ void ContentWriter::strokewith(double gray, std::int64_t width, int cap, int joi
 
 void ContentWriter::disc(Point c, double diameter, double gray, std::string& out) {
     strokewith(std::clamp(gray, 0.0, 1.0), unitsof(std::fabs(diameter)), 1, join_, out);
-    point(out, c);
-    out += "m\n";
-    point(out, c);
-    out += "l\n";
+    operation(out, c, 'm');
+    operation(out, c, 'l');
 }
 
 // A filled path of four lines along the axes, closed, as "re": false for any other.
@@ -128,7 +141,7 @@ bool ContentWriter::rectangle(const Outline& o, std::string& out) {
         drawing::appendwhole(out, v);
         out += ' ';
     }
-    out += "re\n";
+    out += "re\n"sv;
     return true;
 }
 
@@ -140,32 +153,27 @@ void ContentWriter::draw(const Outline& o, std::string& out) {
     } else {
         fillgray(o.paint == Paint::hole ? 1 - gray_ : gray_, out);
         if (rectangle(o, out)) {
-            out += "f\n";
+            out += "f\n"sv;
             return;
         }
     }
     for (const Segment& s : o.path) {
         switch (s.kind) {
             case Segment::move:
-                point(out, s.p[0]);
-                out += "m\n";
+                operation(out, s.p[0], 'm');
                 break;
             case Segment::line:
-                point(out, s.p[0]);
-                out += "l\n";
+                operation(out, s.p[0], 'l');
                 break;
             case Segment::curve:
-                point(out, s.p[0]);
-                point(out, s.p[1]);
-                point(out, s.p[2]);
-                out += "c\n";
+                operation(out, s.p, 'c');
                 break;
             case Segment::close:
-                out += "h\n";
+                out += "h\n"sv;
                 break;
         }
     }
-    if (o.paint != Paint::stroke) out += "f\n";
+    if (o.paint != Paint::stroke) out += "f\n"sv;
 }
 
 }  // namespace varnok

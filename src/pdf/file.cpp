@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #ifdef VARNOK_ZLIB
 #include <zlib.h>
@@ -113,16 +114,45 @@ constexpr std::size_t kStreamSize = 1 << 18;  // content bytes per stream
 constexpr int kLevel = 1;
 #endif
 
+#ifdef VARNOK_ZLIB
+// A deflate stream that a thread keeps from one content stream to the next, reset for each,
+// so that its 256 KiB of state are taken once: the same bytes as compress2.
+class Deflater {
+public:
+    Deflater() { ready_ = deflateInit(&z_, kLevel) == Z_OK; }
+    ~Deflater() {
+        if (ready_) deflateEnd(&z_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // A content stream is far below zlib's 4 GiB at a time.
+    bool compress(std::string_view bytes, std::string& out) {
+        out.clear();
+        const uLong bound = compressBound(static_cast<uLong>(bytes.size()));
+        if (!ready_ || bound > std::numeric_limits<uInt>::max() || deflateReset(&z_) != Z_OK) return false;
+        out.resize(bound);
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        z_.avail_in = static_cast<uInt>(bytes.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = static_cast<uInt>(bound);
+        const bool done = deflate(&z_, Z_FINISH) == Z_STREAM_END;
+        out.resize(done ? bound - z_.avail_out : 0);
+        return done;
+    }
+
+private:
+    z_stream z_{};
+    bool ready_ = false;
+};
+#endif
+
 }  // namespace
 
 bool compress(std::string_view bytes, std::string& out) {
 #ifdef VARNOK_ZLIB
-    out.resize(compressBound(static_cast<uLong>(bytes.size())));
-    uLongf size = static_cast<uLongf>(out.size());
-    const bool ok = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                              static_cast<uLong>(bytes.size()), kLevel) == Z_OK;
-    out.resize(ok ? size : 0);
-    return ok;
+    thread_local Deflater deflater;
+    return deflater.compress(bytes, out);
 #else
     out = deflate::zlibstream(bytes);
     return !out.empty();

@@ -20,7 +20,8 @@ constexpr std::size_t kWriteSize = 1 << 18; // the PDF's bytes written at a time
 constexpr std::size_t kMaxLine = 4096;      // a longer line is no drawing object
 constexpr std::size_t kRunSize = 1 << 14;   // bytes of lines drawn in one run
 
-// The runs drawn at once: the cores, up to eight, so that memory stays bounded.
+// The workers that draw runs: the cores, up to eight, so that memory stays bounded. Twice
+// as many runs are handed over at a time, so that a worker done with one finds the next.
 std::size_t inflight(bool threaded) {
     if (!kThreads || !threaded) return 1;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -34,32 +35,52 @@ bool drawnline(std::string_view text) {
     return n >= 2 && text[n - 2] == ' ' && std::string_view("labcsoph").find(text[n - 1]) != std::string_view::npos;
 }
 
-// A run of lines drawn by a copy of the page's writer, inside q and Q.
+// Whether a line whose CRs are not yet dropped ends as drawnline says once they are: the
+// lines the sort hands on whole are told so without a copy.
+bool drawntail(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == '\r') --n;
+    if (n == 0) return false;
+    const char op = text[n - 1];
+    while (n > 1 && text[n - 2] == '\r') --n;
+    return n >= 2 && text[n - 2] == ' ' && std::string_view("labcsoph").find(op) != std::string_view::npos;
+}
+
+// A run of lines drawn by a copy of the page's writer, inside q and Q. The lines may hold
+// their CRs, which are dropped here. The content is drawn into a buffer that each thread
+// keeps, as only its compressed stream is kept with the run.
 DrawnRun drawrun(PageWriter page, DrawnRun run) {
-    run.content.clear();
-    page.use(std::move(run.content));
+    thread_local std::string content;
+    page.use(std::move(content));
     page.put("q\n");
     const std::string& lines = run.lines;
+    std::string dropped;
     for (std::size_t at = 0; at < lines.size();) {
         const std::size_t nl = lines.find('\n', at);
-        const std::string_view line(lines.data() + at, nl - at);
+        std::string_view line(lines.data() + at, nl - at);
+        while (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.find('\r') != std::string_view::npos) {
+            dropped = line;
+            std::erase(dropped, '\r');
+            line = dropped;
+        }
         if (!page.draw(line)) {
             run.undrawn = line.substr(0, 80);
             return run;
         }
         at = nl + 1;
     }
-    run.content = page.take();
-    run.content += "Q\n";
-    run.failed = !compress(run.content, run.stream);
+    content = page.take();
+    content += "Q\n";
+    run.failed = !compress(content, run.stream);
     return run;
 }
 
 }  // namespace
 
 PdfSink::PdfSink(const PdfPlan& plan, os::Handle out, bool threaded)
-    : plan_(plan), threaded_(threaded), writer_(kWriteSize), pdf_(writer_), page_(plan),
-      workers_(threaded ? inflight(threaded) : 0) {
+    : plan_(plan), inflight_(inflight(threaded)), writer_(kWriteSize), pdf_(writer_), page_(plan),
+      workers_(threaded ? inflight_ : 0) {
     writer_.attach(out);
     beginpage({});
 }
@@ -111,6 +132,7 @@ void PdfSink::startrun() {
     }
     std::swap(run.lines, run_);
     run_.clear();
+    run_.reserve(kRunSize + kMaxLine + 2);  // a run ends at the line that reaches kRunSize
     runs_.push_back(workers_.start([page = page_, run = std::move(run)]() mutable {
         return drawrun(std::move(page), std::move(run));
     }));
@@ -167,16 +189,41 @@ bool PdfSink::line(std::string_view text) {
     return run_.size() < kRunSize || handrun();
 }
 
-// The lines gathered so far handed to a run, and the runs drawn but those still at work.
+// The lines gathered so far handed to a run, and the runs drawn written but the last few.
 bool PdfSink::handrun() {
     startrun();
-    return writeruns(inflight(threaded_) - 1) && !failed();
+    return writeruns(2 * inflight_ - 1) && !failed();
+}
+
+// The drawing objects' lines from data on, as they stand, appended to the run in one
+// piece: up to the first line that is none, or not whole in data; data moves past them.
+bool PdfSink::takedrawn(const char*& data, const char* end) {
+    const char* from = data;
+    bool ok = true;
+    while (ok && data < end) {
+        const auto* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+        if (nl == nullptr || static_cast<std::size_t>(nl - data) > kMaxLine ||
+            !drawntail(std::string_view(data, static_cast<std::size_t>(nl - data)))) {
+            break;
+        }
+        data = nl + 1;
+        if (run_.size() + static_cast<std::size_t>(data - from) < kRunSize) continue;
+        run_.append(from, static_cast<std::size_t>(data - from));
+        from = data;
+        ok = handrun();
+    }
+    run_.append(from, static_cast<std::size_t>(data - from));
+    return ok;
 }
 
 bool PdfSink::take(const char* data, std::size_t len) {
     if (failed_) return false;
     const char* end = data + len;
     while (data < end) {
+        if (open_ && carry_.empty()) {
+            if (!takedrawn(data, end)) return false;
+            if (data == end) break;
+        }
         const auto* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
         if (nl == nullptr) {
             // A line longer than kMaxLine is no drawing object: its start is enough.

@@ -1,5 +1,5 @@
 // The sorted plot as PDF: the sort's lines taken as they come, each page's drawing written
-// by a PageWriter. A page's lines are drawn in runs of a few hundred kilobytes, several at
+// by a PageWriter. A page's lines are drawn in runs of 16 KiB, several at
 // once on threads of their own where the run has them, each run from the state the lines
 // before it leave (which lines set the state is told by their last word, and only those
 // are read ahead) and inside q and Q, so that it starts where the page's aids left the
@@ -23,11 +23,10 @@
 
 namespace varnok {
 
-// A run of lines and what became of it: its content, that compressed, or the start of the
-// line it could not draw.
+// A run of lines and what became of it: its content compressed, or the start of the line
+// it could not draw.
 struct DrawnRun {
     std::string lines;
-    std::string content;
     std::string stream;
     bool failed = false;  // compressing failed
     std::string undrawn;
@@ -51,6 +50,7 @@ public:
     std::string_view undrawn() const override { return undrawn_; }
 
 private:
+    bool takedrawn(const char*& data, const char* end);
     bool line(std::string_view text);
     bool stateline(std::string_view text);
     void beginpage(const PageStart& at);
@@ -62,7 +62,7 @@ private:
     bool failed();
 
     const PdfPlan& plan_;
-    bool threaded_;
+    std::size_t inflight_;  // workers, counted once: the count reads a system file
     TextWriter writer_;
     PdfFile pdf_;
     PageWriter page_;     // the page after its aids, with the state its lines have set
