@@ -216,6 +216,12 @@ bool PdfSink::takedrawn(const char*& data, const char* end) {
     return ok;
 }
 
+// The part of a line not yet ended kept for the next bytes: a line longer than kMaxLine is
+// no drawing object, and its start is enough to tell, however long it goes on.
+void PdfSink::keepstart(std::string_view part) {
+    if (carry_.size() <= kMaxLine) carry_.append(part.substr(0, kMaxLine + 1 - carry_.size()));
+}
+
 bool PdfSink::take(const char* data, std::size_t len) {
     if (failed_) return false;
     const char* end = data + len;
@@ -226,13 +232,12 @@ bool PdfSink::take(const char* data, std::size_t len) {
         }
         const auto* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
         if (nl == nullptr) {
-            // A line longer than kMaxLine is no drawing object: its start is enough.
-            carry_.append(data, std::min<std::size_t>(static_cast<std::size_t>(end - data), kMaxLine + 1));
+            keepstart(std::string_view(data, static_cast<std::size_t>(end - data)));
             return true;
         }
         std::string_view text(data, static_cast<std::size_t>(nl - data));
         if (!carry_.empty()) {
-            carry_.append(text.substr(0, kMaxLine + 1));
+            keepstart(text);
             text = carry_;
         }
         if (!line(text.substr(0, kMaxLine + 1))) return false;

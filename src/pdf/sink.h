@@ -51,6 +51,7 @@ public:
 
 private:
     bool takedrawn(const char*& data, const char* end);
+    void keepstart(std::string_view part);
     bool line(std::string_view text);
     bool stateline(std::string_view text);
     void beginpage(const PageStart& at);
