@@ -13,11 +13,12 @@ FUZZ_SECONDS ?= 60
 TEST_TIMEOUT ?= 300
 
 # The Debian packages of every purpose, here alone (scripts/need.sh installs those
-# missing, as root or with sudo; name:command when a command tells it is there). zlib
-# compresses the PDF's streams; qpdf and poppler's tools check and render the PDFs, and
-# ps2pdf is what the benchmark holds the PDF to; gerbv reads the drill files back; man
-# shows the manual page for its test.
-BUILD_PACKAGES = cmake:cmake g++:g++ zlib1g-dev
+# missing, as root or with sudo; name:command when a command tells it is there).
+# libdeflate compresses the PDF's streams, in less time than zlib at no greater size; zlib
+# stays for the targets without it (Windows, arm64); qpdf and poppler's tools check and
+# render the PDFs, and ps2pdf is what the benchmark holds the PDF to; gerbv reads the drill
+# files back; man shows the manual page for its test.
+BUILD_PACKAGES = cmake:cmake g++:g++ zlib1g-dev libdeflate-dev
 TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev tmux:tmux ghostscript:gs python3:python3 qpdf:qpdf gerbv:gerbv \
 	poppler-utils:pdftoppm man-db:man
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang:clang++ libclang-rt-14-dev python3:python3

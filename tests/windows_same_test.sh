@@ -14,6 +14,13 @@ cp "$src"/examples/board-fill.ps "$src"/examples/board-nofill.ps "$work/given/"
 
 fail=0
 cases=0
+# uncompressed FILE: a PDF rewritten by qpdf with its streams uncompressed, the same for the
+# same drawing: the Linux build compresses with libdeflate, the Windows one with zlib.
+uncompressed() {
+    head -c 4 "$1" | grep -q '^%PDF' || return 0
+    qpdf --qdf --object-streams=disable --stream-data=uncompress --deterministic-id "$1" "$1.qdf" &&
+        mv "$1.qdf" "$1"
+}
 # same NAME ARGS...: runs both builds with ARGS in a copy each of given/ and compares.
 same() {
     local name=$1
@@ -30,6 +37,10 @@ same() {
     [ "$linuxstatus" = "$windowsstatus" ] || why="status $windowsstatus, Linux $linuxstatus; "
     # The same screen, with the line ends of Windows; the system's reason below "Cannot
     # write" is in each system's own words.
+    local pdf
+    for pdf in "$work"/linux/*.pdf "$work"/windows/*.pdf "$work/linux.out" "$work/windows.out"; do
+        [ -f "$pdf" ] && uncompressed "$pdf"
+    done
     sed -i 's/$/\r/' "$work/linux.screen"
     # The help names the manual as each system has it: VARNOK.TXT on Windows.
     sed -i 's/man VARNOK  the manual/VARNOK.TXT  the manual/' "$work/linux.screen" "$work/linux.out"

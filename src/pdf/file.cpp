@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <limits>
 
-#ifdef VARNOK_ZLIB
+#if defined(VARNOK_LIBDEFLATE)
+#include <libdeflate.h>
+#elif defined(VARNOK_ZLIB)
 #include <zlib.h>
 #else
 #include "deflate/deflate.h"
@@ -108,13 +110,37 @@ std::string pdfdate(std::string_view epoch) {
 namespace {
 
 constexpr std::size_t kStreamSize = 1 << 18;  // content bytes per stream
-#ifdef VARNOK_ZLIB
+#if defined(VARNOK_LIBDEFLATE)
+// libdeflate's level: on a board-shaped pair of 1,000,000 lines 1 wrote 0.93 of zlib's
+// bytes at its level 1 in 0.78 of the run's time; 2 to 6 were slower than zlib.
+constexpr int kLevel = 1;
+
+// A compressor that a thread keeps from one content stream to the next, so that its state
+// is taken once; a zlib stream out, as zlib writes.
+class Deflater {
+public:
+    Deflater() : c_(libdeflate_alloc_compressor(kLevel)) {}
+    ~Deflater() { libdeflate_free_compressor(c_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    bool compress(std::string_view bytes, std::string& out) {
+        out.clear();
+        if (c_ == nullptr) return false;
+        out.resize(libdeflate_zlib_compress_bound(c_, bytes.size()));
+        const std::size_t written = libdeflate_zlib_compress(c_, bytes.data(), bytes.size(), out.data(), out.size());
+        out.resize(written);
+        return written != 0;
+    }
+
+private:
+    libdeflate_compressor* c_;
+};
+#elif defined(VARNOK_ZLIB)
 // Flate's level: on a board-shaped pair of 1,000,000 lines 1 wrote 0.65 of ps2pdf's bytes,
 // 4 wrote 0.59 in 1.25 times the run's time.
 constexpr int kLevel = 1;
-#endif
 
-#ifdef VARNOK_ZLIB
 // A deflate stream that a thread keeps from one content stream to the next, reset for each,
 // so that its 256 KiB of state are taken once: the same bytes as compress2.
 class Deflater {
@@ -150,7 +176,7 @@ private:
 }  // namespace
 
 bool compress(std::string_view bytes, std::string& out) {
-#ifdef VARNOK_ZLIB
+#if defined(VARNOK_LIBDEFLATE) || defined(VARNOK_ZLIB)
     thread_local Deflater deflater;
     return deflater.compress(bytes, out);
 #else

@@ -1,7 +1,7 @@
 // A PDF file written front to back with bounded memory: numbered objects at 64-bit
-// offsets; each page's content in streams, compressed with Flate (by zlib where it is
-// built in, else by our own deflate), by the file or by the caller beforehand; at the end
-// the page tree, catalog, information dictionary, cross-reference table and trailer.
+// offsets; each page's content in streams, compressed with Flate (by libdeflate or zlib
+// where one is built in, else by our own deflate), by the file or by the caller beforehand;
+// at the end the page tree, catalog, information dictionary, cross-reference table and trailer.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,7 @@ private:
 };
 
 // A content stream's bytes as they are written, into out (its storage kept):
-// Flate-compressed where zlib is built in; false when compressing failed.
+// Flate-compressed; false when compressing failed.
 bool compress(std::string_view bytes, std::string& out);
 
 // A string as a PDF literal string: parentheses and backslashes escaped, bytes outside
