@@ -54,7 +54,7 @@ inside 'useradd -m newuser; chmod 1777 /tmp'
 asuser 'cd && git -c advice.detachedHead=false clone -q /tmp/varnok.bundle varnok'
 asuser 'cd ~/varnok && make demo >/tmp/user.txt 2>&1' &&
     { echo "check-setup: make demo went through without root or sudo" >&2; exit 1; }
-expected="Needed and not installed: cmake g++ zlib1g-dev; as root: apt-get install cmake g++ zlib1g-dev"
+expected="Needed and not installed: cmake g++ zlib1g-dev libdeflate-dev; as root: apt-get install cmake g++ zlib1g-dev libdeflate-dev"
 if ! grep -qxF "$expected" "$root/tmp/user.txt" || [ "$(grep -c . "$root/tmp/user.txt")" -gt 2 ]; then
     echo "check-setup: make demo without root or sudo, expected the line \"$expected\", got:" >&2
     cat "$root/tmp/user.txt" >&2
@@ -67,7 +67,7 @@ inside 'git -c advice.detachedHead=false clone -q /tmp/varnok.bundle /root/varno
 inside 'cd /root/varnok
     cmp build/board-sorted.ps tests/expected/example-sorted.ps
     grep -qx "BUILD_TESTING:BOOL=OFF" build/CMakeCache.txt
-    for p in cmake g++ zlib1g-dev; do dpkg -s $p >/dev/null; done
+    for p in cmake g++ zlib1g-dev libdeflate-dev; do dpkg -s $p >/dev/null; done
     ! dpkg -s libgtest-dev >/dev/null 2>&1'
 tail -n 1 "$root/tmp/demo.txt"
 
