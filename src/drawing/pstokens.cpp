@@ -37,7 +37,7 @@ std::size_t PsTokens::step(std::string_view s, std::size_t i, const Take& take) 
     if (c == '%') return s.size();
     if (c == '(') {
         strings_ = 1;
-        string_ = "(";
+        string_.assign(1, '(');
         return i + 1;
     }
     const bool twice = i + 1 < s.size() && s[i + 1] == c;
