@@ -1,6 +1,7 @@
 // An input must hold a drawing, both must be of one kind, and the output must not be an
 // input, standard error or a terminal, nor an existing file of another kind.
 #include "checks/checks.h"
+#include "checks/filehead.h"
 #include "console/messages.h"
 #include "os/error.h"
 #include "sorting/threads.h"
@@ -76,18 +77,8 @@ static bool isinput(const os::FileId& out, const char* inputfile) {
 // An existing output that is not empty and whose first bytes are neither a PostScript
 // file's ("%!") nor a PDF file's ("%PDF-"): some other file, named by mistake.
 static bool otherfile(const char* outputfile) {
-    os::Handle h = os::kNoHandle;
-    if (os::openread(outputfile, h) != os::Opened::ok) return false;
-    char head[5] = {};
-    std::int64_t n = 0;
-    while (n < 5) {
-        const std::int64_t got = os::readsome(h, head + n, static_cast<std::size_t>(5 - n));
-        if (got <= 0) break;
-        n += got;
-    }
-    os::close(h);
-    const std::string_view first(head, static_cast<std::size_t>(n));
-    return n > 0 && !first.starts_with("%!") && first != "%PDF-";
+    const std::string first = filehead(outputfile, 5);
+    return !first.empty() && !first.starts_with("%!") && first != "%PDF-";
 }
 
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "checks/checks.h"
+#include "checks/filehead.h"
 #include "console/messages.h"
 
 namespace varnok {
@@ -21,18 +22,8 @@ bool samefile(const char* a, const char* b) {
 
 // An existing file that is not empty and begins otherwise than a drill file does.
 bool otherfile(const char* drillfile) {
-    os::Handle h = os::kNoHandle;
-    if (os::openread(drillfile, h) != os::Opened::ok) return false;
-    char head[3] = {};
-    std::int64_t n = 0;
-    while (n < 3) {
-        const std::int64_t got = os::readsome(h, head + n, static_cast<std::size_t>(3 - n));
-        if (got <= 0) break;
-        n += got;
-    }
-    os::close(h);
-    const std::string_view first(head, static_cast<std::size_t>(n));
-    return n > 0 && first != "M48" && first[0] != ';' && first[0] != '%';
+    const std::string first = filehead(drillfile, 3);
+    return !first.empty() && first != "M48" && first[0] != ';' && first[0] != '%';
 }
 
 }  // namespace
