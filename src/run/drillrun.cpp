@@ -27,13 +27,13 @@ std::string counted(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + (n == 1 ? one : many);
 }
 
-// The holes and the board's box. Large plots: the holes read by a reader of their own
+// The holes and the board's box. In the fast lanes: the holes read by a reader of their own
 // beside both extents' walks, all three at once; the sort's reader tells at its end
 // whether the plot changed since.
-bool readplots(PlotRead first, PlotRead second, const Drawn* walked, std::vector<drill::Hole>& holes, Drawn& drawn) {
-    const auto large = [](const PlotRead& p) { return p.in.size() > static_cast<std::int64_t>(TextReader::kBufferSize); };
+bool readplots(PlotRead first, PlotRead second, const Drawn* walked, bool fast, std::vector<drill::Hole>& holes,
+               Drawn& drawn) {
     TextReader own;
-    const bool beside = kThreads && (large(first) || large(second)) && own.open(second.name) == os::Opened::ok;
+    const bool beside = fast && own.open(second.name) == os::Opened::ok;
     TextReader& holesin = beside ? own : second.in;
     Drawn one, two;
     bool read1 = true, read2 = true, read3 = false;
@@ -62,11 +62,11 @@ bool readplots(PlotRead first, PlotRead second, const Drawn* walked, std::vector
 
 }  // namespace
 
-bool startdrill(DrillRun& run, const char* name, PlotRead first, PlotRead second, const Drawn* walked) {
+bool startdrill(DrillRun& run, const char* name, PlotRead first, PlotRead second, const Drawn* walked, bool fast) {
     run.name = name;
     std::vector<drill::Hole> holes;
     Drawn drawn;
-    if (!readplots(first, second, walked, holes, drawn)) return false;
+    if (!readplots(first, second, walked, fast, holes, drawn)) return false;
     run.holes = !holes.empty() && drawn.box.has_value();
     if (!run.holes) return true;
     run.plan = drill::plandrill(holes, *drawn.box);

@@ -28,9 +28,9 @@ struct DrillRun {
 };
 
 // Reads the second plot's holes and, unless the print aids have (walked), what both plots
-// draw; plans the drill file and writes it, flushed to the disk, ready to be committed.
-// False after the message of what failed.
-bool startdrill(DrillRun& run, const char* name, PlotRead first, PlotRead second, const Drawn* walked);
+// draw; plans the drill file and writes it, flushed to the disk, ready to be committed. In
+// the run's fast lanes the walks are done at once. False after the message of what failed.
+bool startdrill(DrillRun& run, const char* name, PlotRead first, PlotRead second, const Drawn* walked, bool fast);
 // The drill file's row: its holes and diameters, or that there are none.
 void saydrill(const DrillRun& run);
 // Puts the drill file in the old one's place; false after the message of a failure.

@@ -397,12 +397,12 @@ int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile,
 
 // With --drill-file: the drill file checked, and written before the output is opened,
 // from the second plot's holes on the board's extents, as the aids may have read them.
-bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, DrillRun& drill) {
+bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, DrillRun& drill, bool fast) {
     if (command.drillfile == nullptr) return true;
     if (!checkdrillfile(command.drillfile, command.outputfile(), inputs[0].name, inputs[1].name)) return false;
     const Drawn* walked = needsdrawn(command.aids) ? &aids.drawn : nullptr;
     return startdrill(drill, command.drillfile, {inputs[0].name, inputs[0].in, inputs[0].layout},
-                      {inputs[1].name, inputs[1].in, inputs[1].layout}, walked);
+                      {inputs[1].name, inputs[1].in, inputs[1].layout}, walked, fast);
 }
 
 int sortrun(const CommandLine& command, std::int64_t& total) {
@@ -428,7 +428,7 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
         if (const int status = checkpdf(aids, inputs[0], prolog, plan); status != kExitOk) return status;
     }
     DrillRun drill;
-    if (!drillbefore(command, inputs, aids, drill)) return kExitFailed;
+    if (!drillbefore(command, inputs, aids, drill, fast)) return kExitFailed;
     const AidLines pagelines{aidpage(aids.plan), !command.pdf};
     SortedOutput out;
     if (!startoutput(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, total, fast)) return kExitFailed;
