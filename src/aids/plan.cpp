@@ -157,6 +157,9 @@ void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, K
     if (aids.ruler) plan.ruler = rulerstrokes(d);
 }
 
+// The spread in plot units, to the millionths the PostScript states it in.
+double spreadunits(const PrintAids& aids) { return millionths(aids.spread / drawing::kPointsPerUnit); }
+
 }  // namespace
 
 bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale || aids.ruler; }
@@ -170,6 +173,7 @@ Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
 AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
     AidPlan plan;
     plan.holes = {aids.drill, aids.negative};
+    plan.spread = spreadunits(aids);
     const auto& d = drawn.box;
     if (needsdrawn(aids) && d) placeonboard(aids, frame, *d, kind, plan);
     if (kind == Kind::eps && d && (aids.scale || aids.negative || aids.ruler)) {
