@@ -55,7 +55,7 @@ std::string pageplot(int width, int height, bool turned, const std::string& body
 }
 
 // A board of 150 by 100 points from the drawing's origin. The ruler beside it takes 305.3
-// points along its x and 363.1 along its y.
+// points along its x and 394.3 along its y (its ladder on top).
 const std::string kBoard = "0 0 529167 0 0 l\n0 0 0 352778 0 l\n";
 // A board of 150 points along x and 150 along y on a plot of two rows of pages (the second
 // row's page empty), and one that reaches 195 along y.

@@ -1,10 +1,13 @@
 // The spread on each operator's arguments, as the PDF and the PostScript's wrapped
 // operators draw them: what moves, which way under the negative, and what stays (a
-// hairline, a shape of no size, an arc's radius, a bar's centre and turn).
+// hairline, a shape of no size, an arc's radius, a bar's centre and turn); and the ruler's
+// ladder, drawn as narrow as the spread asks.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
+#include "aids/ruler.h"
 #include "aids/spread.h"
 
 namespace varnok {
@@ -84,6 +87,37 @@ TEST(Spread, NamesTheNarrowestShapeItLeavesNoWidth) {
     Narrowest sorted;
     sorted.add(n, "soph");
     EXPECT_FALSE(vanishing(sorted, spreadplan(1000)));
+}
+
+// The ladder's lines by width: the ruler's own ticks and labels are 1000 wide.
+std::map<double, std::vector<drawing::Shape>> ladderlines(double spread) {
+    std::map<double, std::vector<drawing::Shape>> lines;
+    for (const Shape& s : rulerstrokes({0, 0, 100, 80}, spread)) {
+        if (s.v[4] != 1000) lines[s.v[4]].push_back(s);
+    }
+    return lines;
+}
+
+TEST(Spread, TheRulersLadderHasLinesAndGapsOfEachWidthTheLinesNarrowed) {
+    // 0.01 mm: every width's ten lines (five upright, five across) 0.02 mm narrower, two
+    // widths apart, so that their gaps are as much wider.
+    const auto lines = ladderlines(100);
+    ASSERT_EQ(lines.size(), 5u);
+    for (const double width : {1000.0, 1500.0, 2000.0, 2500.0, 3000.0}) {
+        const auto& rung = lines.at(width - 200);
+        ASSERT_EQ(rung.size(), 10u) << width;
+        std::vector<double> upright;
+        for (const Shape& s : rung) {
+            if (s.v[0] == s.v[2]) upright.push_back(s.v[0]);
+        }
+        ASSERT_EQ(upright.size(), 5u) << width;
+        for (std::size_t k = 1; k < upright.size(); ++k) EXPECT_EQ(upright[k] - upright[k - 1], 2 * width) << width;
+    }
+    // 0.05 mm leaves the 0.10 mm lines nothing: they are left out, the others drawn.
+    const auto narrowed = ladderlines(500);
+    EXPECT_EQ(narrowed.count(0), 0u);
+    EXPECT_EQ(narrowed.at(500).size(), 10u);
+    EXPECT_EQ(narrowed.at(2000).size(), 10u);
 }
 
 }  // namespace
