@@ -163,8 +163,9 @@ std::string passletters(int input) {
     return letters;
 }
 
-// What both bodies draw, for the aids placed on the board and the spread: in the fast lanes both at once,
-// the second in a thread of its own. False after the message of a read error.
+// What both bodies draw, for the aids placed on the board and the spread: in the fast
+// lanes both at once, the second in a thread of its own. False after the message of a read
+// error.
 bool walkdrawn(Aids& aids, Inputs& inputs, bool fast) {
     std::array<Drawn, kInputs> drawn{};
     std::array<bool, kInputs> read{};
@@ -451,8 +452,8 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     const char* outputfile = command.outputfile();
     if (!checkall(inputs, outputfile)) return kExitFailed;
     Aids aids{command, {}, {}, {}, {}};
-    // The first plot's prolog, read once for the aids and the PDF's page, and for a PDF
-    // into its check too.
+    // The first plot's prolog, read once for the aids and the PDF's page, and for a PDF or
+    // the spread into its check too.
     EaglePrologCheck prolog;
     PrologLine checked;
     if (command.pdf || command.aids.spread != 0) checked = [&prolog](std::string_view line) { prolog.line(line); };
