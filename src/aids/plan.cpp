@@ -164,6 +164,8 @@ void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, K
 
 bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale || aids.ruler; }
 
+bool walksbodies(const PrintAids& aids) { return needsdrawn(aids) || aids.spread != 0; }
+
 Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
     if ((aid == Aid::drill || aid == Aid::negative) && !frame.hole) return Lack::hole;
     if (aid != Aid::drill && !drawn.box) return Lack::area;

@@ -203,7 +203,7 @@ int checkaids(Aids& aids, Inputs& inputs, bool fast) {
     if (!aids.any()) return kExitOk;
     const PrintAids& asked = aids.command.aids;
     Input& first = inputs[0];
-    if ((needsdrawn(asked) || asked.spread != 0) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
+    if (walksbodies(asked) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
         const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, aids.drawn);
@@ -440,7 +440,7 @@ int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile,
 bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, DrillRun& drill, bool fast) {
     if (command.drillfile == nullptr) return true;
     if (!checkdrillfile(command.drillfile, command.outputfile(), inputs[0].name, inputs[1].name)) return false;
-    const Drawn* walked = needsdrawn(command.aids) ? &aids.drawn : nullptr;
+    const Drawn* walked = walksbodies(command.aids) ? &aids.drawn : nullptr;
     return startdrill(drill, command.drillfile, {inputs[0].name, inputs[0].in, inputs[0].layout},
                       {inputs[1].name, inputs[1].in, inputs[1].layout}, walked, fast);
 }
