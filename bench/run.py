@@ -24,7 +24,9 @@ to equal the sed and grep pipeline of bench/peer.sh. Last, the example pair agai
 writing both inputs to a file, over many runs; and the print aids on the first pair: a run
 without aids (A), with the drill aid (D, which reads only the prolog), and with the mirror
 (M, which walks both bodies first for what the board's objects reach), in rounds side by
-side. Then the drill file on a board-shaped pair of about 1,000,000 lines (parts on the grid,
+side; the toner spread on the board-shaped pair: a run without it (A) and with --spread (S),
+which walks both bodies first for their narrowest objects, as PostScript and as PDF (P, SP).
+Then the drill file on a board-shaped pair of about 1,000,000 lines (parts on the grid,
 vias, tracks: a few hole diameters, as a board has): a run without it (A) and with
 --drill-file (F), which reads the second plot's holes and both bodies' extents first. The
 PDF (P) is timed on the board-shaped pair against the PostScript run (A), both on all cores
@@ -235,6 +237,34 @@ def aids(opts, generated, plain):
     os.remove(out)
 
 
+def spread(opts, generated, plain):
+    """The toner spread on the board-shaped pair: a run without it (A) against one with it
+    (S, which walks both bodies first for their narrowest objects), and the PDF without it
+    (P) against the PDF with it (SP, which draws every object through the spread too). The
+    spread is out, -0.05 mm: the pair's generated objects run down to a unit wide, which
+    any spread in leaves no width."""
+    boards = [pair for pair in generated if pair[0].endswith("board")]
+    label, one, two, out = (boards or generated)[0]
+    pdf = out[:-len(".ps")] + "-spread.pdf"
+    spreadarg = "--spread=-0.05mm"
+
+    def run(target, *aid):
+        return lambda: timed(f"{quoted([opts.varnok, *aid, one, two, target])} >/dev/null 2>&1", plain)
+
+    commands = {"A": run(out), "S": run(out, spreadarg), "P": run(pdf), "SP": run(pdf, spreadarg)}
+    for fn in commands.values():
+        fn()
+    before = load()
+    times = rounds(opts.runs, commands)
+    med = {name: statistics.median(t) * 1000 for name, t in times.items()}
+    print(f"toner spread, {label} lines (load {before} / {load()}): none {med['A']:.1f} ms, "
+          f"{spreadarg} {med['S']:.1f} ms (S/A {ratio(times, 'S', 'A'):.2f}); as PDF: none {med['P']:.1f} ms, "
+          f"{spreadarg} {med['SP']:.1f} ms (SP/P {ratio(times, 'SP', 'P'):.2f})", flush=True)
+    for path in (out, pdf):
+        if os.path.exists(path):
+            os.remove(path)
+
+
 def drillfile(opts, here, work, plain):
     """A run without the drill file (A) against one with it (F) on a board-shaped pair."""
     sys.path.insert(0, os.path.join(here, "..", "tests"))
@@ -311,6 +341,7 @@ def main():
     if opts.hardened:
         hardening_ratios(opts, generated, plain)
     aids(opts, generated, plain)
+    spread(opts, generated, plain)
     drillfile(opts, here, work, plain)
     example(opts, here, work, plain)
 

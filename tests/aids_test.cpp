@@ -55,7 +55,7 @@ std::string pageplot(int width, int height, bool turned, const std::string& body
 }
 
 // A board of 150 by 100 points from the drawing's origin. The ruler beside it takes 305.3
-// points along its x and 363.1 along its y.
+// points along its x and 394.3 along its y (its ladder on top).
 const std::string kBoard = "0 0 529167 0 0 l\n0 0 0 352778 0 l\n";
 // A board of 150 points along x and 150 along y on a plot of two rows of pages (the second
 // row's page empty), and one that reaches 195 along y.
@@ -123,11 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
         option("scale_three_factors", {"--scale=1,1,1"}, "Option >--scale=1,1,1< has a bad value !"),
         option("scale_without_y", {"--scale=1,"}, "Option >--scale=1,< has a bad value !"),
         option("scale_with_a_unit", {"--scale=1.05mm"}, "Option >--scale=1.05mm< has a bad value !"),
+        option("spread_past_a_quarter_millimetre", {"--spread=0.26mm"},
+               "Option >--spread=0.26mm< out of range: D from -0.25mm to 0.25mm !"),
+        option("spread_negative_past_it_in_mil", {"--spread", "-10mil"},
+               "Option >--spread -10mil< out of range: D from -0.25mm to 0.25mm !"),
+        option("spread_two_signs", {"--spread=+-0.05mm"}, "Option >--spread=+-0.05mm< has a bad value !"),
+        option("spread_decimal_comma", {"--spread=-0,05mm"},
+               "Option >--spread=-0,05mm< has a decimal comma: write a point !"),
         option("mirror_with_a_value", {"--mirror=yes"}, "Option >--mirror=yes< takes no value !"),
         option("negative_twice", {"--negative", "--negative"}, "Option >--negative< given twice !"),
         option("an_option_misspelt", {"--mirrored"}, "Unknown option >--mirrored< !"),
         BadAid{"a_bad_value_after_the_names", {kFill, kNofill, kOut, "--scale=2"},
                "Option >--scale=2< out of range: each factor from 0.9 to 1.1 !\n"},
+        // A drill aid's marks are holes as narrow as it makes them, which the negative's
+        // spread narrows.
+        // A hairline (width 0) is drawn as the thinnest line the printer makes, spread or not.
+        BadAid{"spread_that_leaves_a_line_no_width", {"--spread=0.25mm", kFill, kNofill, kOut},
+               kChecks + "Option >--spread=0.25mm< leaves a line of 0.5 mm no width !\n",
+               psplot("/EU { 254 div 0.072 mul } def\n" + kHole, "0 0 9000 0 0 l\n0 0 0 9000 5000 l\n")},
+        BadAid{"spread_that_leaves_a_marked_hole_no_width",
+               {"--drill-aid=0.3mm", "--negative", "--spread=6mil", kFill, kNofill, kOut},
+               kChecks + "Option >--spread=6mil< leaves a hole of 0.3 mm no width !\n"},
+        BadAid{"spread_on_operators_of_another_form", {"--spread=0.02mm", kFill, kNofill, kOut},
+               kChecks + "File >board-fill.ps< defines >l< otherwise than EAGLE: no spread of it !\n",
+               psplot("/EU { 254 div 0.072 mul } def\n/inch { 72 mul } def\n1 setlinecap\n1 setlinejoin\n"
+                      "/l { 5 { pop } repeat } def\n" + kHole, "0 0 1000 1000 10000 l\n1000 1000 4000 h\n")},
         BadAid{"drill_aid_without_a_hole_operator", {"--drill-aid", kFill, kNofill, kOut},
                kChecks + "Option >--drill-aid< needs a hole operator h, >board-fill.ps< has none !\n",
                psplot("/EU { 0.0072 mul } def\n%%BoundingBox: 0 0 612 792\n")},
@@ -331,7 +351,9 @@ TEST(Aids, AnEpsDrawingEndsAtItsEndLine) {
 TEST(Aids, TheEndsOfTheRangesRun) {
     for (const auto& [aid, named] : {std::pair<std::string, std::string>{"--drill-aid=2mm", "drill aid 2mm"},
                                      {"--drill-aid=0.05", "drill aid 0.05mm"},
-                                     {"--scale=0.9,1.1", "scale 0.9 x 1.1"}}) {
+                                     {"--scale=0.9,1.1", "scale 0.9 x 1.1"},
+                                     {"--spread=-0.25mm", "spread -0.25mm"},
+                                     {"--spread=+0.1", "spread +0.1mm"}}) {
         ExampleDir dir;
         const auto run = runvarnok(dir.path(), {aid, kFill, kNofill, kOut});
         EXPECT_EQ(run.status, 0) << aid << run.screen;

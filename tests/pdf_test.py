@@ -156,7 +156,12 @@ LAYOUTS = {
 AIDS = [[], ["--drill-aid"], ["--mirror"], ["--negative"], ["--scale=1.05,0.95"], ["--ruler"],
         ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04"],
         ["--drill-aid=0.5mm", "--negative", "--scale=1.04", "--ruler"],
-        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04", "--ruler"]]
+        ["--drill-aid=0.5mm", "--mirror", "--negative", "--scale=1.04", "--ruler"],
+        # The spread either way, the toner white under the negative: less than 0.025 mm, as
+        # the arcs are 0.05 mm narrow; at 0.02 mm the end of one wide butt-capped arc, which
+        # Ghostscript strokes tilted (drawing/outline.cpp), falls a pixel farther out.
+        ["--spread=0.015mm", "--ruler"], ["--spread=-0.02mm", "--drill-aid=0.5mm", "--scale=1.04"],
+        ["--spread=0.015mm", "--negative", "--mirror"]]
 
 
 def generated(work, name):

@@ -6,7 +6,7 @@
   const $ = (id) => document.getElementById(id);
   const kDir = "/plots";
   const plots = { fill: null, nofill: null };  // {name, bytes} of each chooser
-  const knows = { pdf: false, ruler: false, drillfile: false };  // options this build of VARNOK takes
+  const knows = { pdf: false, ruler: false, drillfile: false, spread: false };  // options this build of VARNOK takes
   let url = null, drillurl = null;  // the downloads' object URLs
   // A time for the files that the runs write (a PDF's creation date), given in the page's
   // address as ?SOURCE_DATE_EPOCH=SECONDS, as on the command line: two runs then give the
@@ -83,6 +83,7 @@
     if ($("negative").checked) args.push("--negative");
     if ($("scale").checked) args.push("--scale=" + scalevalue($("scale-x").value.trim(), $("scale-y").value.trim()));
     if (knows.ruler && $("ruler").checked) args.push("--ruler");
+    if (knows.spread && $("spread").checked) args.push("--spread=" + $("spread-size").value.trim());
     if (pdfwanted()) args.push("--pdf");
     if (drillfile !== null) args.push("--drill-file=" + drillfile);
     return args.concat(["--"], names);
@@ -561,9 +562,11 @@
       knows.pdf = await takes("--pdf");
       knows.ruler = await takes("--ruler");
       knows.drillfile = await takes("--drill-file");
+      knows.spread = await takes("--spread");
       $("format").hidden = !knows.pdf;
       $("ruler-aid").hidden = !knows.ruler;
       $("drillfile-part").hidden = !knows.drillfile;
+      $("spread-aid").hidden = !knows.spread;
       $("state").dataset.loaded = "yes";
       $("state").textContent = "Give both plots, then press Sort.";
       ready();

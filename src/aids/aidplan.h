@@ -61,6 +61,9 @@ struct AidPlan {
     std::optional<Black> black;
     std::vector<Cut> blackcuts;  // the sides of the black narrower than asked, left to top
     HolePaint holes;
+    // What the toner adds at each edge, in plot units, either sign: the board's shapes are
+    // drawn that much in at every edge (aids/spread.h), the ruler's ladder too.
+    double spread = 0;
     std::vector<Shape> ruler;  // lines ('l') in whole plot units, drawn black on every page
     // An EPS plot's %%BoundingBox (whole points) and %%HiResBoundingBox grown to hold the
     // drawing under the aids; none where they stay as the plot has them.

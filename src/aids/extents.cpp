@@ -25,6 +25,7 @@ bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
     drawing::Shape shape;
     const bool read = eachbodyline(in, layout, [&](std::string_view line) {
         if (drawing::readshape(line, shape)) {
+            drawn.narrowest.add(shape);
             if (auto b = drawing::reach(shape)) {
                 extents.add(drawing::Box{b->x0 * drawing::kPointsPerUnit, b->y0 * drawing::kPointsPerUnit, b->x1 * drawing::kPointsPerUnit,
                                          b->y1 * drawing::kPointsPerUnit});
@@ -38,7 +39,8 @@ bool readdrawn(TextReader& in, const Layout& layout, Drawn& drawn) {
     return read;
 }
 
-void adddrawn(Drawn& drawn, const Drawn& more) {
+void adddrawn(Drawn& drawn, const Drawn& more, std::string_view ops) {
+    drawn.narrowest.add(more.narrowest, ops);
     if (more.box) drawn.box = drawn.box ? drawing::united(*drawn.box, *more.box) : more.box;
     drawn.rows = std::max(drawn.rows, more.rows);
     drawn.columns = std::max(drawn.columns, more.columns);

@@ -27,6 +27,9 @@ double millionths(double v) { return static_cast<double>(std::llround(v * 1e6)) 
 
 Box millionths(const Box& b) { return {millionths(b.x0), millionths(b.y0), millionths(b.x1), millionths(b.y1)}; }
 
+// The spread in plot units, to the millionths the PostScript states it in.
+double spreadunits(const PrintAids& aids) { return millionths(aids.spread / drawing::kPointsPerUnit); }
+
 bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
 
 // The scale: its factors along the drawing's x and y (1 without it), about the board's
@@ -154,12 +157,14 @@ void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, K
         const Box b = blackbox(d, f);
         plan.black = drawing::Black{millionths(d.x0 - b.x0), millionths(d.y0 - b.y0)};
     }
-    if (aids.ruler) plan.ruler = rulerstrokes(d);
+    if (aids.ruler) plan.ruler = rulerstrokes(d, spreadunits(aids));
 }
 
 }  // namespace
 
 bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale || aids.ruler; }
+
+bool walksbodies(const PrintAids& aids) { return needsdrawn(aids) || aids.spread != 0; }
 
 Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
     if ((aid == Aid::drill || aid == Aid::negative) && !frame.hole) return Lack::hole;
@@ -170,6 +175,7 @@ Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
 AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
     AidPlan plan;
     plan.holes = {aids.drill, aids.negative};
+    plan.spread = spreadunits(aids);
     const auto& d = drawn.box;
     if (needsdrawn(aids) && d) placeonboard(aids, frame, *d, kind, plan);
     if (kind == Kind::eps && d && (aids.scale || aids.negative || aids.ruler)) {

@@ -19,6 +19,9 @@ Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn);
 // Whether an aid needs what the bodies draw (the mirror, the negative, the scale and the
 // ruler are placed on the board itself).
 bool needsdrawn(const PrintAids& aids);
+// Whether the run walks both bodies before writing: for the aids placed on the board, and
+// for the narrowest shapes the spread is held to.
+bool walksbodies(const PrintAids& aids);
 
 // The plan of the aids on a plot of this kind. The scale holds the board's lower left
 // corner on the paper, X across the paper and Y up it, whether or not the drawing is

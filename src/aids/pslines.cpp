@@ -2,6 +2,7 @@
 // decimals, the ruler's in whole plot units, the EPS box in whole points.
 #include "aids/pslines.h"
 
+#include "aids/spread.h"
 #include "drawing/decimal.h"
 
 namespace varnok {
@@ -21,15 +22,21 @@ std::string whole(double v) {
 
 std::string argument(int k) { return "VARNOK-a " + drawing::whole(k) + " get"; }
 
-// h wrapped: its arguments in an array, the diameter capped, then the hole drawn by the
-// plot's own h, or black as a disc.
-std::string holeoperator(const drawing::HolePaint& paint, const HoleOperator& h) {
+// h wrapped: its arguments in an array, the diameter capped, then widened by the spread
+// (narrowed under the negative), then the hole drawn by the plot's own h, or black as a
+// disc.
+std::string holeoperator(const AidPlan& plan, const HoleOperator& h) {
+    const drawing::HolePaint& paint = plan.holes;
     const std::string& u = h.unit;
     std::string s = "/VARNOK-h /h load def\n";
     if (paint.cap > 0) s += "/VARNOK-d " + number(paint.cap) + " 1 " + u + " div def\n";
     s += "/h { " + drawing::whole(h.args) + " array astore /VARNOK-a exch def\n";
     if (paint.cap > 0) {
         s += "   " + argument(h.d) + " VARNOK-d gt { VARNOK-a " + drawing::whole(h.d) + " VARNOK-d put } if\n";
+    }
+    if (plan.spread != 0) {
+        s += "   " + argument(h.d) + " 0 gt { VARNOK-a " + drawing::whole(h.d) + " " + argument(h.d) +
+             " VARNOK-w add put } if\n";
     }
     if (paint.black) {
         s += "   " + argument(h.d) + " 0 gt { gsave 0 setgray newpath\n";
@@ -39,6 +46,41 @@ std::string holeoperator(const drawing::HolePaint& paint, const HoleOperator& h)
         s += "   VARNOK-a aload pop VARNOK-h\n";
     }
     return s + "   } def\n";
+}
+
+// The drawing operators but h wrapped for the spread, each the prolog defines (kept as
+// VARNOK-eagle-l and so on, the ruler drawing by the line's): the size
+// the spread moves taken off the stack, less VARNOK-w (twice the board's spread) where
+// it is more than 0, the others put back in order (EAGLE's: l x1 y1 x2 y2 width, a x y
+// radius width start end cap, c x y radius width, p x y diameter, s x y size, o x y dx dy
+// angle, b x1 y1 x2 y2 angle); a bar moved in by VARNOK-k from its corners on both axes.
+std::string spreadoperators(const AidPlan& plan, std::string_view operators) {
+    const double k = boardspread(plan);
+    std::string s = "/VARNOK-k " + number(k) + " def /VARNOK-w " + number(2 * k) + " def\n";
+    const auto wrap = [&](char op, std::string_view body) {
+        if (operators.find(op) == std::string_view::npos) return;
+        const std::string name(1, op);
+        s += "/VARNOK-eagle-" + name + " /" + name + " load def\n/" + name + " { " + std::string(body) +
+             " VARNOK-eagle-" + name + " } def\n";
+    };
+    constexpr std::string_view kLast = "dup 0 gt { VARNOK-w sub } if";
+    wrap('l', kLast);
+    wrap('c', kLast);
+    wrap('p', kLast);
+    wrap('s', kLast);
+    wrap('a', "4 -1 roll dup 0 gt { VARNOK-w sub } if 4 1 roll");
+    wrap('o', "3 1 roll 2 copy 0 gt exch 0 gt and { VARNOK-w sub exch VARNOK-w sub exch } if 3 -1 roll");
+    if (operators.find('b') != std::string_view::npos) {
+        // A corner pair (x1 and x2, or y1 and y2, at i and i + 2 of the array r) moved in.
+        s += "/VARNOK-in { /VARNOK-i exch def /VARNOK-r exch def\n"
+             "   VARNOK-r VARNOK-i 2 add get VARNOK-r VARNOK-i get gt { VARNOK-k } { VARNOK-k neg } ifelse\n"
+             "   /VARNOK-t exch def VARNOK-r VARNOK-i VARNOK-r VARNOK-i get VARNOK-t add put\n"
+             "   VARNOK-r VARNOK-i 2 add VARNOK-r VARNOK-i 2 add get VARNOK-t sub put } def\n";
+    }
+    wrap('b', "5 array astore /VARNOK-b5 exch def\n"
+              "   VARNOK-b5 0 get VARNOK-b5 2 get ne VARNOK-b5 1 get VARNOK-b5 3 get ne and\n"
+              "   { VARNOK-b5 0 VARNOK-in VARNOK-b5 1 VARNOK-in } if VARNOK-b5 aload pop");
+    return s;
 }
 
 // The drawing area, and the negative's black margins.
@@ -71,9 +113,12 @@ std::string pagematrix(const AidPlan& plan) {
 std::string ruler(const AidPlan& plan) {
     if (plan.ruler.empty()) return {};
     std::string s = "0 setgray\n";
+    // Under the spread the ruler's lines are as drawn already, and the line operator is
+    // wrapped.
+    const std::string_view op = plan.spread != 0 ? " VARNOK-eagle-l\n" : " l\n";
     for (const drawing::Shape& l : plan.ruler) {
-        s += whole(l.v[0]) + " " + whole(l.v[1]) + " " + whole(l.v[2]) + " " + whole(l.v[3]) + " " + whole(l.v[4]) +
-             " l\n";
+        s += whole(l.v[0]) + " " + whole(l.v[1]) + " " + whole(l.v[2]) + " " + whole(l.v[3]) + " " + whole(l.v[4]);
+        s += op;
     }
     if (plan.black) s += "1 setgray\n";
     return s;
@@ -85,9 +130,10 @@ std::string boxline(std::string_view head, const drawing::Box& b, std::string (*
 
 }  // namespace
 
-std::string aidsetup(const AidPlan& plan, const std::optional<HoleOperator>& hole) {
+std::string aidsetup(const AidPlan& plan, const std::optional<HoleOperator>& hole, std::string_view operators) {
     std::string s = "% VARNOK print aids\n";
-    if ((plan.holes.cap > 0 || plan.holes.black) && hole) s += holeoperator(plan.holes, *hole);
+    if (plan.spread != 0) s += spreadoperators(plan, operators);
+    if ((plan.holes.cap > 0 || plan.holes.black || plan.spread != 0) && hole) s += holeoperator(plan, *hole);
     return s + aidpage(plan);
 }
 

@@ -3,7 +3,8 @@
 // EPS prolog): there the drawing area is named VARNOK-x0 VARNOK-y0 VARNOK-x1 VARNOK-y1,
 // the page matrix and the black are written on those names, and the hole operator is
 // wrapped so that it caps the diameter, and for the negative draws the hole itself,
-// black.
+// black. For the spread every drawing operator is wrapped so that it draws its shape as
+// aids/spread.h says, the ruler's lines drawn by the line operator unwrapped (VARNOK-eagle-l).
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,11 @@
 namespace varnok {
 
 // The lines written once behind the prolog, before the first page's drawing: the hole
-// operator (as the prolog defines it) wrapped for the plan's hole paint, and the first
-// page's lines.
-std::string aidsetup(const drawing::AidPlan& plan, const std::optional<HoleOperator>& hole);
+// operator (as the prolog defines it) wrapped for the plan's hole paint and spread, the
+// other drawing operators (operators: those the prolog defines in EAGLE's forms, whose
+// arguments come in their order) for the spread, and the first page's lines.
+std::string aidsetup(const drawing::AidPlan& plan, const std::optional<HoleOperator>& hole,
+                     std::string_view operators = {});
 
 // The lines written at the start of every page: the drawing area, the page matrix, the
 // negative's black and the ruler.

@@ -40,7 +40,9 @@ std::span<const Stroke> glyph(char c) {
     static const std::vector<Stroke> kM = {{0, 0, 0, M}, {0, M, W, M}, {M, M, M, 0}, {W, M, W, 0}};
     static const std::vector<Stroke> kI = {{M, 0, M, M}, {M, 0.8, M, 0.8}};
     static const std::vector<Stroke> kN = {{0, 0, 0, M}, {0, M, W, M}, {W, M, W, 0}};
+    static const std::vector<Stroke> kPoint = {{M, 0, M, 0}};  // a dot, the round caps of no length
     if (c >= '0' && c <= '9') return kDigits[static_cast<std::size_t>(c - '0')];
+    if (c == '.') return kPoint;
     if (c == 'm') return kM;
     if (c == 'i') return kI;
     if (c == 'n') return kN;
@@ -51,8 +53,8 @@ using Strokes = std::vector<drawing::Shape>;
 
 double whole(double v) { return static_cast<double>(std::llround(v)); }
 
-void line(Strokes& out, double x1, double y1, double x2, double y2) {
-    out.push_back({'l', {whole(x1), whole(y1), whole(x2), whole(y2), whole(kWidth)}});
+void line(Strokes& out, double x1, double y1, double x2, double y2, double width = kWidth) {
+    out.push_back({'l', {whole(x1), whole(y1), whole(x2), whole(y2), whole(width)}});
 }
 
 double textwidth(std::string_view text) { return kAdvance * static_cast<double>(text.size()) - (kAdvance - kGlyphW); }
@@ -94,6 +96,35 @@ void up(Strokes& out, double x, double y0) {
     label(out, "mm", x + 5 * kMm, y0 + 100 * kMm + kGlyphH);
 }
 
+// The ladder: for each width, lines of it as far apart, upright and across, the width
+// labelled above them; drawn as narrow as the spread asks (toner is black), so that the
+// lines and gaps of one width print alike once the spread is right. A width the spread
+// leaves nothing of is left empty.
+constexpr std::array<double, 5> kRungs = {0.10 * kMm, 0.15 * kMm, 0.20 * kMm, 0.25 * kMm, 0.30 * kMm};
+constexpr int kRungLines = 5;
+constexpr double kRungLength = 5 * kMm;  // of the lines
+constexpr double kRungPitch = 14 * kMm;  // from one width's lines to the next's
+constexpr double kLadderGap = 3 * kMm;   // above the inch scale's labels
+constexpr double kLadderHeight = kRungLength + kMm + kGlyphH;
+
+void rung(Strokes& out, double x, double y, double width, double spread) {
+    const double drawn = width - 2 * spread;
+    if (drawn > 0) {
+        for (int k = 0; k < kRungLines; ++k) {
+            const double at = width / 2 + 2 * width * k;
+            line(out, x + at, y, x + at, y + kRungLength, drawn);  // upright
+            line(out, x + 4 * kMm, y + at, x + 4 * kMm + kRungLength, y + at, drawn);  // across
+        }
+    }
+    const std::string text = std::string("0.") + std::to_string(static_cast<int>(std::lround(width / 100)));
+    label(out, text, x, y + kRungLength + kMm);
+}
+
+void ladder(Strokes& out, double x0, double y, double spread) {
+    for (std::size_t k = 0; k < kRungs.size(); ++k) rung(out, x0 + kRungPitch * static_cast<double>(k), y, kRungs[k], spread);
+    label(out, "mm", x0 + kRungPitch * static_cast<double>(kRungs.size()), y + kRungLength + kMm);
+}
+
 // Where the scales go, in plot units: the two across above the board (above the one up
 // its right side too where they would meet), the one up beside its right edge.
 struct Place {
@@ -105,6 +136,7 @@ struct Place {
 constexpr double kAcrossLength = 4 * kInch + 5 * kMm;  // the longer scale and its unit
 constexpr double kUpHeight = 100 * kMm + 2 * kGlyphH;  // the upright scale and its unit
 constexpr double kAcrossHeight = kSecond + 7 * kMm;    // both scales across and their labels
+constexpr double kLadderBase = kAcrossHeight + kLadderGap;  // from the millimetre scale's baseline
 
 Place place(const drawing::Box& board) {
     // A millimetre in from the board's corner, which may reach a little past the page's
@@ -118,24 +150,25 @@ Place place(const drawing::Box& board) {
 
 }  // namespace
 
-Strokes rulerstrokes(const drawing::Box& board) {
+Strokes rulerstrokes(const drawing::Box& board, double spread) {
     const Place p = place(board);
     Strokes out;
     across(out, p.x0, p.across, 100, kMm, 10, "mm");
     across(out, p.x0, p.across + kSecond, 40, kInch / 10, 1, "in");
     up(out, p.up, p.y0);
+    ladder(out, p.x0, p.across + kLadderBase, spread);
     return out;
 }
 
 drawing::Box rulerbox(const drawing::Box& board) {
     const Place p = place(board);
     const double right = std::max(p.x0 + kAcrossLength, p.up + 5 * kMm + textwidth("100")) + kWidth;
-    const double top = std::max(p.across + kAcrossHeight, p.y0 + kUpHeight) + kWidth;
+    const double top = std::max(p.across + kLadderBase + kLadderHeight, p.y0 + kUpHeight) + kWidth;
     return {board.x0, board.y0, right * drawing::kPointsPerUnit, top * drawing::kPointsPerUnit};
 }
 
 drawing::Box rulerspan(const drawing::Box& board) {
-    const Strokes strokes = rulerstrokes(board);
+    const Strokes strokes = rulerstrokes(board, 0);
     drawing::Box b{strokes[0].v[0], strokes[0].v[1], strokes[0].v[0], strokes[0].v[1]};
     for (const drawing::Shape& s : strokes) {
         b = drawing::united(b, {std::min(s.v[0], s.v[2]), std::min(s.v[1], s.v[3]), std::max(s.v[0], s.v[2]),

@@ -1,8 +1,9 @@
 // The calibration ruler (--ruler): a 100 mm scale with millimetre ticks across above the
-// board and one up beside its right edge, and a 4 in scale with tenth-inch ticks above the
-// first, each labelled, as lines of the plot's own line operator in its units, so that the
-// print aids' scale scales it as it scales the board. Measured on a printout with a steel
-// rule, it gives the printer's error across and up.
+// board and one up beside its right edge, a 4 in scale with tenth-inch ticks above the
+// first, each labelled, and above them a ladder of lines and gaps 0.10 to 0.30 mm wide, as
+// lines of the plot's own line operator in its units, so that the print aids' scale
+// scales it as it scales the board. Measured on a printout with a steel rule, the scales
+// give the printer's error across and up; read with a loupe, the ladder its toner's spread.
 #pragma once
 
 #include <vector>
@@ -13,8 +14,8 @@
 namespace varnok {
 
 // The ruler's lines ('l', in whole plot units) beside the board's box (in points of the
-// drawing's coordinates).
-std::vector<drawing::Shape> rulerstrokes(const drawing::Box& board);
+// drawing's coordinates), the ladder's drawn spread (plot units) in at each edge.
+std::vector<drawing::Shape> rulerstrokes(const drawing::Box& board, double spread);
 
 // The box the ruler takes, from the board's lower left corner, in points of the drawing's
 // coordinates.

@@ -70,8 +70,12 @@ public:
     void line(std::string_view line);
     // The prolog taken, a plot of kind whose frame is frame, held to EAGLE's forms.
     EagleForms verdict(Kind kind, const PlotFrame& frame) const;
+    // The prolog taken held to EAGLE's forms, whatever page it gives.
+    EagleForms forms() const;
 
 private:
+    EagleForms held(bool& setup) const;
+
     drawing::PsTokens reader_;
     std::vector<std::string> tokens_;  // the prolog's, up to one past the most it may hold
 };

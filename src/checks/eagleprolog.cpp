@@ -159,6 +159,19 @@ void EaglePrologCheck::line(std::string_view line) {
 }
 
 EagleForms EaglePrologCheck::verdict(Kind kind, const PlotFrame& frame) const {
+    bool setup = false;
+    EagleForms got = held(setup);
+    if (got.departs.empty()) got.departs = pagelack(kind, setup, frame);
+    return got;
+}
+
+EagleForms EaglePrologCheck::forms() const {
+    bool setup = false;
+    return held(setup);
+}
+
+// The prolog held to the forms; setup tells whether it gave the page set-up.
+EagleForms EaglePrologCheck::held(bool& setup) const {
     EagleForms forms;
     Cursor c{tokens_};
     if (tokens_.size() > kMaxTokens) {
@@ -166,8 +179,7 @@ EagleForms EaglePrologCheck::verdict(Kind kind, const PlotFrame& frame) const {
         forms.departs = departure(c, {});
     } else if (takeitems(c, kPrologStart, forms.departs)) {
         takeoperators(c, forms.operators, forms.departs);
-        const bool setup = forms.departs.empty() && takepage(c, forms.departs);
-        if (forms.departs.empty()) forms.departs = pagelack(kind, setup, frame);
+        setup = forms.departs.empty() && takepage(c, forms.departs);
     }
     return forms;
 }

@@ -52,11 +52,16 @@ inline constexpr StopMessage kDecimalComma{"Option >%s< has a decimal comma: wri
 inline constexpr StopMessage kValueAfterEquals{"Option >%s< takes its value after =: write %s !", false};
 inline constexpr StopMessage kGivenTwice{"Option >%s< given twice !", false};
 inline constexpr StopMessage kDrillRange{"Option >%s< out of range: SIZE from 0.05mm to 2mm !", false};
+inline constexpr StopMessage kSpreadRange{"Option >%s< out of range: D from -0.25mm to 0.25mm !", false};
 inline constexpr StopMessage kScaleRange{"Option >%s< out of range: each factor from 0.9 to 1.1 !", false};
 inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator h, >%s< has none !", false};
 inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
 inline constexpr StopMessage kRulerPastPage{"Option >--ruler< does not fit on the pages of >%s< !", false};
 inline constexpr StopMessage kNotEagleForm{"File >%s< defines >%s< otherwise than EAGLE: no PDF of it !", false};
+inline constexpr StopMessage kNotEagleSpread{"File >%s< defines >%s< otherwise than EAGLE: no spread of it !",
+                                             false};
+// The shape named after the option ("a line of 0.15 mm") that the spread would leave.
+inline constexpr StopMessage kSpreadLeavesNone{"Option >%s< leaves %s no width !", false};
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};
 

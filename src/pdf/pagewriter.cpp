@@ -1,6 +1,7 @@
 // One page's drawing as PDF content: its set-up and the print aids as their plan places
-// them, then the drawing objects of its lines as paths and paints, the holes painted as
-// the plan says (the drill aid's cap, the negative's black holes).
+// them, then the drawing objects of its lines as paths and paints, each shape as the plan
+// draws it (the drill aid's cap, the spread) and the holes painted as it says (the
+// negative's black holes).
 #include "pdf/pagewriter.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aids/spread.h"
 #include "drawing/decimal.h"
 #include "drawing/number.h"
 #include "drawing/pstokens.h"
@@ -49,7 +51,7 @@ StateLine readstate(std::string_view line) {
 }
 
 PageWriter::PageWriter(const PdfPlan& plan) : plan_(&plan) {
-    if (plan.aids.holes.cap > 0) drillcap_ = plan.aids.holes.cap / drawing::kPointsPerUnit;
+    shaped_ = plan.aids.holes.cap > 0 || plan.aids.spread != 0;
     for (const char op : plan.setup.operators) eagle_[static_cast<unsigned char>(op)] = true;
 }
 
@@ -119,12 +121,16 @@ void PageWriter::drawaids() {
     }
     if (a.ruler.empty()) return;
     setgray(0);
-    for (const drawing::Shape& line : a.ruler) drawshape(line);
+    for (const drawing::Shape& line : a.ruler) paint(line);  // as drawn already
     if (a.black) setgray(1);
 }
 
-bool PageWriter::drawshape(drawing::Shape shape) {
-    if (shape.op == 'h' && drillcap_ > 0 && shape.v[2] > drillcap_) shape.v[2] = drillcap_;
+bool PageWriter::drawshape(const drawing::Shape& shape) {
+    return paint(shaped_ ? spreadshape(shape, plan_->aids) : shape);
+}
+
+// The shape as it stands.
+bool PageWriter::paint(const drawing::Shape& shape) {
     if (disc(shape)) return true;
     const drawing::Drawn drawn = drawing::outline(shape, outline_);
     if (drawn == drawing::Drawn::bad) return false;

@@ -59,7 +59,8 @@ private:
     void translate(double x, double y);
     void scale(double x, double y);
     void drawaids();
-    bool drawshape(drawing::Shape shape);
+    bool drawshape(const drawing::Shape& shape);
+    bool paint(const drawing::Shape& shape);
     bool disc(const drawing::Shape& shape);
     bool state(std::string_view line);
 
@@ -69,7 +70,7 @@ private:
     std::string content_;
     double gray_ = 0;
     bool units_ = false;   // the content's coordinates are its units, not points
-    double drillcap_ = 0;  // the drill aid's largest hole in plot units, 0 for none
+    bool shaped_ = false;  // the plan draws shapes otherwise than they stand (aids/spread.h)
     std::array<bool, 256> eagle_{};  // the operators the prolog defines as EAGLE does
 };
 

@@ -1,8 +1,11 @@
-// The screen's words on the negative's frame where the printable area narrows it.
+// The screen's words on the negative's frame where the printable area narrows it, and on
+// a shape that the spread would leave no width.
 #include "run/aidnotes.h"
 
 #include <cmath>
 #include <string_view>
+
+#include "drawing/decimal.h"
 
 namespace varnok {
 
@@ -28,7 +31,24 @@ std::string millimetres(double points) {
     return s;
 }
 
+std::string_view kindname(char op) {
+    switch (op) {
+        case 'l': return "a line";
+        case 'a': return "an arc";
+        case 'b': return "a bar";
+        case 'c': return "a circle";
+        case 's': return "a square";
+        case 'o': return "an octagon";
+        case 'p': return "a pad";
+        default: return "a hole";
+    }
+}
+
 }  // namespace
+
+std::string shapename(const Vanishing& shape) {
+    return std::string(kindname(shape.op)) + " of " + drawing::decimal(shape.size / 10000, 4) + " mm";
+}
 
 std::string blackcutsline(const std::vector<drawing::Cut>& cuts) {
     if (cuts.empty()) return {};

@@ -35,6 +35,15 @@ std::optional<double> sizemm(std::string_view s) {
     return std::nullopt;
 }
 
+// D: SIZE with a sign or none; in millimetres.
+std::optional<double> signedmm(std::string_view s) {
+    const bool minus = s.starts_with('-');
+    if (minus || s.starts_with('+')) s.remove_prefix(1);
+    const auto mm = sizemm(s);
+    if (!mm) return std::nullopt;
+    return minus ? -*mm : *mm;
+}
+
 // X or X,Y.
 std::optional<std::pair<double, double>> factors(std::string_view s) {
     std::string_view rest;
@@ -56,12 +65,20 @@ struct AidOption {
     bool optional;  // which may be left out
 };
 
-constexpr std::array<AidOption, 4> kAidOptions = {{
+constexpr std::array<AidOption, kAids> kAidOptions = {{
     {"--drill-aid", Aid::drill, true, true},
     {"--mirror", Aid::mirror, false, false},
     {"--negative", Aid::negative, false, false},
     {"--scale", Aid::scale, true, false},
+    {"--spread", Aid::spread, true, false},
 }};
+
+// A length as shown: a bare number in millimetres.
+std::string shownlength(std::string_view value) {
+    std::string shown(value);
+    if (value.find_first_not_of("+-0123456789.") == std::string_view::npos) shown += "mm";
+    return shown;
+}
 
 // Sets the aid from its value; the message of a bad one, else none.
 const StopMessage* readaid(CommandLine& c, Aid aid, std::string_view value) {
@@ -72,8 +89,13 @@ const StopMessage* readaid(CommandLine& c, Aid aid, std::string_view value) {
         if (!mm) return &kBadValue;
         if (!inrange(*mm, 0.05, 2)) return &kDrillRange;
         a.drill = *mm * kPointsPerMm;
-        shown = value;
-        if (value.find_first_not_of("0123456789.") == std::string_view::npos) shown += "mm";  // a bare number
+        shown = shownlength(value);
+    } else if (aid == Aid::spread) {
+        const auto mm = signedmm(value);
+        if (!mm) return &kBadValue;
+        if (!inrange(*mm, -0.25, 0.25)) return &kSpreadRange;
+        a.spread = *mm * kPointsPerMm;
+        shown = shownlength(value);
     } else if (aid == Aid::scale) {
         const auto f = factors(value);
         if (!f) return &kBadValue;
@@ -266,6 +288,7 @@ std::string aidsline(const CommandLine& c) {
     add(Aid::negative, "negative");
     add(Aid::scale, "scale");
     if (c.aids.ruler) line += line.back() == ':' ? " ruler" : ", ruler";
+    add(Aid::spread, "spread");
     return line;
 }
 

@@ -28,8 +28,8 @@ struct CommandLine {
     std::vector<const char*> names;
     PrintAids aids;
     bool pdf = false;  // --pdf given, or the output's name ends in ".pdf" in any case
-    std::array<std::string, 4> given;  // each aid's option as given, by Aid; empty when not
-    std::array<std::string, 4> values;  // what the screen shows of each aid's value
+    std::array<std::string, kAids> given;  // each aid's option as given, by Aid; empty when not
+    std::array<std::string, kAids> values;  // what the screen shows of each aid's value
     const StopMessage* bad = nullptr;   // for Ask::bad, with the argument it names
     std::string badarg;
     std::string badother;  // and what to write instead, where the message says it
@@ -48,7 +48,7 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole 
 // (board-fill.ps gives board-fill-sorted.ps), ".ps" where it has none, ".pdf" for a PDF.
 std::string sortedname(std::string_view first, bool pdf);
 
-// The line that names the aids in use: "Print aids: drill aid 0.3mm, mirror".
+// The line that names the aids in use: "Print aids: drill aid 0.3mm, mirror, spread 0.05mm".
 std::string aidsline(const CommandLine& command);
 
 }  // namespace varnok

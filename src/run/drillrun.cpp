@@ -55,7 +55,7 @@ bool readplots(PlotRead first, PlotRead second, const Drawn* walked, bool fast, 
         drawn = *walked;
         return true;
     }
-    adddrawn(one, two);
+    adddrawn(one, two, {});
     drawn = one;
     return true;
 }

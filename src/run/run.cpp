@@ -127,6 +127,7 @@ struct Aids {
     PlotFrame frame;
     Drawn drawn;
     drawing::AidPlan plan;
+    std::string operators;  // those the prolog defines in EAGLE's forms, for the spread
     bool any() const { return command.aids.any(); }
 };
 
@@ -153,8 +154,18 @@ int checkpdf(const Aids& aids, const Input& first, const EaglePrologCheck& prolo
     return kExitOk;
 }
 
-// What both bodies draw, for the aids placed on the board: in the fast lanes both at once,
-// the second in a thread of its own. False after the message of a read error.
+// The operator letters of an input's passes: the shapes the sorted plot takes of it.
+std::string passletters(int input) {
+    std::string letters;
+    for (const Pass& pass : kPasses) {
+        if (pass.input == input) letters += pass.letter;
+    }
+    return letters;
+}
+
+// What both bodies draw, for the aids placed on the board and the spread: in the fast
+// lanes both at once, the second in a thread of its own. False after the message of a read
+// error.
 bool walkdrawn(Aids& aids, Inputs& inputs, bool fast) {
     std::array<Drawn, kInputs> drawn{};
     std::array<bool, kInputs> read{};
@@ -170,9 +181,19 @@ bool walkdrawn(Aids& aids, Inputs& inputs, bool fast) {
             sayfailure(kCannotRead, inputs[i].name);
             return false;
         }
-        adddrawn(aids.drawn, drawn[i]);
+        adddrawn(aids.drawn, drawn[i], passletters(static_cast<int>(i)));
     }
     return true;
+}
+
+// The shape of the board the spread would leave no width, said with its size: "a line of
+// 0.15 mm". kExitOk where none is.
+int checkvanishing(const Aids& aids) {
+    const auto none = vanishing(aids.drawn.narrowest, aids.plan);
+    if (!none) return kExitOk;
+    sayfailure(kSpreadLeavesNone, aids.command.given[static_cast<std::size_t>(Aid::spread)], shapename(*none));
+    usagehint();
+    return kExitUsage;
 }
 
 // Whether the first plot can take every aid asked for, with the aids' plan: kExitOk, or
@@ -182,7 +203,7 @@ int checkaids(Aids& aids, Inputs& inputs, bool fast) {
     if (!aids.any()) return kExitOk;
     const PrintAids& asked = aids.command.aids;
     Input& first = inputs[0];
-    if (needsdrawn(asked) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
+    if (walksbodies(asked) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
         const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, aids.drawn);
@@ -207,6 +228,21 @@ int checkaids(Aids& aids, Inputs& inputs, bool fast) {
         usagehint();
         return kExitUsage;
     }
+    return checkvanishing(aids);
+}
+
+// With the spread, the first plot's drawing operators held to EAGLE's forms, which the
+// spread is written around (a PDF holds the whole prolog to them first): kExitOk, or the
+// status after the message and where the usage is.
+int checkspreadforms(Aids& aids, const Input& first, const EaglePrologCheck& prolog) {
+    if (aids.plan.spread == 0) return kExitOk;
+    const EagleForms forms = prolog.forms();
+    if (!forms.departs.empty()) {
+        sayfailure(kNotEagleSpread, first.name, forms.departs);
+        usagehint();
+        return kExitUsage;
+    }
+    aids.operators = forms.operators;
     return kExitOk;
 }
 
@@ -250,8 +286,12 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
+    // A spread of 0 is named, and changes nothing written.
+    if (!aids.any() && !aids.command.given[static_cast<std::size_t>(Aid::spread)].empty()) {
+        cprintf("%s\n\r", aidsline(aids.command));
+    }
     if (aids.any()) {
-        AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), total);
+        AidLines{aidsetup(aids.plan, aids.frame.hole, aids.operators), pdf == nullptr}.put(out.out(), total);
         cprintf("%s\n\r", aidsline(aids.command));
         if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
@@ -400,7 +440,7 @@ int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile,
 bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, DrillRun& drill, bool fast) {
     if (command.drillfile == nullptr) return true;
     if (!checkdrillfile(command.drillfile, command.outputfile(), inputs[0].name, inputs[1].name)) return false;
-    const Drawn* walked = needsdrawn(command.aids) ? &aids.drawn : nullptr;
+    const Drawn* walked = walksbodies(command.aids) ? &aids.drawn : nullptr;
     return startdrill(drill, command.drillfile, {inputs[0].name, inputs[0].in, inputs[0].layout},
                       {inputs[1].name, inputs[1].in, inputs[1].layout}, walked, fast);
 }
@@ -411,12 +451,12 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     inputs[1].name = command.names[1];
     const char* outputfile = command.outputfile();
     if (!checkall(inputs, outputfile)) return kExitFailed;
-    Aids aids{command, {}, {}, {}};
-    // The first plot's prolog, read once for the aids and the PDF's page, and for a PDF
-    // into its check too.
+    Aids aids{command, {}, {}, {}, {}};
+    // The first plot's prolog, read once for the aids and the PDF's page, and for a PDF or
+    // the spread into its check too.
     EaglePrologCheck prolog;
     PrologLine checked;
-    if (command.pdf) checked = [&prolog](std::string_view line) { prolog.line(line); };
+    if (command.pdf || command.aids.spread != 0) checked = [&prolog](std::string_view line) { prolog.line(line); };
     if ((aids.any() || command.pdf) && !readframe(inputs[0].in, inputs[0].layout, aids.frame, checked)) {
         sayfailure(kCannotRead, inputs[0].name);
         return kExitFailed;
@@ -427,6 +467,7 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     if (command.pdf) {
         if (const int status = checkpdf(aids, inputs[0], prolog, plan); status != kExitOk) return status;
     }
+    if (const int status = checkspreadforms(aids, inputs[0], prolog); status != kExitOk) return status;
     DrillRun drill;
     if (!drillbefore(command, inputs, aids, drill, fast)) return kExitFailed;
     const AidLines pagelines{aidpage(aids.plan), !command.pdf};

@@ -26,7 +26,7 @@ const LIMIT = 180_000;
 
 let browser, page, work, downloads;
 const requests = [];
-let knows = { pdf: false, ruler: false, drillfile: false };
+let knows = { pdf: false, ruler: false, drillfile: false, spread: false };
 let runs = 0;
 // The creation time of every file the runs write, on the page and on the command line.
 const kEpoch = "1767225600";
@@ -78,6 +78,7 @@ async function open() {
     pdf: !document.getElementById("format").hidden,
     ruler: !document.getElementById("ruler-aid").hidden,
     drillfile: !document.getElementById("drillfile-part").hidden,
+    spread: !document.getElementById("spread-aid").hidden,
   }));
 }
 
@@ -95,6 +96,7 @@ function aidargs(aids, pdf, first) {
   if (aids.negative) args.push("--negative");
   if (aids.scale) args.push("--scale=" + aids.scale[0] + (aids.scale[1] ? "," + aids.scale[1] : ""));
   if (aids.ruler) args.push("--ruler");
+  if (aids.spread) args.push("--spread=" + aids.spread);
   if (pdf) args.push("--pdf");
   if (aids.drillfile) args.push("--drill-file=" + drillname(first));
   return args;
@@ -193,6 +195,8 @@ async function onpage(first, second, aids, pdf, how = {}) {
   await fill("scale-x", aids.scale ? aids.scale[0] : "1");
   await fill("scale-y", aids.scale ? aids.scale[1] || "" : "1");
   if (knows.ruler) await tick("ruler", !!aids.ruler);
+  if (knows.spread) await tick("spread", !!aids.spread);
+  if (knows.spread && aids.spread) await fill("spread-size", aids.spread);
   if (knows.drillfile) await tick("drillfile", !!aids.drillfile);
   if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
   await page.$eval("#state", (e) => { e.textContent = ""; });
@@ -290,8 +294,8 @@ const kLayouts = [
 ];
 const kAids = [
   {},
-  { drill: "12mil", mirror: true, drillfile: true },
-  { negative: true, scale: ["0.98", ""] },
+  { drill: "12mil", mirror: true, drillfile: true, spread: "0.05mm" },
+  { negative: true, scale: ["0.98", ""], spread: "-1mil" },
   { drill: "", negative: true, scale: ["0.99", "0.95"], ruler: true, drillfile: true },
   { drill: "", mirror: true, negative: true, scale: ["0.99", "0.95"], ruler: true, drillfile: true },
 ];
@@ -300,7 +304,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
   await open();
   try {
   await t.test("the page asks the program what it takes, as the command line answers", () => {
-    for (const option of ["--pdf", "--ruler", "--drill-file"]) {
+    for (const option of ["--pdf", "--ruler", "--drill-file", "--spread"]) {
       const run = spawnSync(NATIVE, [option], { stdio: ["ignore", "pipe", "pipe"] });
       const known = !run.stderr.toString().includes("Unknown option");
       assert.equal(knows[option.slice(2).replace("-", "")], known, option);
@@ -314,6 +318,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
           const aids = { ...given };
           if (!knows.ruler) delete aids.ruler;
           if (!knows.drillfile) delete aids.drillfile;
+          if (!knows.spread) delete aids.spread;
           const want = await same(example(first), example(second), aids, pdf);
           // The three pages' board fills them, leaving the ruler no room, and the mirror puts
           // it left of the one page's board, which starts near the page's left edge: refused
