@@ -52,6 +52,16 @@ struct HolePaint {
     bool black = false;
 };
 
+// The board repeated on the sheet, columns across the paper by rows up it, each copy
+// moved from where the plot puts the board by its offset in the drawing's coordinates
+// (the first by none). Where they do not fit the printable area, how many would.
+struct Sheet {
+    std::vector<Point> copies;  // none: the board once
+    int columns = 1, rows = 1;
+    bool fits = true;
+    int fitcolumns = 1, fitrows = 1;
+};
+
 struct AidPlan {
     // What the board's objects reach, where an aid is placed on the board itself; the
     // page matrix and the black need it.
@@ -67,6 +77,10 @@ struct AidPlan {
     std::optional<Box> boundingbox, hiresbox;
     // Whether the scaled board and the ruler stay within the printable area of the pages.
     bool scalefits = true, rulerfits = true;
+    // The copies; with more than one, the scale and the ruler (mirrored already, beside
+    // them all) are the sheet's, and each copy has the mirror and the black of its own.
+    Sheet sheet;
+    bool copied() const { return sheet.copies.size() > 1; }
 
     // Where the scale holds the board.
     Point anchor() const {

@@ -1,5 +1,5 @@
-// The print aids asked for (drill aid, mirror, negative, scale correction, ruler), as the
-// command line gives them.
+// The print aids asked for (drill aid, mirror, negative, scale correction, ruler) and the
+// sheet's copies, as the command line gives them.
 #pragma once
 
 namespace varnok {
@@ -11,7 +11,13 @@ struct PrintAids {
     bool scale = false;
     double scalex = 1, scaley = 1;
     bool ruler = false;  // the calibration ruler beside the board
-    bool any() const { return drill > 0 || mirror || negative || scale || ruler; }
+    // The copies on the sheet: how many, or columns by rows (0 by 0 where the plan
+    // arranges them), and the gap between them in points.
+    int copies = 1;
+    int columns = 0, rows = 0;
+    double gap = 5 * 72 / 25.4;
+    bool sheet() const { return copies > 1; }
+    bool any() const { return drill > 0 || mirror || negative || scale || ruler || sheet(); }
 };
 
 // The aids in turn, for telling which one a plot cannot take.

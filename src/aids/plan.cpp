@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "aids/ruler.h"
+#include "aids/sheet.h"
 
 namespace varnok {
 
@@ -66,13 +67,17 @@ Box blackbox(const Box& b, const drawing::Scaling& s) {
 
 // The box the whole EPS drawing takes under the aids, in points of its page: the old box
 // scaled with the drawing, the negative's black and the ruler.
-Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old) {
+Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old, const Box& g) {
     const auto f = scaling(aids, frame, Kind::eps);
-    Box b = scaled(old, d, f);
-    if (aids.negative) b = drawing::united(b, scaled(blackbox(d, f), d, f));
+    // What the last copy adds, where the sheet has copies (g is d without them).
+    const auto sheet = [&](const Box& b) {
+        return drawing::united(b, {b.x0 + g.x1 - d.x1, b.y0 + g.y1 - d.y1, b.x1 + g.x1 - d.x1, b.y1 + g.y1 - d.y1});
+    };
+    Box b = scaled(sheet(old), d, f);
+    if (aids.negative) b = drawing::united(b, scaled(sheet(blackbox(d, f)), d, f));
     // The ruler beside the board, or on its other side under the mirror, which turns it
     // about the board's centre before the scale.
-    if (aids.ruler) b = drawing::united(b, scaled(mirrored(rulerbox(d), d, mirroring(aids, frame, Kind::eps)), d, f));
+    if (aids.ruler) b = drawing::united(b, scaled(mirrored(rulerbox(g), g, mirroring(aids, frame, Kind::eps)), d, f));
     return b;
 }
 
@@ -92,11 +97,13 @@ std::optional<Box> printable(const PlotFrame& frame, const Drawn& drawn) {
                p.extents->y0 + up * drawn.rows};
 }
 
-bool scalefits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+// Whether the box g (the board, or the copies' box) stays, scaled with the board, within
+// the printable area, or reaches no farther past it than the board does unscaled.
+bool withinpage(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
     const auto& d = drawn.box;
     const auto page = printable(frame, drawn);
-    if (!aids.scale || kind != Kind::ps || !d || !page) return true;
-    const Box s = scaled(*d, *d, scaling(aids, frame, kind));
+    if (kind != Kind::ps || !d || !page) return true;
+    const Box s = scaled(g, *d, scaling(aids, frame, kind));
     const auto within = [&](double got, double edge, double was, bool low) {
         return low ? got >= std::min(edge, was) - kSlack : got <= std::max(edge, was) + kSlack;
     };
@@ -109,14 +116,14 @@ bool scalefits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
 // the ruler's may as far, up to the millimetre its ticks start in from the board's corner,
 // so that they still print. An EPS plot's %%BoundingBox grows to hold it instead, as it
 // does for the scale.
-bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
     const auto& d = drawn.box;
     if (!aids.ruler || !d || kind == Kind::eps) return true;
     const auto page = printable(frame, drawn);
     if (!page) return true;
     const drawing::Scaling f = scaling(aids, frame, kind);
-    const Box board = scaled(*d, *d, f);
-    const Box r = scaled(mirrored(rulerspan(*d), *d, mirroring(aids, frame, kind)), *d, f);
+    const Box board = scaled(g, *d, f);
+    const Box r = scaled(mirrored(rulerspan(g), g, mirroring(aids, frame, kind)), *d, f);
     // How far past an edge the ruler may reach where the board reaches over it; its lines
     // lie on whole plot units.
     const auto past = [](double over) { return std::clamp(over, 0.0, kMm) + drawing::kPointsPerUnit; };
@@ -144,6 +151,19 @@ std::vector<drawing::Cut> blackcuts(const PrintAids& aids, const PlotFrame& fram
     return cuts;
 }
 
+// The ruler's strokes beside the copies' box g, turned about its centre line as the
+// mirror turns each copy about its own: the copies' writers draw it unmirrored.
+std::vector<drawing::Shape> sheetruler(const Box& g, drawing::Mirror m) {
+    std::vector<drawing::Shape> strokes = rulerstrokes(g);
+    if (m == drawing::Mirror::none) return strokes;
+    const bool x = m == drawing::Mirror::x;
+    const double sum = std::round((x ? g.x0 + g.x1 : g.y0 + g.y1) / drawing::kPointsPerUnit);
+    for (drawing::Shape& l : strokes) {
+        for (std::size_t k = x ? 0 : 1; k < 4; k += 2) l.v[k] = sum - l.v[k];
+    }
+    return strokes;
+}
+
 // The page matrix and the black, on the board's area.
 void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, Kind kind, AidPlan& plan) {
     const drawing::Scaling f = scaling(aids, frame, kind);
@@ -157,9 +177,27 @@ void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, K
     if (aids.ruler) plan.ruler = rulerstrokes(d);
 }
 
+// The copies on the sheet, arranged to fit the pages' printable area under the scale.
+drawing::Sheet sheetof(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    if (!aids.sheet() || !drawn.box) return {};
+    const auto fits = [&](const Box& g) { return withinpage(aids, frame, drawn, kind, g); };
+    drawing::Sheet sheet = plansheet(aids, *drawn.box, turned(frame, kind), fits);
+    for (drawing::Point& p : sheet.copies) p = {millionths(p.x), millionths(p.y)};
+    return sheet;
+}
+
+// The box the copies take: the board's where there are none.
+Box sheetbox(const AidPlan& plan, const Box& d) {
+    Box g = d;
+    for (const drawing::Point& p : plan.sheet.copies) g = drawing::united(g, {d.x0 + p.x, d.y0 + p.y, d.x1 + p.x, d.y1 + p.y});
+    return g;
+}
+
 }  // namespace
 
-bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale || aids.ruler; }
+bool needsdrawn(const PrintAids& aids) {
+    return aids.mirror || aids.negative || aids.scale || aids.ruler || aids.sheet();
+}
 
 Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
     if ((aid == Aid::drill || aid == Aid::negative) && !frame.hole) return Lack::hole;
@@ -171,13 +209,16 @@ AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& dra
     AidPlan plan;
     plan.holes = {aids.drill, aids.negative};
     const auto& d = drawn.box;
+    plan.sheet = sheetof(aids, frame, drawn, kind);
+    const Box g = d ? sheetbox(plan, *d) : Box{};
     if (needsdrawn(aids) && d) placeonboard(aids, frame, *d, kind, plan);
-    if (kind == Kind::eps && d && (aids.scale || aids.negative || aids.ruler)) {
-        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox));
-        if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox));
+    if (plan.copied() && aids.ruler) plan.ruler = sheetruler(g, plan.mirror);
+    if (kind == Kind::eps && d && (aids.scale || aids.negative || aids.ruler || plan.copied())) {
+        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox, g));
+        if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox, g));
     }
-    plan.scalefits = scalefits(aids, frame, drawn, kind);
-    plan.rulerfits = rulerfits(aids, frame, drawn, kind);
+    plan.scalefits = !aids.scale || withinpage(aids, frame, drawn, kind, d ? *d : Box{});
+    plan.rulerfits = rulerfits(aids, frame, drawn, kind, g);
     plan.blackcuts = blackcuts(aids, frame, drawn, kind);
     return plan;
 }

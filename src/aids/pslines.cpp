@@ -53,8 +53,8 @@ std::string area(const AidPlan& plan) {
     return s;
 }
 
-// The scale about its corner of the area, then the mirror about the area's centre line.
-std::string pagematrix(const AidPlan& plan) {
+// The scale about its corner of the area.
+std::string scalematrix(const AidPlan& plan) {
     std::string s;
     if (plan.scale) {
         const std::string x = plan.scale->right ? "VARNOK-x1" : "VARNOK-x0";
@@ -62,9 +62,25 @@ std::string pagematrix(const AidPlan& plan) {
         s += x + " " + y + " translate " + number(plan.scale->x) + " " + number(plan.scale->y) + " scale\n" + x +
              " neg " + y + " neg translate\n";
     }
+    return s;
+}
+
+// The mirror about the area's centre line.
+std::string mirrormatrix(const AidPlan& plan) {
+    std::string s;
     if (plan.mirror == drawing::Mirror::y) s += "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\n";
     if (plan.mirror == drawing::Mirror::x) s += "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\n";
     return s;
+}
+
+// The scale, then the mirror.
+std::string pagematrix(const AidPlan& plan) { return scalematrix(plan) + mirrormatrix(plan); }
+
+// The negative's black about the area, and white for what is drawn on it.
+std::string blackfill(const AidPlan& plan) {
+    if (!plan.black) return {};
+    return "0 setgray VARNOK-x0 VARNOK-mx sub VARNOK-y0 VARNOK-my sub\n"
+           "VARNOK-x1 VARNOK-x0 sub VARNOK-mx 2 mul add VARNOK-y1 VARNOK-y0 sub VARNOK-my 2 mul add rectfill 1 setgray\n";
 }
 
 // The ruler in black; under the negative the gray goes back to white after it.
@@ -93,12 +109,14 @@ std::string aidsetup(const AidPlan& plan, const std::optional<HoleOperator>& hol
 
 std::string aidpage(const AidPlan& plan) {
     if (!plan.area) return {};
-    std::string s = area(plan) + pagematrix(plan);
-    if (plan.black) {
-        s += "0 setgray VARNOK-x0 VARNOK-mx sub VARNOK-y0 VARNOK-my sub\n"
-             "VARNOK-x1 VARNOK-x0 sub VARNOK-mx 2 mul add VARNOK-y1 VARNOK-y0 sub VARNOK-my 2 mul add rectfill 1 setgray\n";
-    }
-    return s + ruler(plan);
+    // The copies' sheet: the scale and the ruler once; the mirror and the black are each copy's.
+    if (plan.copied()) return area(plan) + scalematrix(plan) + ruler(plan);
+    return area(plan) + pagematrix(plan) + blackfill(plan) + ruler(plan);
+}
+
+std::string copyopen(const AidPlan& plan, std::size_t k) {
+    const drawing::Point& at = plan.sheet.copies[k];
+    return "gsave " + number(at.x) + " " + number(at.y) + " translate\n" + mirrormatrix(plan) + blackfill(plan);
 }
 
 std::string boundingboxline(const AidPlan& plan) {

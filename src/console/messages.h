@@ -57,6 +57,11 @@ inline constexpr StopMessage kNoHoleOperator{"Option >%s< needs a hole operator 
 inline constexpr StopMessage kNoDrawingArea{"Option >%s< needs a drawing area, >%s< has none !", false};
 inline constexpr StopMessage kRulerPastPage{"Option >--ruler< does not fit on the pages of >%s< !", false};
 inline constexpr StopMessage kNotEagleForm{"File >%s< defines >%s< otherwise than EAGLE: no PDF of it !", false};
+inline constexpr StopMessage kSheetTiled{"Option >%s< takes one page, >%s< has several !", false};
+inline constexpr StopMessage kCopiesPastPage{"Option >%s< does not fit on the page: %s would !", false};
+inline constexpr StopMessage kCopiesRange{"Option >%s< out of range: from 1 to 100 copies !", false};
+inline constexpr StopMessage kGapRange{"Option >%s< out of range: GAP from 0mm to 50mm !", false};
+inline constexpr StopMessage kNeedsCopies{"Option >%s< needs --copies !", false};
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};
 

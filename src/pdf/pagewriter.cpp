@@ -95,7 +95,8 @@ void PageWriter::translate(double x, double y) { content_ += "1 0 0 1 " + points
 void PageWriter::scale(double x, double y) { content_ += points(x) + " 0 0 " + points(y) + " 0 0 cm\n"; }
 
 // The aids at the start of every page, as the plan places them: the scale about its
-// anchor, the mirror, the negative's black, the ruler.
+// anchor, the mirror, the negative's black, the ruler; on a sheet of copies the scale and
+// the ruler alone, as each copy has its mirror and black of its own.
 void PageWriter::drawaids() {
     const drawing::AidPlan& a = plan_->aids;
     if (a.scale) {
@@ -104,6 +105,25 @@ void PageWriter::drawaids() {
         scale(a.scale->x, a.scale->y);
         translate(-at.x, -at.y);
     }
+    if (!a.copied()) copyaids();
+    if (a.ruler.empty()) return;
+    setgray(0);
+    for (const drawing::Shape& line : a.ruler) drawshape(line);
+    if (a.black) setgray(1);
+}
+
+void PageWriter::begincopy(std::size_t k) {
+    units(false);
+    content_ += "q\n";
+    const drawing::Point at = plan_->aids.sheet.copies[k];
+    translate(at.x, at.y);
+    copyaids();
+    writer_.endpath(content_);
+}
+
+// The mirror and the negative's black, about the board.
+void PageWriter::copyaids() {
+    const drawing::AidPlan& a = plan_->aids;
     if (a.mirror == drawing::Mirror::y) {
         translate(0, a.mirrorsum());
         scale(1, -1);
@@ -117,10 +137,6 @@ void PageWriter::drawaids() {
         writer_.fillrect(r.x, r.y, r.w, r.h, content_);
         setgray(1);
     }
-    if (a.ruler.empty()) return;
-    setgray(0);
-    for (const drawing::Shape& line : a.ruler) drawshape(line);
-    if (a.black) setgray(1);
 }
 
 bool PageWriter::drawshape(drawing::Shape shape) {

@@ -2,6 +2,7 @@
 #include "pdf/sink.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -167,6 +168,30 @@ bool PdfSink::stateline(std::string_view text) {
     return true;
 }
 
+// A copy of the sheet begun or ended: its content between q and Q, drawn after the runs
+// before it, and the page's state back as it was before the copy.
+bool PdfSink::copyline(std::string_view text) {
+    startrun();
+    if (!writeruns(0)) return false;
+    if (text == kCopyEndMark && sheet_) {
+        pdf_.content("Q\n");
+        page_ = *sheet_;
+        sheet_.reset();
+        return !failed();
+    }
+    std::size_t k = 0;
+    const std::string_view number = text.substr(std::min(text.size(), kCopyMark.size()));
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), k);
+    if (sheet_ || !text.starts_with(kCopyMark) || error != std::errc() || end != number.data() + number.size() ||
+        k >= plan_.aids.sheet.copies.size()) {
+        return stop(text);
+    }
+    sheet_ = page_;
+    page_.begincopy(k);
+    pdf_.content(page_.take());
+    return !failed();
+}
+
 // One line of the drawing, CRs dropped: a page's end or start, or what the page draws.
 bool PdfSink::line(std::string_view text) {
     if (text.ends_with('\r')) text.remove_suffix(1);
@@ -183,6 +208,7 @@ bool PdfSink::line(std::string_view text) {
         return true;
     }
     if (!open_) return stop(text);
+    if (text.starts_with("%VARNOK-copy")) return copyline(text);
     if (!drawnline(text)) return stateline(text);
     run_.append(text);
     run_ += '\n';

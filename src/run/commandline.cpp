@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "aids/sheet.h"
 #include "drawing/number.h"
 
 namespace varnok {
@@ -161,6 +162,58 @@ const StopMessage* drilloption(CommandLine& c, int argc, const char* const* argv
     return nullptr;
 }
 
+// A whole number of copies or of columns or rows, up to three digits; -1 for anything else.
+int copycount(std::string_view s) {
+    if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    int n = 0;
+    for (const char d : s) n = n * 10 + (d - '0');
+    return n;
+}
+
+// --copies=N or CxR (columns by rows), --gap=D: the value after "=" or in the next
+// argument (i then moves on to it).
+const StopMessage* sheetoption(CommandLine& c, int argc, const char* const* argv, int& i) {
+    const std::string_view arg = argv[i];
+    const std::size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    const bool copies = name == "--copies";
+    if (!copies && name != "--gap") return &kUnknownOption;
+    std::string& given = copies ? c.copiesgiven : c.gapgiven;
+    if (!given.empty()) return &kGivenTwice;
+    given = arg;
+    std::string_view value;
+    if (eq == std::string_view::npos) {
+        if (i + 1 == argc) return &kNeedsValue;
+        value = argv[++i];
+        given += " ";
+        given += value;
+    } else {
+        value = arg.substr(eq + 1);
+        if (value.empty()) return &kNeedsValue;
+    }
+    PrintAids& a = c.aids;
+    if (!copies) {
+        const auto mm = sizemm(value);
+        if (!mm) return &kBadValue;
+        if (!inrange(*mm, 0, 50)) return &kGapRange;
+        a.gap = *mm * kPointsPerMm;
+        c.gapshown = value;
+        if (value.find_first_not_of("0123456789.") == std::string_view::npos) c.gapshown += "mm";
+        return nullptr;
+    }
+    const std::size_t x = value.find_first_of("xX");
+    const int columns = copycount(value.substr(0, x));
+    const int rows = x == std::string_view::npos ? 1 : copycount(value.substr(x + 1));
+    if (columns < 0 || rows < 0) return &kBadValue;
+    if (columns == 0 || rows == 0 || columns * rows > kMostCopies) return &kCopiesRange;
+    a.copies = columns * rows;
+    if (x != std::string_view::npos) {
+        a.columns = columns;
+        a.rows = rows;
+    }
+    return nullptr;
+}
+
 // An output name ending in ".pdf", in any case.
 bool pdfname(std::string_view name) {
     if (name.size() < 4) return false;
@@ -215,6 +268,8 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
                                  : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
                                  : arg.starts_with("--drill-file") ? drilloption(c, argc, argv, i)
+                                 : arg.starts_with("--copies") || arg.starts_with("--gap")
+                                     ? sheetoption(c, argc, argv, i)
                                  : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
                                                               : &kUnknownOption;
         if (bad != nullptr) {
@@ -226,6 +281,12 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         if (arg == "--drill-aid" && i + 1 < argc) afterdrill = i + 1;
     }
     if (drillsizeapart(c, argv, afterdrill)) return c;
+    if (!c.gapgiven.empty() && c.copiesgiven.empty()) {
+        c.ask = CommandLine::Ask::bad;
+        c.bad = &kNeedsCopies;
+        c.badarg = c.gapgiven;
+        return c;
+    }
     // Two plots dropped on the program's own window: its user cannot type a third name.
     if (ownsconsole && c.names.size() == 2 && std::string_view(c.names[0]) != "-") {
         c.dropped = sortedname(c.names[0], c.pdf);
@@ -266,6 +327,12 @@ std::string aidsline(const CommandLine& c) {
     add(Aid::negative, "negative");
     add(Aid::scale, "scale");
     if (c.aids.ruler) line += line.back() == ':' ? " ruler" : ", ruler";
+    if (c.aids.sheet()) {
+        line += line.back() == ':' ? " copies " : ", copies ";
+        line += c.aids.columns > 0 ? std::to_string(c.aids.columns) + " x " + std::to_string(c.aids.rows)
+                                   : std::to_string(c.aids.copies);
+    }
+    if (!c.gapshown.empty()) line += ", gap " + c.gapshown;
     return line;
 }
 

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 #include <string_view>
 
 #include "aids/extents.h"
@@ -175,6 +176,29 @@ bool walkdrawn(Aids& aids, Inputs& inputs, bool fast) {
     return true;
 }
 
+// Whether the copies asked for go on one sheet: a plot of one page that draws something,
+// the copies within its printable area. kExitOk, or kExitUsage after the message and the
+// usage hint.
+int checksheet(const Aids& aids, const Input& first) {
+    const CommandLine& command = aids.command;
+    if (!command.aids.sheet()) return kExitOk;
+    const drawing::Sheet& sheet = aids.plan.sheet;
+    if (!aids.drawn.box) {
+        sayfailure(kNoDrawingArea, command.copiesgiven, first.name);
+    } else if (aids.drawn.rows > 1 || aids.drawn.columns > 1) {
+        sayfailure(kSheetTiled, command.copiesgiven, first.name);
+    } else if (!sheet.fits) {
+        const std::string would = command.aids.columns > 0
+                                      ? std::to_string(sheet.fitcolumns) + "x" + std::to_string(sheet.fitrows)
+                                      : std::to_string(sheet.fitcolumns * sheet.fitrows);
+        sayfailure(kCopiesPastPage, command.copiesgiven, would);
+    } else {
+        return kExitOk;
+    }
+    usagehint();
+    return kExitUsage;
+}
+
 // Whether the first plot can take every aid asked for, with the aids' plan: kExitOk, or
 // the status after its message (and where the usage is, for an aid that the plot cannot
 // take).
@@ -207,7 +231,7 @@ int checkaids(Aids& aids, Inputs& inputs, bool fast) {
         usagehint();
         return kExitUsage;
     }
-    return kExitOk;
+    return checksheet(aids, first);
 }
 
 // The aids' lines of the sorted PostScript, counted in the total. A PDF draws the aids
@@ -216,14 +240,34 @@ int checkaids(Aids& aids, Inputs& inputs, bool fast) {
 struct AidLines {
     std::string text;
     bool written = true;
+    std::string instead;  // what a PDF is told in their place, uncounted
     void put(TextWriter& out, std::int64_t& total) const {
         if (written) {
             writelines(out, text, total);
         } else {
             total += std::count(text.begin(), text.end(), '\n');
+            std::int64_t uncounted = 0;
+            writelines(out, instead, uncounted);
         }
     }
 };
+
+// The lines that open each copy of the sheet and close it; none without copies. A PDF is
+// told where each copy begins and ends, and draws its offset and aids from the plan.
+struct CopyLines {
+    std::vector<AidLines> open;
+    AidLines close;
+};
+
+CopyLines copylines(const drawing::AidPlan& plan, bool pdf) {
+    CopyLines lines;
+    if (!plan.copied()) return lines;
+    for (std::size_t k = 0; k < plan.sheet.copies.size(); ++k) {
+        lines.open.push_back({copyopen(plan, k), !pdf, std::string(kCopyMark) + std::to_string(k) + "\n"});
+    }
+    lines.close = {std::string(kCopyClose), !pdf, std::string(kCopyEndMark) + "\n"};
+    return lines;
+}
 
 // Opens the output (for a PDF, with its sink) and copies the first plot's prolog into
 // it, and the aids' setup behind it.
@@ -251,7 +295,7 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
     if (aids.any()) {
-        AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr}.put(out.out(), total);
+        AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr, {}}.put(out.out(), total);
         cprintf("%s\n\r", aidsline(aids.command));
         if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
@@ -291,6 +335,29 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     return true;
 }
 
+// A page of both plots once per copy of the sheet, each between the lines that place it,
+// both inputs read again from the page's start for each: the plain road, the same bytes
+// for every copy, without holding a page's drawing.
+bool sortcopies(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& ends, const CopyLines& copies,
+                std::int64_t& total, bool fast) {
+    if (copies.open.empty()) return sortpage(inputs, out, outputfile, ends, fast);
+    std::array<std::int64_t, kInputs> start{};
+    for (std::size_t i = 0; i < inputs.size(); ++i) start[i] = inputs[i].in.tell();
+    for (std::size_t k = 0; k < copies.open.size(); ++k) {
+        for (std::size_t i = 0; k > 0 && i < inputs.size(); ++i) {
+            if (!inputs[i].in.seek(start[i])) {
+                liverowsend();
+                sayfailure(kCannotRead, inputs[i].name);
+                return false;
+            }
+        }
+        copies.open[k].put(out.out(), total);
+        if (!sortpage(inputs, out, outputfile, ends, fast)) return false;
+        copies.close.put(out.out(), total);
+    }
+    return true;
+}
+
 enum class Next { done, page, differ };
 
 // After a page of both plots: whether both go on with the same further page, whose first
@@ -313,10 +380,10 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, const AidLin
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
 bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, const AidLines& pagelines,
-               std::int64_t& total, bool fast) {
+               const CopyLines& copies, std::int64_t& total, bool fast) {
     for (;;) {
         Ends ends{};
-        if (!sortpage(inputs, out, outputfile, ends, fast)) return false;
+        if (!sortcopies(inputs, out, outputfile, ends, copies, total, fast)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
         const Next next = nextpages(inputs, ends, out, pagelines, total);
         if (next == Next::done) return true;
@@ -429,13 +496,15 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     }
     DrillRun drill;
     if (!drillbefore(command, inputs, aids, drill, fast)) return kExitFailed;
-    const AidLines pagelines{aidpage(aids.plan), !command.pdf};
+    const AidLines pagelines{aidpage(aids.plan), !command.pdf, {}};
     SortedOutput out;
     if (!startoutput(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, total, fast)) return kExitFailed;
     if (command.drillfile != nullptr) saydrill(drill);
     RowMark filtering;
     if (!startfiltering(inputs, filtering)) return kExitFailed;
-    if (!sortpages(inputs, out, outputfile, pagelines, total, fast)) return kExitFailed;
+    if (!sortpages(inputs, out, outputfile, pagelines, copylines(aids.plan, command.pdf), total, fast)) {
+        return kExitFailed;
+    }
     endfiltering(inputs, filtering, total);
     if (swapped(inputs)) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);
