@@ -170,6 +170,43 @@ def sheetcase(work, what, one, two, args, extent, turned=False, eps=False, gapmm
         check("%s%s: the copies' gap %.3f mm for %g" % (what, kind, got, gapmm), abs(got - gapmm) <= 0.05)
 
 
+PAPERS = [("a4", 595.276, 841.89), ("letter", 612, 792), ("legal", 612, 1008), ("a3", 841.89, 1190.551),
+          ("100x150mm", 283.465, 425.197)]
+
+
+def papers(work):
+    """Each paper as the page's size: in pdfinfo, and in the PostScript as Ghostscript takes
+    it (its page device, not a size given it); an EPS plot on it a PostScript page with the
+    board's lower left corner 10 mm in from the paper's."""
+    for name, width, height in PAPERS:
+        for one in ("board-fill.ps", "board-fill.eps"):
+            if one.endswith(".ps") and name == "100x150mm":
+                continue  # narrower than the board
+            at = "--paper=%s on %s: " % (name, one)
+            status, said = sort(work, ["--paper=" + name], one, one.replace("fill", "nofill"), "paper.pdf")
+            info = subprocess.run(["pdfinfo", os.path.join(work, "paper.pdf")], capture_output=True, text=True).stdout
+            size = re.search(r"Page size:\s+([0-9.]+) x ([0-9.]+) pts", info)
+            check(at + "the PDF's page %s" % (size and size.groups(),),
+                  status == 0 and size is not None and abs(float(size.group(1)) - width) < 0.01 and
+                  abs(float(size.group(2)) - height) < 0.01)
+            status, said = sort(work, ["--paper=" + name], one, one.replace("fill", "nofill"), "paper.ps")
+            path = os.path.join(work, "paper.ps")
+            first = open(path, "rb").readline() if status == 0 else b""
+            check(at + "a PostScript page: %r" % first, first == b"%!PS-Adobe-3.0\r\n")
+            check(at + "the screen says an EPS is one no more",
+                  ("Output as a PostScript page on the paper, not EPS" in said) == one.endswith(".eps"))
+            subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r72",
+                            "-sOutputFile=" + path + ".pgm", path], check=True, capture_output=True)
+            picture = readpgm(path + ".pgm")
+            check(at + "Ghostscript's page %d x %d pixels at 72 dpi" % picture[:2],
+                  picture[:2] == (round(width), round(height)))
+            if one.endswith(".eps"):
+                ink = inkbox(picture)
+                corner = (ink[0] * 25.4 / 72, (picture[1] - ink[3]) * 25.4 / 72)
+                check(at + "the board's corner 10 mm in: (%.2f, %.2f) mm" % corner,
+                      all(abs(v - 10) <= 0.5 for v in corner))
+
+
 def refusals(work):
     """Copies that cannot go on the sheet, and bad values: exit status 2, the message,
     nothing written."""
@@ -185,6 +222,10 @@ def refusals(work):
         (["--copies=2", "--gap=51mm"], "board-fill.ps", "Option >--gap=51mm< out of range: GAP from 0mm to 50mm !"),
         (["--gap=3"], "board-fill.ps", "Option >--gap=3< needs --copies !"),
         (["--copies=2", "--copies=3"], "board-fill.ps", "Option >--copies=3< given twice !"),
+        (["--paper=100x150mm"], "board-fill.ps", "Option >--paper=100x150mm< is too small for the drawing of"),
+        (["--paper=a4", "--copies=2x2"], "board-fill.ps", "Option >--copies=2x2< does not fit on the page: 1x2 would"),
+        (["--paper=a5"], "board-fill.ps", "Option >--paper=a5< has a bad value !"),
+        (["--paper=40x150mm"], "board-fill.eps", "Option >--paper=40x150mm< out of range: each side from 50mm"),
     ]
     for args, one, message in table:
         out = os.path.join(work, "refused.ps")
@@ -212,5 +253,6 @@ with tempfile.TemporaryDirectory() as work:
         open(os.path.join(work, "turned-%s.ps" % kind), "wb").write(text)
     sheetcase(work, "turned on its page, 2 copies", "turned-fill.ps", "turned-nofill.ps", ["--copies=2"], UP * 3,
               turned=True)
+    papers(work)
     refusals(work)
 sys.exit(1 if failed else 0)

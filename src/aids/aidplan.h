@@ -62,6 +62,15 @@ struct Sheet {
     int fitcolumns = 1, fitrows = 1;
 };
 
+// The paper asked for, in points: its size, and the page it shows in the drawing's
+// coordinates (a PS plot's from the origin; an EPS plot's moved by the shift that puts its
+// board in the paper's printable area, the output then a PostScript page).
+struct Paper {
+    double width = 0, height = 0;
+    std::optional<Point> shift;  // an EPS plot's
+    Box page;
+};
+
 struct AidPlan {
     // What the board's objects reach, where an aid is placed on the board itself; the
     // page matrix and the black need it.
@@ -80,6 +89,8 @@ struct AidPlan {
     // The copies; with more than one, the scale and the ruler (mirrored already, beside
     // them all) are the sheet's, and each copy has the mirror and the black of its own.
     Sheet sheet;
+    std::optional<Paper> paper;
+    bool paperfits = true;  // the scaled board and the ruler within the paper (the copies: sheet.fits)
     bool copied() const { return sheet.copies.size() > 1; }
 
     // Where the scale holds the board.

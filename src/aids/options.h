@@ -17,7 +17,10 @@ struct PrintAids {
     int columns = 0, rows = 0;
     double gap = 5 * 72 / 25.4;
     bool sheet() const { return copies > 1; }
-    bool any() const { return drill > 0 || mirror || negative || scale || ruler || sheet(); }
+    // The paper's size in points (--paper); 0 by 0 for the plot's own page.
+    double paperwidth = 0, paperheight = 0;
+    bool paper() const { return paperwidth > 0; }
+    bool any() const { return drill > 0 || mirror || negative || scale || ruler || sheet() || paper(); }
 };
 
 // The aids in turn, for telling which one a plot cannot take.

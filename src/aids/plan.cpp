@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "aids/paper.h"
 #include "aids/ruler.h"
 #include "aids/sheet.h"
 
@@ -97,12 +98,21 @@ std::optional<Box> printable(const PlotFrame& frame, const Drawn& drawn) {
                p.extents->y0 + up * drawn.rows};
 }
 
+// Whether the drawing lies on a page with a printable area: a PS plot's, or any on a
+// paper asked for.
+bool onpage(const PrintAids& aids, Kind kind) { return kind == Kind::ps || aids.paper(); }
+
+// The printable area the drawing is laid out on, on the paper where one is asked for.
+std::optional<Box> pagearea(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    return paperarea(aids, frame, drawn, kind, kind == Kind::ps ? printable(frame, drawn) : std::nullopt);
+}
+
 // Whether the box g (the board, or the copies' box) stays, scaled with the board, within
 // the printable area, or reaches no farther past it than the board does unscaled.
 bool withinpage(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
     const auto& d = drawn.box;
-    const auto page = printable(frame, drawn);
-    if (kind != Kind::ps || !d || !page) return true;
+    const auto page = pagearea(aids, frame, drawn, kind);
+    if (!onpage(aids, kind) || !d || !page) return true;
     const Box s = scaled(g, *d, scaling(aids, frame, kind));
     const auto within = [&](double got, double edge, double was, bool low) {
         return low ? got >= std::min(edge, was) - kSlack : got <= std::max(edge, was) + kSlack;
@@ -118,8 +128,8 @@ bool withinpage(const PrintAids& aids, const PlotFrame& frame, const Drawn& draw
 // does for the scale.
 bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
     const auto& d = drawn.box;
-    if (!aids.ruler || !d || kind == Kind::eps) return true;
-    const auto page = printable(frame, drawn);
+    if (!aids.ruler || !d || !onpage(aids, kind)) return true;
+    const auto page = pagearea(aids, frame, drawn, kind);
     if (!page) return true;
     const drawing::Scaling f = scaling(aids, frame, kind);
     const Box board = scaled(g, *d, f);
@@ -135,8 +145,8 @@ bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
 // of each beside the scaled board.
 std::vector<drawing::Cut> blackcuts(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
     const auto& d = drawn.box;
-    const auto page = printable(frame, drawn);
-    if (!aids.negative || kind != Kind::ps || !d || !page) return {};
+    const auto page = pagearea(aids, frame, drawn, kind);
+    if (!aids.negative || !onpage(aids, kind) || !d || !page) return {};
     const Box b = scaled(*d, *d, scaling(aids, frame, kind));
     const Box& p = *page;
     // The room beside the board on the paper's left, right, bottom and top: on a drawing
@@ -177,13 +187,35 @@ void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, K
     if (aids.ruler) plan.ruler = rulerstrokes(d);
 }
 
+// Whether all that is drawn stays on the paper asked for: the copies' box g (the board's
+// without copies) and the ruler, mirrored and scaled with the board.
+bool paperfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
+    const auto bounds = paperbounds(aids, frame, drawn, kind);
+    if (!bounds || !drawn.box) return true;
+    const drawing::Scaling f = scaling(aids, frame, kind);
+    Box all = g;
+    if (aids.ruler) all = drawing::united(all, mirrored(rulerspan(g), g, mirroring(aids, frame, kind)));
+    const Box s = scaled(all, *drawn.box, f);
+    const Box& b = *bounds;
+    return s.x0 >= b.x0 - kSlack && s.y0 >= b.y0 - kSlack && s.x1 <= b.x1 + kSlack && s.y1 <= b.y1 + kSlack;
+}
+
 // The copies on the sheet, arranged to fit the pages' printable area under the scale.
 drawing::Sheet sheetof(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
     if (!aids.sheet() || !drawn.box) return {};
-    const auto fits = [&](const Box& g) { return withinpage(aids, frame, drawn, kind, g); };
+    const auto fits = [&](const Box& g) {
+        return withinpage(aids, frame, drawn, kind, g) && paperfits(aids, frame, drawn, kind, g);
+    };
     drawing::Sheet sheet = plansheet(aids, *drawn.box, turned(frame, kind), fits);
     for (drawing::Point& p : sheet.copies) p = {millionths(p.x), millionths(p.y)};
     return sheet;
+}
+
+// The output's boxes on a paper: the paper from the origin.
+void paperboxes(const drawing::Paper& paper, const PlotFrame& frame, AidPlan& plan) {
+    const Box page{0, 0, paper.width, paper.height};
+    if (frame.boundingbox) plan.boundingbox = wholepoints(page);
+    if (frame.hiresbox) plan.hiresbox = millionths(page);
 }
 
 // The box the copies take: the board's where there are none.
@@ -196,7 +228,7 @@ Box sheetbox(const AidPlan& plan, const Box& d) {
 }  // namespace
 
 bool needsdrawn(const PrintAids& aids) {
-    return aids.mirror || aids.negative || aids.scale || aids.ruler || aids.sheet();
+    return aids.mirror || aids.negative || aids.scale || aids.ruler || aids.sheet() || aids.paper();
 }
 
 Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
@@ -213,12 +245,15 @@ AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& dra
     const Box g = d ? sheetbox(plan, *d) : Box{};
     if (needsdrawn(aids) && d) placeonboard(aids, frame, *d, kind, plan);
     if (plan.copied() && aids.ruler) plan.ruler = sheetruler(g, plan.mirror);
-    if (kind == Kind::eps && d && (aids.scale || aids.negative || aids.ruler || plan.copied())) {
+    plan.paper = planpaper(aids, drawn, kind);
+    if (plan.paper) paperboxes(*plan.paper, frame, plan);
+    if (kind == Kind::eps && d && !aids.paper() && (aids.scale || aids.negative || aids.ruler || plan.copied())) {
         if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox, g));
         if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox, g));
     }
     plan.scalefits = !aids.scale || withinpage(aids, frame, drawn, kind, d ? *d : Box{});
     plan.rulerfits = rulerfits(aids, frame, drawn, kind, g);
+    plan.paperfits = paperfits(aids, frame, drawn, kind, d ? *d : Box{});
     plan.blackcuts = blackcuts(aids, frame, drawn, kind);
     return plan;
 }

@@ -101,8 +101,19 @@ std::string boxline(std::string_view head, const drawing::Box& b, std::string (*
 
 }  // namespace
 
+// The paper asked for as the page's size: a PS plot's first page set up again on it (the
+// page device's set-up starts the page afresh); an EPS plot's drawing moved into its
+// printable area, on a page that the closing line shows.
+std::string paperlines(const AidPlan& plan) {
+    if (!plan.paper) return {};
+    const drawing::Paper& p = *plan.paper;
+    const std::string size = "<< /PageSize [" + number(p.width) + " " + number(p.height) + "] >> setpagedevice\n";
+    if (p.shift) return size + "gsave " + number(p.shift->x) + " " + number(p.shift->y) + " translate\n";
+    return "grestore\n" + size + "gsave 0 0 SelectPage\n";
+}
+
 std::string aidsetup(const AidPlan& plan, const std::optional<HoleOperator>& hole) {
-    std::string s = "% VARNOK print aids\n";
+    std::string s = "% VARNOK print aids\n" + paperlines(plan);
     if ((plan.holes.cap > 0 || plan.holes.black) && hole) s += holeoperator(plan.holes, *hole);
     return s + aidpage(plan);
 }
@@ -125,6 +136,14 @@ std::string boundingboxline(const AidPlan& plan) {
 
 std::string hiresboxline(const AidPlan& plan) {
     return plan.hiresbox ? boxline("%%HiResBoundingBox:", *plan.hiresbox, number) : std::string();
+}
+
+std::string signatureline(const AidPlan& plan) {
+    return plan.paper && plan.paper->shift ? "%!PS-Adobe-3.0\n" : std::string();
+}
+
+std::string paperclosing(const AidPlan& plan) {
+    return plan.paper && plan.paper->shift ? "showpage grestore\n" : std::string();
 }
 
 void writelines(TextWriter& out, std::string_view lines, std::int64_t& total) {

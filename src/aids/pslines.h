@@ -17,9 +17,9 @@
 
 namespace varnok {
 
-// The lines written once behind the prolog, before the first page's drawing: the hole
-// operator (as the prolog defines it) wrapped for the plan's hole paint, and the first
-// page's lines.
+// The lines written once behind the prolog, before the first page's drawing: the page on
+// the paper asked for, the hole operator (as the prolog defines it) wrapped for the plan's
+// hole paint, and the first page's lines.
 std::string aidsetup(const drawing::AidPlan& plan, const std::optional<HoleOperator>& hole);
 
 // The lines written at the start of every page: the drawing area, the page matrix, the
@@ -35,6 +35,11 @@ inline constexpr std::string_view kCopyClose = "grestore\n";
 // where it leaves them.
 std::string boundingboxline(const drawing::AidPlan& plan);
 std::string hiresboxline(const drawing::AidPlan& plan);
+
+// An EPS plot put on a paper is a PostScript page: its first line, and the line that
+// closes it; empty for any other.
+std::string signatureline(const drawing::AidPlan& plan);
+std::string paperclosing(const drawing::AidPlan& plan);
 
 // Writes lines ("\n" after each) to the output, adding one to total per line.
 void writelines(TextWriter& out, std::string_view lines, std::int64_t& total);

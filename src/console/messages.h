@@ -61,6 +61,8 @@ inline constexpr StopMessage kSheetTiled{"Option >%s< takes one page, >%s< has s
 inline constexpr StopMessage kCopiesPastPage{"Option >%s< does not fit on the page: %s would !", false};
 inline constexpr StopMessage kCopiesRange{"Option >%s< out of range: from 1 to 100 copies !", false};
 inline constexpr StopMessage kGapRange{"Option >%s< out of range: GAP from 0mm to 50mm !", false};
+inline constexpr StopMessage kPaperRange{"Option >%s< out of range: each side from 50mm to 2000mm !", false};
+inline constexpr StopMessage kPastPaper{"Option >%s< is too small for the drawing of >%s< !", false};
 inline constexpr StopMessage kNeedsCopies{"Option >%s< needs --copies !", false};
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};

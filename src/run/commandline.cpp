@@ -170,15 +170,54 @@ int copycount(std::string_view s) {
     return n;
 }
 
-// --copies=N or CxR (columns by rows), --gap=D: the value after "=" or in the next
-// argument (i then moves on to it).
+// The papers by name, in points, and WxHmm (each side from 50 to 2000 mm); false for a
+// bad value, range false for one out of range.
+bool papersize(std::string_view value, double& width, double& height, bool& range) {
+    struct Named {
+        std::string_view name;
+        double width, height;  // mm
+    };
+    static constexpr std::array<Named, 4> kPapers = {{
+        {"a4", 210, 297}, {"letter", 215.9, 279.4}, {"legal", 215.9, 355.6}, {"a3", 297, 420}}};
+    range = true;
+    for (const Named& p : kPapers) {
+        if (value != p.name) continue;
+        width = p.width * kPointsPerMm;
+        height = p.height * kPointsPerMm;
+        return true;
+    }
+    std::string_view rest;
+    const auto w = decimal(value, rest);
+    if (!w || rest.empty() || (rest[0] != 'x' && rest[0] != 'X')) return false;
+    const auto h = decimal(rest.substr(1), rest);
+    if (!h || rest != "mm") return false;
+    range = inrange(*w, 50, 2000) && inrange(*h, 50, 2000);
+    width = *w * kPointsPerMm;
+    height = *h * kPointsPerMm;
+    return true;
+}
+
+// --paper's value: its size, and what the screen shows of it.
+const StopMessage* setpaper(CommandLine& c, std::string_view value) {
+    bool range = true;
+    double width = 0, height = 0;
+    if (!papersize(value, width, height, range)) return &kBadValue;
+    if (!range) return &kPaperRange;
+    c.aids.paperwidth = width;
+    c.aids.paperheight = height;
+    c.papershown = value;
+    return nullptr;
+}
+
+// --copies=N or CxR (columns by rows), --gap=D, --paper=NAME or WxHmm: the value after
+// "=" or in the next argument (i then moves on to it).
 const StopMessage* sheetoption(CommandLine& c, int argc, const char* const* argv, int& i) {
     const std::string_view arg = argv[i];
     const std::size_t eq = arg.find('=');
     const std::string_view name = arg.substr(0, eq);
     const bool copies = name == "--copies";
-    if (!copies && name != "--gap") return &kUnknownOption;
-    std::string& given = copies ? c.copiesgiven : c.gapgiven;
+    if (!copies && name != "--gap" && name != "--paper") return &kUnknownOption;
+    std::string& given = copies ? c.copiesgiven : name == "--gap" ? c.gapgiven : c.papergiven;
     if (!given.empty()) return &kGivenTwice;
     given = arg;
     std::string_view value;
@@ -192,6 +231,7 @@ const StopMessage* sheetoption(CommandLine& c, int argc, const char* const* argv
         if (value.empty()) return &kNeedsValue;
     }
     PrintAids& a = c.aids;
+    if (name == "--paper") return setpaper(c, value);
     if (!copies) {
         const auto mm = sizemm(value);
         if (!mm) return &kBadValue;
@@ -268,7 +308,8 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
                                  : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
                                  : arg.starts_with("--drill-file") ? drilloption(c, argc, argv, i)
-                                 : arg.starts_with("--copies") || arg.starts_with("--gap")
+                                 : arg.starts_with("--copies") || arg.starts_with("--gap") ||
+                                           arg.starts_with("--paper")
                                      ? sheetoption(c, argc, argv, i)
                                  : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
                                                               : &kUnknownOption;
@@ -333,6 +374,7 @@ std::string aidsline(const CommandLine& c) {
                                    : std::to_string(c.aids.copies);
     }
     if (!c.gapshown.empty()) line += ", gap " + c.gapshown;
+    if (!c.papershown.empty()) line += (line.back() == ':' ? " paper " : ", paper ") + c.papershown;
     return line;
 }
 

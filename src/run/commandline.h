@@ -35,8 +35,8 @@ struct CommandLine {
     std::string badother;  // and what to write instead, where the message says it
     std::string dropped;   // the output of two dropped plots, beside the first; else empty
     const char* drillfile = nullptr;  // --drill-file's NAME; none without it
-    std::string copiesgiven, gapgiven;  // --copies and --gap as given; empty when not
-    std::string gapshown;               // what the screen shows of the gap
+    std::string copiesgiven, gapgiven, papergiven;  // --copies, --gap and --paper as given
+    std::string gapshown, papershown;               // what the screen shows of the gap and paper
 
     // The file to write: the third name, or the dropped plots' output.
     const char* outputfile() const { return dropped.empty() ? names[2] : dropped.c_str(); }

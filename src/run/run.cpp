@@ -176,14 +176,22 @@ bool walkdrawn(Aids& aids, Inputs& inputs, bool fast) {
     return true;
 }
 
-// Whether the copies asked for go on one sheet: a plot of one page that draws something,
-// the copies within its printable area. kExitOk, or kExitUsage after the message and the
+// Whether the sheet asked for can be made: an EPS plot put on a paper draws something; the
+// copies go on a plot of one page that draws something, within its printable area. kExitOk, or kExitUsage after the message and the
 // usage hint.
 int checksheet(const Aids& aids, const Input& first) {
     const CommandLine& command = aids.command;
-    if (!command.aids.sheet()) return kExitOk;
+    if (command.aids.paper() && first.layout.kind == Kind::eps && !aids.drawn.box) {
+        sayfailure(kNoDrawingArea, command.papergiven, first.name);
+        usagehint();
+        return kExitUsage;
+    }
     const drawing::Sheet& sheet = aids.plan.sheet;
-    if (!aids.drawn.box) {
+    if (!aids.plan.paperfits) {
+        sayfailure(kPastPaper, command.papergiven, first.name);
+    } else if (!command.aids.sheet()) {
+        return kExitOk;
+    } else if (!aids.drawn.box) {
         sayfailure(kNoDrawingArea, command.copiesgiven, first.name);
     } else if (aids.drawn.rows > 1 || aids.drawn.columns > 1) {
         sayfailure(kSheetTiled, command.copiesgiven, first.name);
@@ -277,6 +285,7 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     if (pdf != nullptr) {
         // An EPS's page is the box its %%BoundingBox line now says.
         if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
+        if (aids.plan.paper) pdf->setup.boundingbox = aids.plan.paper->page;
         makesink = [pdf, fast](os::Handle h) { return std::make_unique<PdfSink>(*pdf, h, fast); };
     }
     // While the run waits for a slow output, the screen still follows the terminal.
@@ -286,7 +295,8 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     }
     const std::string boxline = boundingboxline(aids.plan);
     const std::string hiresline = hiresboxline(aids.plan);
-    if (const Fault fault = copyprolog(out, inputs[0].in, inputs[0].layout, total, boxline, hiresline);
+    const std::string signature = signatureline(aids.plan);
+    if (const Fault fault = copyprolog(out, inputs[0].in, inputs[0].layout, total, boxline, hiresline, signature);
         fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
@@ -294,6 +304,7 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
+    if (pdf == nullptr && !signature.empty()) cprintf("Output as a PostScript page on the paper, not EPS\n\r");
     if (aids.any()) {
         AidLines{aidsetup(aids.plan, aids.frame.hole), pdf == nullptr, {}}.put(out.out(), total);
         cprintf("%s\n\r", aidsline(aids.command));
@@ -442,13 +453,15 @@ bool swapped(Inputs& inputs) {
 
 // The closing line, once neither input changed while it was read; the output then takes
 // the old one's place: kExitOk, or the status after its message.
-int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& total) {
+int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, const AidLines& closing,
+                std::int64_t& total) {
     for (const Input& input : inputs) {
         if (!input.in.unchanged()) {
             sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
             return kExitFailed;
         }
     }
+    closing.put(out.out(), total);
     if (finishoutput(out, inputs[0].layout.kind, total) != Fault::none) {
         saycannotwrite(out, outputfile);
         return kExitFailed;
@@ -510,7 +523,8 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
         sayfailure(kSwapped, inputs[0].name, inputs[1].name);
         return kExitFailed;
     }
-    if (const int status = closeoutput(inputs, out, outputfile, total); status != kExitOk) return status;
+    const AidLines closing{paperclosing(aids.plan), !command.pdf, {}};
+    if (const int status = closeoutput(inputs, out, outputfile, closing, total); status != kExitOk) return status;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", total);
     if (command.drillfile != nullptr && !commitdrill(drill)) return kExitFailed;
