@@ -207,6 +207,105 @@ def papers(work):
                       all(abs(v - 10) <= 0.5 for v in corner))
 
 
+def crosscentre(picture, col, row, reach):
+    """The centre, in pixels, of the cross near (col, row): the middle of the rows and of
+    the columns that hold its arms (more than half the ink of the fullest)."""
+    width, height, pixels = picture
+    c0, c1, r0, r1 = max(col - reach, 0), min(col + reach, width), max(row - reach, 0), min(row + reach, height)
+    rows = [sum(1 for c in range(c0, c1) if pixels[r * width + c] < 128) for r in range(r0, r1)]
+    cols = [sum(1 for r in range(r0, r1) if pixels[r * width + c] < 128) for c in range(c0, c1)]
+
+    def middle(counts, start):
+        top = max(counts)
+        held = [i for i, n in enumerate(counts) if n > top / 2]
+        return start + (held[0] + held[-1] + 1) / 2 if top else None
+
+    return middle(cols, c0), middle(rows, r0)
+
+
+def bothsides(work, what, args, suffix):
+    """The sides of the EPS example: the marks of one side, its image mirrored, on the
+    other's to 0.05 mm, and apart without the mirror; the screen's two columns."""
+    out = "sides" + suffix
+    status, said = sort(work, args + ["board-fill.eps", "board-nofill.eps"], "bottom-fill.eps", "bottom-nofill.eps",
+                        out)
+    if not check(what + ": sorted", status == 0):
+        print(said)
+        return
+    check(what + ": the counts of both sides in two columns",
+          re.search(r"Filtering \.\.\. +top +bottom", said) is not None and
+          "   'Lines'    transformed: 13           11" in said and
+          "   'Holes'    transformed: 6            6" in said)
+    path = os.path.join(work, out)
+    moved = offsets(os.path.join(work, "sides.eps")) if suffix == ".pdf" else offsets(path)
+    if "--paper=a4" in args:  # the drawing moved on the paper first, then each side
+        sx, sy = moved[0]
+        moved = [(sx + x, sy + y) for x, y in moved[1:]]
+    eps = suffix != ".ps" and "--paper=a4" not in args
+    picture, (left, top) = render(path, eps) if suffix != ".pdf" else render(path, True)
+    x0, y0, x1, y1 = (v * 0.0072 for v in (-50, -50, 20050, 15050))  # the board, in points
+    out4 = 4 * MM
+    corners = [(x0 - out4, y0 - out4), (x1 + out4, y0 - out4), (x0 - out4, y1 + out4)]
+    sides = []
+    for k, (dx, dy) in enumerate(moved):
+        mirrored = k == (0 if "--mirror" in args else 1)
+        marks = []
+        for cx, cy in corners:
+            if mirrored:
+                cx = x0 + x1 - cx
+            col, row = round((cx + dx - left) * K), round((top - cy - dy) * K)
+            marks.append(crosscentre(picture, col, row, round(2 * MM * K)))
+        sides.append(marks)
+    width = picture[0]
+    # The bottom's sheet turned over: its image mirrored left to right.
+    top_marks, bottom_marks = sides
+    turned = [(width - c, r) for c, r in bottom_marks]
+
+    def apart(a, b):
+        """The largest difference, in mm, between the vectors from each side's first mark."""
+        va = [(c - a[0][0], r - a[0][1]) for c, r in a]
+        vb = [(c - b[0][0], r - b[0][1]) for c, r in b]
+        return max(max(abs(p[0] - q[0]), abs(p[1] - q[1])) for p, q in zip(va, vb)) * 25.4 / DPI
+
+    found = all(c is not None and r is not None for marks in sides for c, r in marks)
+    check(what + ": the marks meet once one side is turned over: %.3f mm" % apart(top_marks, turned),
+          found and apart(top_marks, turned) <= 0.05)
+    check(what + ": and miss each other on a sheet laid the wrong way: %.2f mm" % apart(top_marks, bottom_marks),
+          found and apart(top_marks, bottom_marks) > 5)
+
+
+def sidesrefused(work):
+    """Both sides refused, or a pair that fails its checks, named: the status, the message,
+    nothing written."""
+    top = ["board-fill.eps", "board-nofill.eps"]
+    bottom = ["bottom-fill.eps", "bottom-nofill.eps"]
+    table = [
+        (top + bottom[:1], 2, "VARNOK needs three file names, 4 given !"),
+        (top + bottom + ["x.eps"], 2, "VARNOK needs three file names, 6 given !"),
+        (["--copies=2"] + top + bottom, 2, "Option >--copies=2< takes the plots of one side, not of both !"),
+        (["board-fill.ps", "board-nofill.ps", "board-fill.ps", "board-nofill.ps"], 2,
+         "The two sides do not fit on the page of >board-fill.ps< !"),
+        (["board-fill-3pages.ps", "board-nofill-3pages.ps"] * 2, 2,
+         "The two sides go on one page, >board-fill-3pages.ps< has several !"),
+        (top + bottom[::-1], 1, "Files >bottom-nofill.eps< and >bottom-fill.eps< seem swapped !"),
+        (top + ["board-fill.ps", "board-nofill.ps"], 1, "Files >board-fill.eps< and >board-fill.ps< differ in kind"),
+        (top + ["sheet_test.txt", "bottom-nofill.eps"], 1, "No EAGLE - Postcript - File !"),
+        (top + ["other-fill.eps", "other-nofill.eps"], 1,
+         "Files >board-fill.eps< and >other-fill.eps< are plots of two boards !"),
+    ]
+    open(os.path.join(work, "sheet_test.txt"), "w").write("not a plot\n")
+    for kind in ("fill", "nofill"):  # a pair of another board
+        other = open(os.path.join(work, "bottom-%s.eps" % kind), "rb").read()
+        other = other.replace(b"%%Title: VARNOK example board", b"%%Title: another board")
+        open(os.path.join(work, "other-%s.eps" % kind), "wb").write(other)
+    for names, wanted, message in table:
+        out = os.path.join(work, "refused.eps")
+        said = subprocess.run([BIN] + names + [out], cwd=work, env=dict(os.environ, TERM="dumb"), capture_output=True)
+        screen = said.stderr.decode(errors="replace")
+        check("both sides %s: status %d and >%s<" % (" ".join(names), wanted, message),
+              said.returncode == wanted and message in screen and not os.path.exists(out))
+
+
 def refusals(work):
     """Copies that cannot go on the sheet, and bad values: exit status 2, the message,
     nothing written."""
@@ -254,5 +353,16 @@ with tempfile.TemporaryDirectory() as work:
     sheetcase(work, "turned on its page, 2 copies", "turned-fill.ps", "turned-nofill.ps", ["--copies=2"], UP * 3,
               turned=True)
     papers(work)
+
+    # The bottom side of the EPS board: two of its tracks left out, the rest as the top.
+    text = open(os.path.join(work, "board-fill.eps"), "rb").read()
+    text = text.replace(b"76200 101600 254000 101600 7620 l\r\n", b"").replace(b"76200 152400 177800 152400 7620 l\r\n", b"")
+    open(os.path.join(work, "bottom-fill.eps"), "wb").write(text)
+    shutil.copy(os.path.join(work, "board-nofill.eps"), os.path.join(work, "bottom-nofill.eps"))
+    bothsides(work, "both sides, EPS", [], ".eps")
+    bothsides(work, "both sides, --mirror, EPS", ["--mirror"], ".eps")
+    bothsides(work, "both sides, EPS as PDF", ["--negative"], ".pdf")
+    bothsides(work, "both sides, EPS on A4", ["--paper=a4"], ".ps")
+    sidesrefused(work)
     refusals(work)
 sys.exit(1 if failed else 0)

@@ -52,14 +52,23 @@ struct HolePaint {
     bool black = false;
 };
 
-// The board repeated on the sheet, columns across the paper by rows up it, each copy
-// moved from where the plot puts the board by its offset in the drawing's coordinates
-// (the first by none). Where they do not fit the printable area, how many would.
+// A board on the sheet: moved from where the plot puts it by its offset in the drawing's
+// coordinates, drawn from a pair of plots (0, or 1 for the bottom side), mirrored or not.
+struct Placement {
+    Point offset;
+    int pair = 0;
+    Mirror mirror = Mirror::none;
+};
+
+// The boards on the sheet: copies of one, columns across the paper by rows up it (the
+// first where the plot puts it), or both sides of one beside each other with registration
+// marks. Where they do not fit the printable area, how many copies would.
 struct Sheet {
-    std::vector<Point> copies;  // none: the board once
+    std::vector<Placement> copies;  // none: the board once
     int columns = 1, rows = 1;
     bool fits = true;
     int fitcolumns = 1, fitrows = 1;
+    std::vector<Shape> marks;  // lines ('l') in whole plot units, drawn black with each side
 };
 
 // The paper asked for, in points: its size, and the page it shows in the drawing's

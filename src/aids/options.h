@@ -20,7 +20,8 @@ struct PrintAids {
     // The paper's size in points (--paper); 0 by 0 for the plot's own page.
     double paperwidth = 0, paperheight = 0;
     bool paper() const { return paperwidth > 0; }
-    bool any() const { return drill > 0 || mirror || negative || scale || ruler || sheet() || paper(); }
+    bool bothsides = false;  // the plots of the top and the bottom side, on one sheet
+    bool any() const { return drill > 0 || mirror || negative || scale || ruler || sheet() || paper() || bothsides; }
 };
 
 // The aids in turn, for telling which one a plot cannot take.

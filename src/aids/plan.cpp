@@ -29,6 +29,16 @@ double millionths(double v) { return static_cast<double>(std::llround(v * 1e6)) 
 
 Box millionths(const Box& b) { return {millionths(b.x0), millionths(b.y0), millionths(b.x1), millionths(b.y1)}; }
 
+Box moved(const Box& b, const drawing::Point& by) { return {b.x0 + by.x, b.y0 + by.y, b.x1 + by.x, b.y1 + by.y}; }
+
+// The box b at every place of the sheet; as it is without one.
+Box onsheet(const drawing::Sheet& sheet, const Box& b) {
+    if (sheet.copies.empty()) return b;
+    Box all = moved(b, sheet.copies.front().offset);
+    for (const drawing::Placement& p : sheet.copies) all = drawing::united(all, moved(b, p.offset));
+    return all;
+}
+
 bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
 
 // The scale: its factors along the drawing's x and y (1 without it), about the board's
@@ -68,11 +78,12 @@ Box blackbox(const Box& b, const drawing::Scaling& s) {
 
 // The box the whole EPS drawing takes under the aids, in points of its page: the old box
 // scaled with the drawing, the negative's black and the ruler.
-Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old, const Box& g) {
+Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old, const Box& g,
+           const drawing::Sheet& board) {
     const auto f = scaling(aids, frame, Kind::eps);
-    // What the last copy adds, where the sheet has copies (g is d without them).
+    // Every copy or side, the sides with their marks (g is d without them).
     const auto sheet = [&](const Box& b) {
-        return drawing::united(b, {b.x0 + g.x1 - d.x1, b.y0 + g.y1 - d.y1, b.x1 + g.x1 - d.x1, b.y1 + g.y1 - d.y1});
+        return onsheet(board, board.marks.empty() ? b : drawing::united(b, withmarks(d)));
     };
     Box b = scaled(sheet(old), d, f);
     if (aids.negative) b = drawing::united(b, scaled(sheet(blackbox(d, f)), d, f));
@@ -200,14 +211,24 @@ bool paperfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
     return s.x0 >= b.x0 - kSlack && s.y0 >= b.y0 - kSlack && s.x1 <= b.x1 + kSlack && s.y1 <= b.y1 + kSlack;
 }
 
-// The copies on the sheet, arranged to fit the pages' printable area under the scale.
+// The copies on the sheet, arranged to fit the pages' printable area under the scale;
+// both sides as copies each mirrored or not, the mirror the paper's X.
 drawing::Sheet sheetof(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
-    if (!aids.sheet() || !drawn.box) return {};
+    if ((!aids.sheet() && !aids.bothsides) || !drawn.box) return {};
     const auto fits = [&](const Box& g) {
         return withinpage(aids, frame, drawn, kind, g) && paperfits(aids, frame, drawn, kind, g);
     };
-    drawing::Sheet sheet = plansheet(aids, *drawn.box, turned(frame, kind), fits);
-    for (drawing::Point& p : sheet.copies) p = {millionths(p.x), millionths(p.y)};
+    drawing::Sheet sheet;
+    if (aids.bothsides) {
+        PrintAids mirrored = aids;
+        mirrored.mirror = true;
+        sheet = plansides(aids, *drawn.box, turned(frame, kind), mirroring(mirrored, frame, kind),
+                          pagearea(aids, frame, drawn, kind), fits);
+    } else {
+        sheet = plansheet(aids, *drawn.box, turned(frame, kind), fits);
+        for (drawing::Placement& p : sheet.copies) p.mirror = mirroring(aids, frame, kind);
+    }
+    for (drawing::Placement& p : sheet.copies) p.offset = {millionths(p.offset.x), millionths(p.offset.y)};
     return sheet;
 }
 
@@ -218,17 +239,13 @@ void paperboxes(const drawing::Paper& paper, const PlotFrame& frame, AidPlan& pl
     if (frame.hiresbox) plan.hiresbox = millionths(page);
 }
 
-// The box the copies take: the board's where there are none.
-Box sheetbox(const AidPlan& plan, const Box& d) {
-    Box g = d;
-    for (const drawing::Point& p : plan.sheet.copies) g = drawing::united(g, {d.x0 + p.x, d.y0 + p.y, d.x1 + p.x, d.y1 + p.y});
-    return g;
-}
+// The box the copies or the sides take, with the sides' marks: the board's without them.
+Box sheetbox(const AidPlan& plan, const Box& d) { return onsheet(plan.sheet, plan.sheet.marks.empty() ? d : withmarks(d)); }
 
 }  // namespace
 
 bool needsdrawn(const PrintAids& aids) {
-    return aids.mirror || aids.negative || aids.scale || aids.ruler || aids.sheet() || aids.paper();
+    return aids.mirror || aids.negative || aids.scale || aids.ruler || aids.sheet() || aids.paper() || aids.bothsides;
 }
 
 Lack lackfor(Aid aid, const PlotFrame& frame, const Drawn& drawn) {
@@ -248,8 +265,8 @@ AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& dra
     plan.paper = planpaper(aids, drawn, kind);
     if (plan.paper) paperboxes(*plan.paper, frame, plan);
     if (kind == Kind::eps && d && !aids.paper() && (aids.scale || aids.negative || aids.ruler || plan.copied())) {
-        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox, g));
-        if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox, g));
+        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox, g, plan.sheet));
+        if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox, g, plan.sheet));
     }
     plan.scalefits = !aids.scale || withinpage(aids, frame, drawn, kind, d ? *d : Box{});
     plan.rulerfits = rulerfits(aids, frame, drawn, kind, g);

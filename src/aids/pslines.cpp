@@ -66,15 +66,28 @@ std::string scalematrix(const AidPlan& plan) {
 }
 
 // The mirror about the area's centre line.
-std::string mirrormatrix(const AidPlan& plan) {
+std::string mirrormatrix(drawing::Mirror mirror) {
     std::string s;
-    if (plan.mirror == drawing::Mirror::y) s += "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\n";
-    if (plan.mirror == drawing::Mirror::x) s += "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\n";
+    if (mirror == drawing::Mirror::y) s += "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\n";
+    if (mirror == drawing::Mirror::x) s += "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\n";
     return s;
 }
 
 // The scale, then the mirror.
-std::string pagematrix(const AidPlan& plan) { return scalematrix(plan) + mirrormatrix(plan); }
+std::string pagematrix(const AidPlan& plan) { return scalematrix(plan) + mirrormatrix(plan.mirror); }
+
+// Lines of the plot's own operator, in whole plot units, black; under the negative the
+// gray goes back to white after them.
+std::string blacklines(const std::vector<drawing::Shape>& lines, bool negative) {
+    if (lines.empty()) return {};
+    std::string s = "0 setgray\n";
+    for (const drawing::Shape& l : lines) {
+        s += whole(l.v[0]) + " " + whole(l.v[1]) + " " + whole(l.v[2]) + " " + whole(l.v[3]) + " " + whole(l.v[4]) +
+             " l\n";
+    }
+    if (negative) s += "1 setgray\n";
+    return s;
+}
 
 // The negative's black about the area, and white for what is drawn on it.
 std::string blackfill(const AidPlan& plan) {
@@ -84,16 +97,7 @@ std::string blackfill(const AidPlan& plan) {
 }
 
 // The ruler in black; under the negative the gray goes back to white after it.
-std::string ruler(const AidPlan& plan) {
-    if (plan.ruler.empty()) return {};
-    std::string s = "0 setgray\n";
-    for (const drawing::Shape& l : plan.ruler) {
-        s += whole(l.v[0]) + " " + whole(l.v[1]) + " " + whole(l.v[2]) + " " + whole(l.v[3]) + " " + whole(l.v[4]) +
-             " l\n";
-    }
-    if (plan.black) s += "1 setgray\n";
-    return s;
-}
+std::string ruler(const AidPlan& plan) { return blacklines(plan.ruler, plan.black.has_value()); }
 
 std::string boxline(std::string_view head, const drawing::Box& b, std::string (*form)(double)) {
     return std::string(head) + " " + form(b.x0) + " " + form(b.y0) + " " + form(b.x1) + " " + form(b.y1) + "\n";
@@ -126,8 +130,9 @@ std::string aidpage(const AidPlan& plan) {
 }
 
 std::string copyopen(const AidPlan& plan, std::size_t k) {
-    const drawing::Point& at = plan.sheet.copies[k];
-    return "gsave " + number(at.x) + " " + number(at.y) + " translate\n" + mirrormatrix(plan) + blackfill(plan);
+    const drawing::Placement& at = plan.sheet.copies[k];
+    return "gsave " + number(at.offset.x) + " " + number(at.offset.y) + " translate\n" + mirrormatrix(at.mirror) +
+           blackfill(plan) + blacklines(plan.sheet.marks, plan.black.has_value());
 }
 
 std::string boundingboxline(const AidPlan& plan) {

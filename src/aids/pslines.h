@@ -26,8 +26,9 @@ std::string aidsetup(const drawing::AidPlan& plan, const std::optional<HoleOpera
 // negative's black and the ruler.
 std::string aidpage(const drawing::AidPlan& plan);
 
-// With copies on the sheet: the lines that open copy k (its offset, its own mirror and
-// black) before its drawing, and the line that closes it after.
+// With copies or both sides on the sheet: the lines that open copy (or side) k, its
+// offset, its own mirror, black and registration marks, before its drawing, and the line
+// that closes it after.
 std::string copyopen(const drawing::AidPlan& plan, std::size_t k);
 inline constexpr std::string_view kCopyClose = "grestore\n";
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "aids/aidplan.h"
 #include "aids/options.h"
@@ -24,5 +26,18 @@ drawing::Box groupbox(const drawing::Box& board, int columns, int rows, double g
 // arrangement that fits nearest a square (the columns tried from the square's outwards);
 // the last row holds what is left. Where none fits, how many would across and up.
 drawing::Sheet plansheet(const PrintAids& aids, const drawing::Box& board, bool turned, const GroupFits& fits);
+
+// The registration marks of both sides: crosses outside three of the board's corners
+// (lower left, lower right, upper left), so that a sheet turned the wrong way shows them
+// apart; lines in whole plot units. And the box the board takes with them.
+std::vector<drawing::Shape> registrationmarks(const drawing::Box& board);
+drawing::Box withmarks(const drawing::Box& board);
+
+// Both sides of the board: the top (pair 0) moved in from where the plot puts it as far as
+// its marks need to lie within the printable area (page), the bottom (pair 1) beside it
+// across the paper, or above it where only that fits; one of them mirrored (m, the
+// paper's X): the top with --mirror, else the bottom.
+drawing::Sheet plansides(const PrintAids& aids, const drawing::Box& board, bool turned, drawing::Mirror m,
+                         const std::optional<drawing::Box>& page, const GroupFits& fits);
 
 }  // namespace varnok

@@ -63,6 +63,10 @@ inline constexpr StopMessage kCopiesRange{"Option >%s< out of range: from 1 to 1
 inline constexpr StopMessage kGapRange{"Option >%s< out of range: GAP from 0mm to 50mm !", false};
 inline constexpr StopMessage kPaperRange{"Option >%s< out of range: each side from 50mm to 2000mm !", false};
 inline constexpr StopMessage kPastPaper{"Option >%s< is too small for the drawing of >%s< !", false};
+inline constexpr StopMessage kCopiesOneSide{"Option >%s< takes the plots of one side, not of both !", false};
+inline constexpr StopMessage kSidesPastPage{"The two sides do not fit on the page of >%s< !", false};
+inline constexpr StopMessage kSidesTiled{"The two sides go on one page, >%s< has several !", false};
+inline constexpr StopMessage kSidesNoDrawing{"The two sides need a drawing area, >%s< has none !", false};
 inline constexpr StopMessage kNeedsCopies{"Option >%s< needs --copies !", false};
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};

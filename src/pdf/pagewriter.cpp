@@ -105,7 +105,7 @@ void PageWriter::drawaids() {
         scale(a.scale->x, a.scale->y);
         translate(-at.x, -at.y);
     }
-    if (!a.copied()) copyaids();
+    if (!a.copied()) copyaids(a.mirror);
     if (a.ruler.empty()) return;
     setgray(0);
     for (const drawing::Shape& line : a.ruler) drawshape(line);
@@ -115,19 +115,25 @@ void PageWriter::drawaids() {
 void PageWriter::begincopy(std::size_t k) {
     units(false);
     content_ += "q\n";
-    const drawing::Point at = plan_->aids.sheet.copies[k];
-    translate(at.x, at.y);
-    copyaids();
+    const drawing::AidPlan& a = plan_->aids;
+    const drawing::Placement& at = a.sheet.copies[k];
+    translate(at.offset.x, at.offset.y);
+    copyaids(at.mirror);
+    if (!a.sheet.marks.empty()) {
+        setgray(0);
+        for (const drawing::Shape& line : a.sheet.marks) drawshape(line);
+        if (a.black) setgray(1);
+    }
     writer_.endpath(content_);
 }
 
 // The mirror and the negative's black, about the board.
-void PageWriter::copyaids() {
+void PageWriter::copyaids(drawing::Mirror mirror) {
     const drawing::AidPlan& a = plan_->aids;
-    if (a.mirror == drawing::Mirror::y) {
+    if (mirror == drawing::Mirror::y) {
         translate(0, a.mirrorsum());
         scale(1, -1);
-    } else if (a.mirror == drawing::Mirror::x) {
+    } else if (mirror == drawing::Mirror::x) {
         translate(a.mirrorsum(), 0);
         scale(-1, 1);
     }

@@ -62,7 +62,7 @@ private:
     void translate(double x, double y);
     void scale(double x, double y);
     void drawaids();
-    void copyaids();
+    void copyaids(drawing::Mirror mirror);
     bool drawshape(drawing::Shape shape);
     bool disc(const drawing::Shape& shape);
     bool state(std::string_view line);

@@ -269,7 +269,7 @@ bool pdfname(std::string_view name) {
 // size written with a space, as --scale's value may be, which the optional value cannot
 // be told from a file name by. A bad command line that says how to write it.
 bool drillsizeapart(CommandLine& c, const char* const* argv, int after) {
-    if (after < 0 || c.names.size() != 4 || !sizemm(argv[after])) return false;
+    if (after < 0 || (c.names.size() != 4 && c.names.size() != 6) || !sizemm(argv[after])) return false;
     bool named = false;
     for (const char* name : c.names) named = named || name == argv[after];
     if (!named) return false;
@@ -334,8 +334,16 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
     }
     // No arguments at all is the help as it always was; anything else without three names
     // says so first.
-    if (c.names.size() != 3 && c.dropped.empty()) {
+    c.aids.bothsides = c.names.size() == 5;
+    if (c.names.size() != 3 && !c.aids.bothsides && c.dropped.empty()) {
         c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
+    }
+    // Both sides are one of each board: copies of them are a sheet each.
+    if (c.aids.bothsides && c.aids.sheet()) {
+        c.ask = CommandLine::Ask::bad;
+        c.bad = &kCopiesOneSide;
+        c.badarg = c.copiesgiven;
+        return c;
     }
     if (c.ask == CommandLine::Ask::run && pdfname(c.outputfile())) c.pdf = true;
     return c;
@@ -375,7 +383,7 @@ std::string aidsline(const CommandLine& c) {
     }
     if (!c.gapshown.empty()) line += ", gap " + c.gapshown;
     if (!c.papershown.empty()) line += (line.back() == ':' ? " paper " : ", paper ") + c.papershown;
-    return line;
+    return line.back() == ':' ? std::string() : line;
 }
 
 }  // namespace varnok
