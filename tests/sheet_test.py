@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 BIN, SRC = os.path.abspath(sys.argv[1]), sys.argv[2]
-for tool in ("gs", "pdftoppm"):
+for tool in ("gs", "pdftoppm", "qpdf", "pdfinfo"):
     if shutil.which(tool) is None:
         print("SKIP: %s is not installed; make deps installs it" % tool)
         sys.exit(77)
@@ -144,6 +144,20 @@ def pitch(picture, across):
     return start - first
 
 
+def pdfheld(what, one, sheet, copies):
+    """The PDF of copies holds the board's drawing once, drawn per copy: little larger than
+    the single board's; clean to qpdf and drawn by poppler too."""
+    grown = os.path.getsize(sheet) / os.path.getsize(one)
+    check("%s.pdf: %d copies in %.2f times the single board's bytes" % (what, copies, grown), grown < 1.5)
+    said = subprocess.run(["qpdf", "--check", sheet], capture_output=True, text=True)
+    check(what + ".pdf: clean to qpdf --check", said.returncode == 0 and "WARNING" not in said.stdout + said.stderr)
+    said = subprocess.run(["pdftoppm", "-r", "30", "-gray", "-singlefile", sheet, sheet + "-poppler"],
+                          capture_output=True, text=True)
+    check(what + ".pdf: poppler draws it without a word", said.returncode == 0 and said.stderr == "")
+    if os.path.exists(sheet + "-poppler.pgm"):
+        os.remove(sheet + "-poppler.pgm")
+
+
 def sheetcase(work, what, one, two, args, extent, turned=False, eps=False, gapmm=5):
     """The sheet against the single board, each in PostScript and PDF; the gap measured
     as the copies' pitch on the paper less the board's extent along it (mm)."""
@@ -157,6 +171,7 @@ def sheetcase(work, what, one, two, args, extent, turned=False, eps=False, gapmm
         if kind == ".pdf":
             sort(work, [a for a in args if not a.startswith(("--copies", "--gap"))], one, two, "one.pdf")
             sort(work, args, one, two, "sheet.pdf")
+            pdfheld(what, os.path.join(work, "one.pdf"), os.path.join(work, "sheet.pdf"), len(moved))
         (one_pic, (l1, t1)), (sheet_pic, (l2, t2)) = [render(os.path.join(work, n + kind), eps)
                                                      for n in ("one", "sheet")]
         for k, (dx, dy) in enumerate(moved):

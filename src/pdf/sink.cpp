@@ -83,6 +83,11 @@ PdfSink::PdfSink(const PdfPlan& plan, os::Handle out, bool threaded)
     : plan_(plan), inflight_(inflight(threaded)), writer_(kWriteSize), pdf_(writer_), page_(plan),
       workers_(threaded ? inflight_ : 0) {
     writer_.attach(out);
+    const drawing::AidPlan& a = plan.aids;
+    forms_ = a.copied() && a.area &&
+             std::all_of(a.sheet.copies.begin(), a.sheet.copies.end(), [](const auto& p) { return p.pair == 0; });
+    // A point round it: the objects' reach is their outline's, which the content rounds.
+    if (forms_) formbox_ = {a.area->x0 - 1, a.area->y0 - 1, a.area->x1 + 1, a.area->y1 + 1};
     beginpage({});
 }
 
@@ -150,7 +155,11 @@ bool PdfSink::writeruns(std::size_t keep) {
             failed_ = true;
             return false;
         }
-        pdf_.compressed(run.stream);
+        if (forms_ && copy_ == 0) {
+            pdf_.form(run.stream, formbox_);
+        } else {
+            pdf_.compressed(run.stream);
+        }
         spare_.push_back(std::move(run));
     }
     return true;
@@ -177,6 +186,7 @@ bool PdfSink::copyline(std::string_view text) {
         pdf_.content("Q\n");
         page_ = *sheet_;
         sheet_.reset();
+        copy_ = -1;
         return !failed();
     }
     std::size_t k = 0;
@@ -189,6 +199,8 @@ bool PdfSink::copyline(std::string_view text) {
     sheet_ = page_;
     page_.begincopy(k);
     pdf_.content(page_.take());
+    copy_ = static_cast<int>(k);
+    if (skipping()) pdf_.drawforms();
     return !failed();
 }
 
@@ -201,6 +213,7 @@ bool PdfSink::line(std::string_view text) {
         std::erase(dropped, '\r');
         text = dropped;
     }
+    if (skipping() && !text.starts_with("%VARNOK-copy")) return true;
     std::optional<PageStart> at;
     if (open_ && plan_.setup.kind != Kind::eps && text == "showpage grestore") return endpage();
     if (!open_ && (at = readpagestart(text))) {
@@ -252,7 +265,7 @@ bool PdfSink::take(const char* data, std::size_t len) {
     if (failed_) return false;
     const char* end = data + len;
     while (data < end) {
-        if (open_ && carry_.empty()) {
+        if (open_ && carry_.empty() && !skipping()) {
             if (!takedrawn(data, end)) return false;
             if (data == end) break;
         }

@@ -75,6 +75,12 @@ private:
     PdfFile pdf_;
     PageWriter page_;     // the page after its aids, with the state its lines have set
     std::optional<PageWriter> sheet_;  // the page as it was before the copy being drawn
+    // Copies of one board: the first's runs written as forms, which each later copy draws
+    // again, its own lines (the same) not drawn. formbox_: what the board's objects reach.
+    bool forms_ = false;
+    drawing::Box formbox_;
+    int copy_ = -1;  // the copy being drawn, -1 for none
+    bool skipping() const { return forms_ && copy_ > 0; }
     std::string run_;     // lines not yet handed to a run
     std::deque<std::future<DrawnRun>> runs_;  // being drawn, in order
     std::vector<DrawnRun> spare_;             // drawn and written, their buffers kept
