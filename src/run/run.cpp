@@ -485,10 +485,14 @@ bool startfiltering(Sides& sides, RowMark& filtering) {
     }
     filtering = markrow();
     textcolor(kBlinkingGreen);
-    cprintf("Filtering ...");
+    if (sides.count == 2) {
+        cprintf("Filtering ...");
+        textcolor(kGreen);
+        cprintf("%s\n\r", kSidesHeading);
+    } else {
+        cprintf("Filtering ...\n\r");
+    }
     textcolor(kGreen);
-    if (sides.count == 2) cprintf("%s", kSidesHeading);
-    cprintf("\n\r");
     liverowsstart();
     return true;
 }
