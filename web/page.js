@@ -5,8 +5,8 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const kDir = "/plots";
-  const plots = { fill: null, nofill: null };  // {name, bytes} of each chooser
-  const knows = { pdf: false, ruler: false, drillfile: false, spread: false };  // options this build of VARNOK takes
+  const plots = { fill: null, nofill: null, bottomfill: null, bottomnofill: null };  // {name, bytes} of each chooser
+  const knows = { pdf: false, ruler: false, drillfile: false, spread: false, sheet: false };  // options this build of VARNOK takes
   let url = null, drillurl = null;  // the downloads' object URLs
   // A time for the files that the runs write (a PDF's creation date), given in the page's
   // address as ?SOURCE_DATE_EPOCH=SECONDS, as on the command line: two runs then give the
@@ -86,8 +86,25 @@
     if (knows.spread && $("spread").checked) args.push("--spread=" + $("spread-size").value.trim());
     if (pdfwanted()) args.push("--pdf");
     if (drillfile !== null) args.push("--drill-file=" + drillfile);
-    return args.concat(["--"], names);
+    return args.concat(sheetargs(), ["--"], names);
   }
+
+  // The sheet's options: the copies (one is none) and their gap, the paper.
+  function sheetargs() {
+    if (!knows.sheet) return [];
+    const args = [];
+    const copies = $("copies").value.trim(), gap = $("gap").value.trim();
+    if (copies !== "" && copies !== "1") args.push("--copies=" + copies);
+    if (copies !== "" && copies !== "1" && gap !== "") args.push("--gap=" + gap);
+    const paper = $("paper").value === "custom" ? $("paper-size").value.trim() : $("paper").value;
+    if (paper !== "") args.push("--paper=" + paper);
+    return args;
+  }
+
+  function bothsides() { return knows.sheet && $("sides").checked; }
+
+  // The choosers a run takes: the top's pair and, for both sides, the bottom's.
+  function chosen() { return bothsides() ? ["fill", "nofill", "bottomfill", "bottomnofill"] : ["fill", "nofill"]; }
 
   // The value of --scale: X, or X,Y. Each field holds one factor, so a comma between its
   // digits is a decimal comma: that factor goes alone, comma and all, for the command line
@@ -118,19 +135,25 @@
     return stem + "-sorted" + extension;
   }
 
-  // The two plots as files of the run. Two files of one name: one file when they are the
-  // same bytes (a plot given as both inputs), else the second in a folder of its own.
+  // The plots as files of the run. Files of one name: one file when they are the same bytes
+  // (a plot given as both inputs), else each later one in a folder of its own (2/, 3/, 4/).
   function inputfiles() {
-    const one = plots.fill, two = plots.nofill;
-    const files = [{ path: one.name, bytes: one.bytes }];
-    let second = two.name;
-    if (two.name === one.name && !samebytes(one.bytes, two.bytes)) {
-      second = "2/" + two.name;
-      files.push({ dir: "2", path: second, bytes: two.bytes });
-    } else if (two.name !== one.name) {
-      files.push({ path: second, bytes: two.bytes });
-    }
-    return { files, names: [one.name, second] };
+    const files = [], names = [];
+    chosen().forEach((which, k) => {
+      const plot = plots[which];
+      const same = files.find((f) => f.name === plot.name && samebytes(f.bytes, plot.bytes));
+      if (same) {
+        names.push(same.path);
+        return;
+      }
+      const taken = files.some((f) => f.name === plot.name);
+      const dir = taken ? String(k + 1) : null;
+      const file = { name: plot.name, path: dir ? dir + "/" + plot.name : plot.name, bytes: plot.bytes };
+      if (dir) file.dir = dir;
+      files.push(file);
+      names.push(file.path);
+    });
+    return { files, names };
   }
 
   function samebytes(a, b) {
@@ -141,7 +164,7 @@
 
   async function sort(event) {
     event.preventDefault();
-    if (!plots.fill || !plots.nofill) return;
+    if (!chosen().every((which) => plots[which])) return;
     $("sort").disabled = true;
     $("result").hidden = true;
     ++drawing;  // an older picture still being drawn stops
@@ -215,6 +238,7 @@
   // as bytes and its objects kept in typed arrays, so that a large one makes no garbage.
   function picture(bytes) {
     const shapes = newshapes();
+    const sheet = newsheet();
     const counts = new Uint8Array(128);  // how many arguments each operator takes
     for (const [op, count] of Object.entries(kEagleArguments)) counts[op.charCodeAt(0)] = count;
     const latin1 = new TextDecoder("latin1");
@@ -227,17 +251,21 @@
       const next = end + 1;
       if (end > start && bytes[end - 1] === 13) --end;
       const first = bytes[start];
-      if (first === 37) {  // a comment
+      if (first === 37) {  // a comment; the aids' own starts what the sheet places
+        if (end - start === kAidsMark.length && latin1.decode(bytes.subarray(start, end)) === kAidsMark) sheet.on = true;
         start = next;
         continue;
       }
       if (first !== 47 && !defining) {
-        readshape(bytes, start, end, counts, shapes);
+        if (!readshape(bytes, start, end, counts, shapes, sheet.at) && end - start < 160) {
+          sheetline(sheet, latin1.decode(bytes.subarray(start, end)), unit);
+        }
         start = next;
         continue;
       }
       const line = latin1.decode(bytes.subarray(start, end));
       start = next;
+      sheetline(sheet, line, unit);
       if (line.startsWith("/EU {")) unit = eu(line);
       // The prolog's own definitions; the aids' later ones take the same arguments.
       const definition = /^\/([labcsoph]) \{/.exec(line);
@@ -253,26 +281,63 @@
         }
       }
     }
-    return draw($("picture"), shapes, unit);
+    return draw($("picture"), shapes, unit, sheet.places);
+  }
+
+  // Where the sheet puts the objects: its copies or sides, each moved (a "gsave X Y
+  // translate" line of the aids, in points) and mirrored or not (about the board's centre
+  // line, which the aids name) until its "grestore". Each place is kept, its objects
+  // numbered with it; place 0 is the page as it stands.
+  function newsheet() {
+    return { on: false, places: [{ x: 0, y: 0, mirror: null }], stack: [], at: 0, area: { x0: 0, y0: 0, x1: 0, y1: 0 } };
+  }
+
+  function sheetline(sheet, line, unit) {
+    if (!sheet.on) return;
+    for (const [, name, value] of line.matchAll(/\/VARNOK-([xy][01]) (-?[\d.]+) def/g)) sheet.area[name] = Number(value) / unit;
+    const top = sheet.places[sheet.at];
+    const place = (p) => { sheet.places.push(p); sheet.at = sheet.places.length - 1; };
+    const moved = /^gsave (-?[\d.]+) (-?[\d.]+) translate$/.exec(line);
+    const a = sheet.area, inside = sheet.stack.length > 0;
+    if (moved) {
+      sheet.stack.push(sheet.at);
+      place({ x: top.x + Number(moved[1]) / unit, y: top.y + Number(moved[2]) / unit, mirror: null });
+    } else if (inside && line === "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale") {
+      place({ ...top, mirror: { x: true, sum: a.x0 + a.x1 } });
+    } else if (inside && line === "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale") {
+      place({ ...top, mirror: { x: false, sum: a.y0 + a.y1 } });
+    } else if (inside && (line === "grestore" || line === "showpage grestore")) {
+      sheet.at = sheet.stack.pop();
+    }
+  }
+
+  // A point of an object as its place puts it.
+  function placed(p, x, y) {
+    if (p.mirror) [x, y] = p.mirror.x ? [p.mirror.sum - x, y] : [x, p.mirror.sum - y];
+    return [x + p.x, y + p.y];
   }
 
   const kSlot = 7;  // the most arguments an operator takes
+  const kAidsMark = "% VARNOK print aids";  // the comment before the aids' lines
 
   // The objects of a plot: each an operator, its count of arguments and its arguments.
   function newshapes() {
-    return { n: 0, ops: new Uint8Array(1024), counts: new Uint8Array(1024), values: new Float64Array(1024 * kSlot) };
+    return { n: 0, ops: new Uint8Array(1024), counts: new Uint8Array(1024), values: new Float64Array(1024 * kSlot),
+             places: new Uint16Array(1024) };
   }
 
-  function pushshape(shapes, op, count, ring, n) {
+  function pushshape(shapes, op, count, ring, n, place) {
     if (shapes.n === shapes.ops.length) {
       const grown = (array) => { const more = new array.constructor(array.length * 2); more.set(array); return more; };
       shapes.ops = grown(shapes.ops);
       shapes.counts = grown(shapes.counts);
       shapes.values = grown(shapes.values);
+      shapes.places = grown(shapes.places);
     }
     const at = shapes.n++;
     shapes.ops[at] = op;
     shapes.counts[at] = count;
+    shapes.places[at] = place;
     for (let k = 0; k < count; ++k) shapes.values[at * kSlot + k] = ring[(n - count + k) & 7];
   }
 
@@ -298,13 +363,13 @@
 
   // A line of numbers (an optional minus, digits, a point with or without digits after it)
   // and an operator, from start to end of bytes; the operator takes the last of them, as
-  // PostScript's stack gives them.
-  function readshape(bytes, start, end, counts, shapes) {
+  // PostScript's stack gives them. False for a line that is none.
+  function readshape(bytes, start, end, counts, shapes, place) {
     while (end > start && isblank(bytes[end - 1])) --end;
-    if (end - start < 2 || !isblank(bytes[end - 2])) return;
+    if (end - start < 2 || !isblank(bytes[end - 2])) return false;
     const op = bytes[end - 1];
     const count = op < 128 ? counts[op] : 0;
-    if (!count) return;
+    if (!count) return false;
     let n = 0;
     for (let i = start; i < end - 1;) {
       if (isblank(bytes[i])) {
@@ -318,21 +383,25 @@
         ++j;
         for (let scale = 0.1; isdigit(bytes[j]); ++j, ++digits, scale /= 10) value += (bytes[j] - 48) * scale;
       }
-      if (digits === 0 || !isblank(bytes[j])) return;
+      if (digits === 0 || !isblank(bytes[j])) return false;
       ring[n++ & 7] = minus ? -value : value;
       i = j;
     }
-    if (n >= count) pushshape(shapes, op, count, ring, n);
+    if (n >= count) pushshape(shapes, op, count, ring, n, place);
+    return true;
   }
 
   // The box of everything drawn, each object with its width.
-  function extents(shapes) {
+  function extents(shapes, places) {
     const box = [Infinity, Infinity, -Infinity, -Infinity];
-    const add = (x, y, r) => {
+    let p = places[0];
+    const add = (px, py, r) => {
+      const [x, y] = placed(p, px, py);
       box[0] = Math.min(box[0], x - r); box[1] = Math.min(box[1], y - r);
       box[2] = Math.max(box[2], x + r); box[3] = Math.max(box[3], y + r);
     };
     for (let i = 0; i < shapes.n; ++i) {
+      p = places[shapes.places[i]];
       const op = String.fromCharCode(shapes.ops[i]);
       const v = shapes.values.subarray(i * kSlot, i * kSlot + shapes.counts[i]);
       if (op === "l") { add(v[0], v[1], v[4] / 2); add(v[2], v[3], v[4] / 2); }
@@ -346,13 +415,13 @@
 
   let drawing = 0;  // the picture being drawn; a newer run's stops an older one
 
-  async function draw(canvas, shapes, unit) {
+  async function draw(canvas, shapes, unit, places) {
     const mine = ++drawing;
     delete canvas.dataset.drawn;
     const ctx = canvas.getContext("2d");
     const scale = window.devicePixelRatio || 1;
     const width = Math.max(200, canvas.parentElement.clientWidth);
-    let box = extents(shapes);
+    let box = extents(shapes, places);
     if (!(box[2] > box[0] && box[3] > box[1])) box = [0, 0, 1, 1];
     const margin = (box[2] - box[0]) * 0.02;
     box = [box[0] - margin, box[1] - margin, box[2] + margin, box[3] + margin];
@@ -360,13 +429,22 @@
     canvas.width = Math.round(width * scale);
     canvas.height = Math.round(height * scale);
     const k = Math.min(canvas.width / (box[2] - box[0]), canvas.height / (box[3] - box[1]));
-    const mirror = $("mirror").checked, negative = $("negative").checked;
+    // On a sheet each copy or side has its own mirror, where the aids give it one.
+    const mirror = $("mirror").checked && places.length === 1, negative = $("negative").checked;
     const ink = negative ? "#fff" : "#000", paper = negative ? "#000" : "#fff";
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = "#fff";
     ctx.fillRect(0, 0, canvas.width, canvas.height);
-    // Plot units, y up, the mirror about the drawing's centre.
-    ctx.setTransform(mirror ? -k : k, 0, 0, -k, mirror ? box[2] * k : -box[0] * k, box[3] * k);
+    // Plot units, y up, the mirror about the drawing's centre; each place of a sheet moved
+    // and mirrored as the aids say.
+    const toplace = (p) => {
+      ctx.setTransform(mirror ? -k : k, 0, 0, -k, mirror ? box[2] * k : -box[0] * k, box[3] * k);
+      ctx.translate(p.x, p.y);
+      if (p.mirror && p.mirror.x) { ctx.translate(p.mirror.sum, 0); ctx.scale(-1, 1); }
+      if (p.mirror && !p.mirror.x) { ctx.translate(0, p.mirror.sum); ctx.scale(1, -1); }
+    };
+    toplace(places[0]);
+    let at = 0;
     if (negative) { ctx.fillStyle = "#000"; ctx.fillRect(box[0], box[1], box[2] - box[0], box[3] - box[1]); }
     const drill = $("drill").checked ? drillunits(unit) : Infinity;
     // A large plot is drawn a batch at a time, so that the page goes on answering.
@@ -384,6 +462,11 @@
         flush();
         await new Promise((done) => setTimeout(done, 0));
         if (mine !== drawing) return;
+      }
+      if (shapes.places[i] !== at) {
+        flush();
+        at = shapes.places[i];
+        toplace(places[at]);
       }
       const op = String.fromCharCode(shapes.ops[i]);
       const count = shapes.counts[i];
@@ -534,10 +617,20 @@
 
   function ready() {
     const loaded = $("state").dataset.loaded === "yes";
-    $("sort").disabled = !(loaded && plots.fill && plots.nofill);
+    $("sort").disabled = !(loaded && chosen().every((which) => plots[which]));
   }
 
-  for (const which of ["fill", "nofill"]) {
+  // Both sides: the bottom's choosers shown, and the top's named as the top's.
+  function showsides() {
+    const both = bothsides();
+    $("drop-bottomfill").hidden = $("drop-bottomnofill").hidden = !both;
+    $("fill-label").textContent = both ? "Top side, FILL PADS enabled" : "Plot with FILL PADS enabled";
+    $("nofill-label").textContent = both ? "Top side, FILL PADS disabled" : "Plot with FILL PADS disabled";
+    ready();
+  }
+  $("sides").addEventListener("change", showsides);
+
+  for (const which of ["fill", "nofill", "bottomfill", "bottomnofill"]) {
     const input = $(which), box = $("drop-" + which);
     input.addEventListener("change", () => take(which, input.files[0]));
     box.addEventListener("dragover", (e) => { e.preventDefault(); box.classList.add("over"); });
@@ -563,12 +656,15 @@
       knows.ruler = await takes("--ruler");
       knows.drillfile = await takes("--drill-file");
       knows.spread = await takes("--spread");
+      knows.sheet = await takes("--copies");
+      $("sheet-part").hidden = $("sides-part").hidden = !knows.sheet;
       $("format").hidden = !knows.pdf;
       $("ruler-aid").hidden = !knows.ruler;
       $("drillfile-part").hidden = !knows.drillfile;
       $("spread-aid").hidden = !knows.spread;
       $("state").dataset.loaded = "yes";
       $("state").textContent = "Give both plots, then press Sort.";
+      showsides();
       ready();
     } catch (error) {
       $("state").textContent = "VARNOK could not start in this browser: " + error;

@@ -52,6 +52,34 @@ struct HolePaint {
     bool black = false;
 };
 
+// A board on the sheet: moved from where the plot puts it by its offset in the drawing's
+// coordinates, drawn from a pair of plots (0, or 1 for the bottom side), mirrored or not.
+struct Placement {
+    Point offset;
+    int pair = 0;
+    Mirror mirror = Mirror::none;
+};
+
+// The boards on the sheet: copies of one, columns across the paper by rows up it (the
+// first where the plot puts it), or both sides of one beside each other with registration
+// marks. Where they do not fit the printable area, how many copies would.
+struct Sheet {
+    std::vector<Placement> copies;  // none: the board once
+    int columns = 1, rows = 1;
+    bool fits = true;
+    int fitcolumns = 1, fitrows = 1;
+    std::vector<Shape> marks;  // lines ('l') in whole plot units, drawn black with each side
+};
+
+// The paper asked for, in points: its size, and the page it shows in the drawing's
+// coordinates (a PS plot's from the origin; an EPS plot's moved by the shift that puts its
+// board in the paper's printable area, the output then a PostScript page).
+struct Paper {
+    double width = 0, height = 0;
+    std::optional<Point> shift;  // an EPS plot's
+    Box page;
+};
+
 struct AidPlan {
     // What the board's objects reach, where an aid is placed on the board itself; the
     // page matrix and the black need it.
@@ -70,6 +98,12 @@ struct AidPlan {
     std::optional<Box> boundingbox, hiresbox;
     // Whether the scaled board and the ruler stay within the printable area of the pages.
     bool scalefits = true, rulerfits = true;
+    // The copies; with more than one, the scale and the ruler (mirrored already, beside
+    // them all) are the sheet's, and each copy has the mirror and the black of its own.
+    Sheet sheet;
+    std::optional<Paper> paper;
+    bool paperfits = true;  // the scaled board and the ruler within the paper (the copies: sheet.fits)
+    bool copied() const { return sheet.copies.size() > 1; }
 
     // Where the scale holds the board.
     Point anchor() const {

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "aids/paper.h"
 #include "aids/ruler.h"
+#include "aids/sheet.h"
 
 namespace varnok {
 
@@ -29,6 +31,16 @@ Box millionths(const Box& b) { return {millionths(b.x0), millionths(b.y0), milli
 
 // The spread in plot units, to the millionths the PostScript states it in.
 double spreadunits(const PrintAids& aids) { return millionths(aids.spread / drawing::kPointsPerUnit); }
+
+Box moved(const Box& b, const drawing::Point& by) { return {b.x0 + by.x, b.y0 + by.y, b.x1 + by.x, b.y1 + by.y}; }
+
+// The box b at every place of the sheet; as it is without one.
+Box onsheet(const drawing::Sheet& sheet, const Box& b) {
+    if (sheet.copies.empty()) return b;
+    Box all = moved(b, sheet.copies.front().offset);
+    for (const drawing::Placement& p : sheet.copies) all = drawing::united(all, moved(b, p.offset));
+    return all;
+}
 
 bool turned(const PlotFrame& frame, Kind kind) { return kind == Kind::ps && frame.page.rotate; }
 
@@ -69,13 +81,18 @@ Box blackbox(const Box& b, const drawing::Scaling& s) {
 
 // The box the whole EPS drawing takes under the aids, in points of its page: the old box
 // scaled with the drawing, the negative's black and the ruler.
-Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old) {
+Box epsbox(const PrintAids& aids, const PlotFrame& frame, const Box& d, const Box& old, const Box& g,
+           const drawing::Sheet& board) {
     const auto f = scaling(aids, frame, Kind::eps);
-    Box b = scaled(old, d, f);
-    if (aids.negative) b = drawing::united(b, scaled(blackbox(d, f), d, f));
+    // Every copy or side, the sides with their marks (g is d without them).
+    const auto sheet = [&](const Box& b) {
+        return onsheet(board, board.marks.empty() ? b : drawing::united(b, withmarks(d)));
+    };
+    Box b = scaled(sheet(old), d, f);
+    if (aids.negative) b = drawing::united(b, scaled(sheet(blackbox(d, f)), d, f));
     // The ruler beside the board, or on its other side under the mirror, which turns it
     // about the board's centre before the scale.
-    if (aids.ruler) b = drawing::united(b, scaled(mirrored(rulerbox(d), d, mirroring(aids, frame, Kind::eps)), d, f));
+    if (aids.ruler) b = drawing::united(b, scaled(mirrored(rulerbox(g), g, mirroring(aids, frame, Kind::eps)), d, f));
     return b;
 }
 
@@ -95,11 +112,22 @@ std::optional<Box> printable(const PlotFrame& frame, const Drawn& drawn) {
                p.extents->y0 + up * drawn.rows};
 }
 
-bool scalefits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+// Whether the drawing lies on a page with a printable area: a PS plot's, or any on a
+// paper asked for.
+bool onpage(const PrintAids& aids, Kind kind) { return kind == Kind::ps || aids.paper(); }
+
+// The printable area the drawing is laid out on, on the paper where one is asked for.
+std::optional<Box> pagearea(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    return paperarea(aids, frame, drawn, kind, kind == Kind::ps ? printable(frame, drawn) : std::nullopt);
+}
+
+// Whether the box g (the board, or the copies' box) stays, scaled with the board, within
+// the printable area, or reaches no farther past it than the board does unscaled.
+bool withinpage(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
     const auto& d = drawn.box;
-    const auto page = printable(frame, drawn);
-    if (!aids.scale || kind != Kind::ps || !d || !page) return true;
-    const Box s = scaled(*d, *d, scaling(aids, frame, kind));
+    const auto page = pagearea(aids, frame, drawn, kind);
+    if (!onpage(aids, kind) || !d || !page) return true;
+    const Box s = scaled(g, *d, scaling(aids, frame, kind));
     const auto within = [&](double got, double edge, double was, bool low) {
         return low ? got >= std::min(edge, was) - kSlack : got <= std::max(edge, was) + kSlack;
     };
@@ -112,14 +140,14 @@ bool scalefits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
 // the ruler's may as far, up to the millimetre its ticks start in from the board's corner,
 // so that they still print. An EPS plot's %%BoundingBox grows to hold it instead, as it
 // does for the scale.
-bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
     const auto& d = drawn.box;
-    if (!aids.ruler || !d || kind == Kind::eps) return true;
-    const auto page = printable(frame, drawn);
+    if (!aids.ruler || !d || !onpage(aids, kind)) return true;
+    const auto page = pagearea(aids, frame, drawn, kind);
     if (!page) return true;
     const drawing::Scaling f = scaling(aids, frame, kind);
-    const Box board = scaled(*d, *d, f);
-    const Box r = scaled(mirrored(rulerspan(*d), *d, mirroring(aids, frame, kind)), *d, f);
+    const Box board = scaled(g, *d, f);
+    const Box r = scaled(mirrored(rulerspan(g), g, mirroring(aids, frame, kind)), *d, f);
     // How far past an edge the ruler may reach where the board reaches over it; its lines
     // lie on whole plot units.
     const auto past = [](double over) { return std::clamp(over, 0.0, kMm) + drawing::kPointsPerUnit; };
@@ -131,8 +159,8 @@ bool rulerfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn
 // of each beside the scaled board.
 std::vector<drawing::Cut> blackcuts(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
     const auto& d = drawn.box;
-    const auto page = printable(frame, drawn);
-    if (!aids.negative || kind != Kind::ps || !d || !page) return {};
+    const auto page = pagearea(aids, frame, drawn, kind);
+    if (!aids.negative || !onpage(aids, kind) || !d || !page) return {};
     const Box b = scaled(*d, *d, scaling(aids, frame, kind));
     const Box& p = *page;
     // The room beside the board on the paper's left, right, bottom and top: on a drawing
@@ -145,6 +173,19 @@ std::vector<drawing::Cut> blackcuts(const PrintAids& aids, const PlotFrame& fram
         if (room[k] < kBlackMargin - kSlack) cuts.push_back({static_cast<drawing::Side>(k), std::max(room[k], 0.0)});
     }
     return cuts;
+}
+
+// The ruler's strokes beside the copies' box g, turned about its centre line as the
+// mirror turns each copy about its own: the copies' writers draw it unmirrored.
+std::vector<drawing::Shape> sheetruler(const Box& g, drawing::Mirror m, double spread) {
+    std::vector<drawing::Shape> strokes = rulerstrokes(g, spread);
+    if (m == drawing::Mirror::none) return strokes;
+    const bool x = m == drawing::Mirror::x;
+    const double sum = std::round((x ? g.x0 + g.x1 : g.y0 + g.y1) / drawing::kPointsPerUnit);
+    for (drawing::Shape& l : strokes) {
+        for (std::size_t k = x ? 0 : 1; k < 4; k += 2) l.v[k] = sum - l.v[k];
+    }
+    return strokes;
 }
 
 // The page matrix and the black, on the board's area.
@@ -160,9 +201,55 @@ void placeonboard(const PrintAids& aids, const PlotFrame& frame, const Box& d, K
     if (aids.ruler) plan.ruler = rulerstrokes(d, spreadunits(aids));
 }
 
+// Whether all that is drawn stays on the paper asked for: the copies' box g (the board's
+// without copies) and the ruler, mirrored and scaled with the board.
+bool paperfits(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind, const Box& g) {
+    const auto bounds = paperbounds(aids, frame, drawn, kind);
+    if (!bounds || !drawn.box) return true;
+    const drawing::Scaling f = scaling(aids, frame, kind);
+    Box all = g;
+    if (aids.ruler) all = drawing::united(all, mirrored(rulerspan(g), g, mirroring(aids, frame, kind)));
+    const Box s = scaled(all, *drawn.box, f);
+    const Box& b = *bounds;
+    return s.x0 >= b.x0 - kSlack && s.y0 >= b.y0 - kSlack && s.x1 <= b.x1 + kSlack && s.y1 <= b.y1 + kSlack;
+}
+
+// The copies on the sheet, arranged to fit the pages' printable area under the scale;
+// both sides as copies each mirrored or not, the mirror the paper's X.
+drawing::Sheet sheetof(const PrintAids& aids, const PlotFrame& frame, const Drawn& drawn, Kind kind) {
+    if ((!aids.sheet() && !aids.bothsides) || !drawn.box) return {};
+    const auto fits = [&](const Box& g) {
+        return withinpage(aids, frame, drawn, kind, g) && paperfits(aids, frame, drawn, kind, g);
+    };
+    drawing::Sheet sheet;
+    if (aids.bothsides) {
+        PrintAids mirrored = aids;
+        mirrored.mirror = true;
+        sheet = plansides(aids, *drawn.box, turned(frame, kind), mirroring(mirrored, frame, kind),
+                          pagearea(aids, frame, drawn, kind), fits);
+    } else {
+        sheet = plansheet(aids, *drawn.box, turned(frame, kind), fits);
+        for (drawing::Placement& p : sheet.copies) p.mirror = mirroring(aids, frame, kind);
+    }
+    for (drawing::Placement& p : sheet.copies) p.offset = {millionths(p.offset.x), millionths(p.offset.y)};
+    return sheet;
+}
+
+// The output's boxes on a paper: the paper from the origin.
+void paperboxes(const drawing::Paper& paper, const PlotFrame& frame, AidPlan& plan) {
+    const Box page{0, 0, paper.width, paper.height};
+    if (frame.boundingbox) plan.boundingbox = wholepoints(page);
+    if (frame.hiresbox) plan.hiresbox = millionths(page);
+}
+
+// The box the copies or the sides take, with the sides' marks: the board's without them.
+Box sheetbox(const AidPlan& plan, const Box& d) { return onsheet(plan.sheet, plan.sheet.marks.empty() ? d : withmarks(d)); }
+
 }  // namespace
 
-bool needsdrawn(const PrintAids& aids) { return aids.mirror || aids.negative || aids.scale || aids.ruler; }
+bool needsdrawn(const PrintAids& aids) {
+    return aids.mirror || aids.negative || aids.scale || aids.ruler || aids.sheet() || aids.paper() || aids.bothsides;
+}
 
 bool walksbodies(const PrintAids& aids) { return needsdrawn(aids) || aids.spread != 0; }
 
@@ -177,13 +264,19 @@ AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& dra
     plan.holes = {aids.drill, aids.negative};
     plan.spread = spreadunits(aids);
     const auto& d = drawn.box;
+    plan.sheet = sheetof(aids, frame, drawn, kind);
+    const Box g = d ? sheetbox(plan, *d) : Box{};
     if (needsdrawn(aids) && d) placeonboard(aids, frame, *d, kind, plan);
-    if (kind == Kind::eps && d && (aids.scale || aids.negative || aids.ruler)) {
-        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox));
-        if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox));
+    if (plan.copied() && aids.ruler) plan.ruler = sheetruler(g, plan.mirror, plan.spread);
+    plan.paper = planpaper(aids, drawn, kind);
+    if (plan.paper) paperboxes(*plan.paper, frame, plan);
+    if (kind == Kind::eps && d && !aids.paper() && (aids.scale || aids.negative || aids.ruler || plan.copied())) {
+        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox, g, plan.sheet));
+        if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox, g, plan.sheet));
     }
-    plan.scalefits = scalefits(aids, frame, drawn, kind);
-    plan.rulerfits = rulerfits(aids, frame, drawn, kind);
+    plan.scalefits = !aids.scale || withinpage(aids, frame, drawn, kind, d ? *d : Box{});
+    plan.rulerfits = rulerfits(aids, frame, drawn, kind, g);
+    plan.paperfits = paperfits(aids, frame, drawn, kind, d ? *d : Box{});
     plan.blackcuts = blackcuts(aids, frame, drawn, kind);
     return plan;
 }

@@ -95,8 +95,8 @@ std::string area(const AidPlan& plan) {
     return s;
 }
 
-// The scale about its corner of the area, then the mirror about the area's centre line.
-std::string pagematrix(const AidPlan& plan) {
+// The scale about its corner of the area.
+std::string scalematrix(const AidPlan& plan) {
     std::string s;
     if (plan.scale) {
         const std::string x = plan.scale->right ? "VARNOK-x1" : "VARNOK-x0";
@@ -104,19 +104,28 @@ std::string pagematrix(const AidPlan& plan) {
         s += x + " " + y + " translate " + number(plan.scale->x) + " " + number(plan.scale->y) + " scale\n" + x +
              " neg " + y + " neg translate\n";
     }
-    if (plan.mirror == drawing::Mirror::y) s += "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\n";
-    if (plan.mirror == drawing::Mirror::x) s += "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\n";
     return s;
 }
 
-// The ruler in black; under the negative the gray goes back to white after it.
-std::string ruler(const AidPlan& plan) {
-    if (plan.ruler.empty()) return {};
+// The mirror about the area's centre line.
+std::string mirrormatrix(drawing::Mirror mirror) {
+    std::string s;
+    if (mirror == drawing::Mirror::y) s += "0 VARNOK-y0 VARNOK-y1 add translate 1 -1 scale\n";
+    if (mirror == drawing::Mirror::x) s += "VARNOK-x0 VARNOK-x1 add 0 translate -1 1 scale\n";
+    return s;
+}
+
+// The scale, then the mirror.
+std::string pagematrix(const AidPlan& plan) { return scalematrix(plan) + mirrormatrix(plan.mirror); }
+
+// Lines of the plot's own operator, in whole plot units, black; under the negative the
+// gray goes back to white after them.
+std::string blacklines(const std::vector<drawing::Shape>& lines, const AidPlan& plan) {
+    if (lines.empty()) return {};
     std::string s = "0 setgray\n";
-    // Under the spread the ruler's lines are as drawn already, and the line operator is
-    // wrapped.
+    // Under the spread the lines are as drawn already, and the line operator is wrapped.
     const std::string_view op = plan.spread != 0 ? " VARNOK-eagle-l\n" : " l\n";
-    for (const drawing::Shape& l : plan.ruler) {
+    for (const drawing::Shape& l : lines) {
         s += whole(l.v[0]) + " " + whole(l.v[1]) + " " + whole(l.v[2]) + " " + whole(l.v[3]) + " " + whole(l.v[4]);
         s += op;
     }
@@ -124,14 +133,35 @@ std::string ruler(const AidPlan& plan) {
     return s;
 }
 
+// The negative's black about the area, and white for what is drawn on it.
+std::string blackfill(const AidPlan& plan) {
+    if (!plan.black) return {};
+    return "0 setgray VARNOK-x0 VARNOK-mx sub VARNOK-y0 VARNOK-my sub\n"
+           "VARNOK-x1 VARNOK-x0 sub VARNOK-mx 2 mul add VARNOK-y1 VARNOK-y0 sub VARNOK-my 2 mul add rectfill 1 setgray\n";
+}
+
+// The ruler in black; under the negative the gray goes back to white after it.
+std::string ruler(const AidPlan& plan) { return blacklines(plan.ruler, plan); }
+
 std::string boxline(std::string_view head, const drawing::Box& b, std::string (*form)(double)) {
     return std::string(head) + " " + form(b.x0) + " " + form(b.y0) + " " + form(b.x1) + " " + form(b.y1) + "\n";
 }
 
 }  // namespace
 
+// The paper asked for as the page's size: a PS plot's first page set up again on it (the
+// page device's set-up starts the page afresh); an EPS plot's drawing moved into its
+// printable area, on a page that the closing line shows.
+std::string paperlines(const AidPlan& plan) {
+    if (!plan.paper) return {};
+    const drawing::Paper& p = *plan.paper;
+    const std::string size = "<< /PageSize [" + number(p.width) + " " + number(p.height) + "] >> setpagedevice\n";
+    if (p.shift) return size + "gsave " + number(p.shift->x) + " " + number(p.shift->y) + " translate\n";
+    return "grestore\n" + size + "gsave 0 0 SelectPage\n";
+}
+
 std::string aidsetup(const AidPlan& plan, const std::optional<HoleOperator>& hole, std::string_view operators) {
-    std::string s = "% VARNOK print aids\n";
+    std::string s = "% VARNOK print aids\n" + paperlines(plan);
     if (plan.spread != 0) s += spreadoperators(plan, operators);
     if ((plan.holes.cap > 0 || plan.holes.black || plan.spread != 0) && hole) s += holeoperator(plan, *hole);
     return s + aidpage(plan);
@@ -139,12 +169,15 @@ std::string aidsetup(const AidPlan& plan, const std::optional<HoleOperator>& hol
 
 std::string aidpage(const AidPlan& plan) {
     if (!plan.area) return {};
-    std::string s = area(plan) + pagematrix(plan);
-    if (plan.black) {
-        s += "0 setgray VARNOK-x0 VARNOK-mx sub VARNOK-y0 VARNOK-my sub\n"
-             "VARNOK-x1 VARNOK-x0 sub VARNOK-mx 2 mul add VARNOK-y1 VARNOK-y0 sub VARNOK-my 2 mul add rectfill 1 setgray\n";
-    }
-    return s + ruler(plan);
+    // The copies' sheet: the scale and the ruler once; the mirror and the black are each copy's.
+    if (plan.copied()) return area(plan) + scalematrix(plan) + ruler(plan);
+    return area(plan) + pagematrix(plan) + blackfill(plan) + ruler(plan);
+}
+
+std::string copyopen(const AidPlan& plan, std::size_t k) {
+    const drawing::Placement& at = plan.sheet.copies[k];
+    return "gsave " + number(at.offset.x) + " " + number(at.offset.y) + " translate\n" + mirrormatrix(at.mirror) +
+           blackfill(plan) + blacklines(plan.sheet.marks, plan);
 }
 
 std::string boundingboxline(const AidPlan& plan) {
@@ -153,6 +186,14 @@ std::string boundingboxline(const AidPlan& plan) {
 
 std::string hiresboxline(const AidPlan& plan) {
     return plan.hiresbox ? boxline("%%HiResBoundingBox:", *plan.hiresbox, number) : std::string();
+}
+
+std::string signatureline(const AidPlan& plan) {
+    return plan.paper && plan.paper->shift ? "%!PS-Adobe-3.0\n" : std::string();
+}
+
+std::string paperclosing(const AidPlan& plan) {
+    return plan.paper && plan.paper->shift ? "showpage grestore\n" : std::string();
 }
 
 void writelines(TextWriter& out, std::string_view lines, std::int64_t& total) {

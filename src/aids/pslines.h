@@ -18,10 +18,11 @@
 
 namespace varnok {
 
-// The lines written once behind the prolog, before the first page's drawing: the hole
-// operator (as the prolog defines it) wrapped for the plan's hole paint and spread, the
-// other drawing operators (operators: those the prolog defines in EAGLE's forms, whose
-// arguments come in their order) for the spread, and the first page's lines.
+// The lines written once behind the prolog, before the first page's drawing: the page on
+// the paper asked for, the hole operator (as the prolog defines it) wrapped for the plan's
+// hole paint and spread, the other drawing operators (operators: those the prolog defines
+// in EAGLE's forms, whose arguments come in their order) for the spread, and the first
+// page's lines.
 std::string aidsetup(const drawing::AidPlan& plan, const std::optional<HoleOperator>& hole,
                      std::string_view operators = {});
 
@@ -29,10 +30,21 @@ std::string aidsetup(const drawing::AidPlan& plan, const std::optional<HoleOpera
 // negative's black and the ruler.
 std::string aidpage(const drawing::AidPlan& plan);
 
+// With copies or both sides on the sheet: the lines that open copy (or side) k, its
+// offset, its own mirror, black and registration marks, before its drawing, and the line
+// that closes it after.
+std::string copyopen(const drawing::AidPlan& plan, std::size_t k);
+inline constexpr std::string_view kCopyClose = "grestore\n";
+
 // An EPS plot's %%BoundingBox and %%HiResBoundingBox lines as the plan grows them; empty
 // where it leaves them.
 std::string boundingboxline(const drawing::AidPlan& plan);
 std::string hiresboxline(const drawing::AidPlan& plan);
+
+// An EPS plot put on a paper is a PostScript page: its first line, and the line that
+// closes it; empty for any other.
+std::string signatureline(const drawing::AidPlan& plan);
+std::string paperclosing(const drawing::AidPlan& plan);
 
 // Writes lines ("\n" after each) to the output, adding one to total per line.
 void writelines(TextWriter& out, std::string_view lines, std::int64_t& total);

@@ -2,6 +2,7 @@
 // with their final counts when they end.
 #include "console/liverows.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr long long kRefreshNanos = 40'000'000;  // 25 refreshes a second
 struct LiveRow {
     std::string_view label;
     const std::atomic<std::int64_t>* count = nullptr;
+    const std::atomic<std::int64_t>* second = nullptr;
     int y = 0;               // row on the screen when it was laid out
     long long scrolls = 0;   // the screen's scrolls then
 };
@@ -34,8 +36,24 @@ LiveRows g_rows;
 // Writes a count row at the cursor as the rows are written, and goes to the next row.
 void writerow(const LiveRow& row) {
     const FormatArg args[] = {formatarg(row.label), formatarg(row.count->load(std::memory_order_relaxed))};
-    vcprintf("%s%d\r", args, 2);
+    if (row.second == nullptr) {
+        vcprintf("%s%d\r", args, 2);
+    } else {
+        std::string text = std::string(row.label) + std::to_string(row.count->load(std::memory_order_relaxed));
+        text.resize(std::max<std::size_t>(text.size() + 1, kSecondColumn - 1), ' ');
+        text += std::to_string(row.second->load(std::memory_order_relaxed));
+        const FormatArg whole[] = {formatarg(std::string_view(text))};
+        vcprintf("%s\r", whole, 1);
+    }
     vcprintf("\n\r", nullptr, 0);
+}
+
+// Digits written into the screen from column x of row y, where they fit its width.
+void putdigits(Screen& s, int x, int y, const std::string& digits) {
+    if (x - 1 + static_cast<int>(digits.size()) >= s.width) return;
+    s.x = x;
+    s.y = y;
+    for (char d : digits) screenput(s, static_cast<char32_t>(d));
 }
 
 void writecounts(Screen& s) {
@@ -44,9 +62,11 @@ void writecounts(Screen& s) {
         const long long y_now = row.y - (s.scrolls - row.scrolls);
         const std::string digits = std::to_string(row.count->load(std::memory_order_relaxed));
         if (y_now < 1 || row.label.size() + digits.size() >= static_cast<std::size_t>(s.width)) continue;
-        s.x = static_cast<int>(row.label.size()) + 1;
-        s.y = static_cast<int>(y_now);
-        for (char d : digits) screenput(s, static_cast<char32_t>(d));
+        putdigits(s, static_cast<int>(row.label.size()) + 1, static_cast<int>(y_now), digits);
+        if (row.second == nullptr) continue;
+        const std::string beside = std::to_string(row.second->load(std::memory_order_relaxed));
+        const int at = std::max(kSecondColumn, static_cast<int>(row.label.size() + digits.size()) + 2);
+        putdigits(s, at, static_cast<int>(y_now), beside);
     }
     s.x = x;
     s.y = y;
@@ -60,8 +80,9 @@ void liverowsstart() {
     g_rows.before = g_console.screen;
 }
 
-void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count) {
-    LiveRow row{label, count, g_console.screen.y, g_console.screen.scrolls};
+void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count,
+                 const std::atomic<std::int64_t>* second) {
+    LiveRow row{label, count, second, g_console.screen.y, g_console.screen.scrolls};
     g_rows.rows.push_back(row);
     // Only a terminal shows the rows before they end.
     if (g_console.terminal) writerow(row);

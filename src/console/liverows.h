@@ -13,8 +13,12 @@ namespace varnok {
 // liverowsend leaves the screen as if each row had been written once with its final
 // count as "%s%d\r" and "\n\r", and the cursor below them.
 void liverowsstart();
-// A row from now on; count is read at every refresh until liverowsend.
-void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count);
+// A row from now on; count is read at every refresh until liverowsend. A second count,
+// where given, stands beside it from kSecondColumn on (written "%s%d", blanks up to the
+// column, "%d\r").
+inline constexpr int kSecondColumn = 41;
+void liverowsadd(std::string_view label, const std::atomic<std::int64_t>* count,
+                 const std::atomic<std::int64_t>* second = nullptr);
 // Shows the counts when a refresh is due, and the screen anew when the terminal is owed
 // it (resized, gone on after a stop), also before and after the rows; cheap otherwise.
 void liverowstick();

@@ -62,6 +62,17 @@ inline constexpr StopMessage kNotEagleSpread{"File >%s< defines >%s< otherwise t
                                              false};
 // The shape named after the option ("a line of 0.15 mm") that the spread would leave.
 inline constexpr StopMessage kSpreadLeavesNone{"Option >%s< leaves %s no width !", false};
+inline constexpr StopMessage kSheetTiled{"Option >%s< takes one page, >%s< has several !", false};
+inline constexpr StopMessage kCopiesPastPage{"Option >%s< does not fit on the page: %s would !", false};
+inline constexpr StopMessage kCopiesRange{"Option >%s< out of range: from 1 to 100 copies !", false};
+inline constexpr StopMessage kGapRange{"Option >%s< out of range: GAP from 0mm to 50mm !", false};
+inline constexpr StopMessage kPaperRange{"Option >%s< out of range: each side from 50mm to 2000mm !", false};
+inline constexpr StopMessage kPastPaper{"Option >%s< is too small for the drawing of >%s< !", false};
+inline constexpr StopMessage kCopiesOneSide{"Option >%s< takes the plots of one side, not of both !", false};
+inline constexpr StopMessage kSidesPastPage{"The two sides do not fit on the page of >%s< !", false};
+inline constexpr StopMessage kSidesTiled{"The two sides go on one page, >%s< has several !", false};
+inline constexpr StopMessage kSidesNoDrawing{"The two sides need a drawing area, >%s< has none !", false};
+inline constexpr StopMessage kNeedsCopies{"Option >%s< needs --copies !", false};
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};
 

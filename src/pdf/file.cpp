@@ -232,12 +232,37 @@ void PdfFile::compressed(std::string_view bytes) {
     stream(bytes);
 }
 
+void PdfFile::form(std::string_view bytes, const drawing::Box& box) {
+    if (!pending_.empty()) submit();
+    if (bytes.empty()) failed_ = true;
+    forms_.push_back(beginobject());
+    put("<< /Type /XObject /Subtype /Form /BBox [" + points(box.x0) + " " + points(box.y0) + " " + points(box.x1) +
+        " " + points(box.y1) + "] /Length " + whole(static_cast<std::int64_t>(bytes.size())) +
+        " /Filter /FlateDecode >>\nstream\n");
+    put(bytes);
+    put("\nendstream\nendobj\n");
+    content("/F" + whole(static_cast<std::int64_t>(forms_.size() - 1)) + " Do\n");
+}
+
+void PdfFile::drawforms() {
+    for (std::size_t k = 0; k < forms_.size(); ++k) content("/F" + whole(static_cast<std::int64_t>(k)) + " Do\n");
+}
+
 void PdfFile::endpage() {
     if (!pending_.empty() || streams_.empty()) submit();
     const std::int64_t page = beginobject();
     kids_.push_back(page);
+    std::string resources = "<< ";
+    if (!forms_.empty()) {
+        resources += "/XObject <<";
+        for (std::size_t k = 0; k < forms_.size(); ++k) {
+            resources += " /F" + whole(static_cast<std::int64_t>(k)) + " " + whole(forms_[k]) + " 0 R";
+        }
+        resources += " >> ";
+    }
+    forms_.clear();
     std::string dict = "<< /Type /Page /Parent " + whole(kPages) + " 0 R /MediaBox [0 0 " + points(width_) + " " +
-                       points(height_) + "] /Resources << >> /Contents [";
+                       points(height_) + "] /Resources " + resources + ">> /Contents [";
     for (const std::int64_t s : streams_) dict += " " + whole(s) + " 0 R";
     put(dict + " ] >>\nendobj\n");
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/page.h"
 #include "sorting/textfile.h"
 
 namespace varnok {
@@ -31,6 +32,11 @@ public:
     void content(std::string_view bytes);
     // A stream of the page's content that compress() made, after the content before it.
     void compressed(std::string_view bytes);
+    // The same, as a form XObject of the page (its box in the content's coordinates where it
+    // stands), drawn there; drawforms() draws all the page's forms again, in order, where
+    // the content then stands: a drawing repeated on the page is held once.
+    void form(std::string_view bytes, const drawing::Box& box);
+    void drawforms();
     void endpage();
     // The page tree, catalog (viewers print at 100%), information and cross-reference
     // table; false when any write failed.
@@ -51,6 +57,7 @@ private:
     std::string pending_;                // its content not yet handed on
     std::string packed_;                 // that compressed
     std::vector<std::int64_t> streams_;  // its streams' object numbers
+    std::vector<std::int64_t> forms_;    // its forms' object numbers
     bool failed_ = false;                // compressing failed
 };
 

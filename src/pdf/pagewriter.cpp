@@ -97,7 +97,8 @@ void PageWriter::translate(double x, double y) { content_ += "1 0 0 1 " + points
 void PageWriter::scale(double x, double y) { content_ += points(x) + " 0 0 " + points(y) + " 0 0 cm\n"; }
 
 // The aids at the start of every page, as the plan places them: the scale about its
-// anchor, the mirror, the negative's black, the ruler.
+// anchor, the mirror, the negative's black, the ruler; on a sheet of copies the scale and
+// the ruler alone, as each copy has its mirror and black of its own.
 void PageWriter::drawaids() {
     const drawing::AidPlan& a = plan_->aids;
     if (a.scale) {
@@ -106,10 +107,35 @@ void PageWriter::drawaids() {
         scale(a.scale->x, a.scale->y);
         translate(-at.x, -at.y);
     }
-    if (a.mirror == drawing::Mirror::y) {
+    if (!a.copied()) copyaids(a.mirror);
+    if (a.ruler.empty()) return;
+    setgray(0);
+    for (const drawing::Shape& line : a.ruler) paint(line);  // as drawn already
+    if (a.black) setgray(1);
+}
+
+void PageWriter::begincopy(std::size_t k) {
+    units(false);
+    content_ += "q\n";
+    const drawing::AidPlan& a = plan_->aids;
+    const drawing::Placement& at = a.sheet.copies[k];
+    translate(at.offset.x, at.offset.y);
+    copyaids(at.mirror);
+    if (!a.sheet.marks.empty()) {
+        setgray(0);
+        for (const drawing::Shape& line : a.sheet.marks) paint(line);  // as drawn already
+        if (a.black) setgray(1);
+    }
+    writer_.endpath(content_);
+}
+
+// The mirror and the negative's black, about the board.
+void PageWriter::copyaids(drawing::Mirror mirror) {
+    const drawing::AidPlan& a = plan_->aids;
+    if (mirror == drawing::Mirror::y) {
         translate(0, a.mirrorsum());
         scale(1, -1);
-    } else if (a.mirror == drawing::Mirror::x) {
+    } else if (mirror == drawing::Mirror::x) {
         translate(a.mirrorsum(), 0);
         scale(-1, 1);
     }
@@ -119,10 +145,6 @@ void PageWriter::drawaids() {
         writer_.fillrect(r.x, r.y, r.w, r.h, content_);
         setgray(1);
     }
-    if (a.ruler.empty()) return;
-    setgray(0);
-    for (const drawing::Shape& line : a.ruler) paint(line);  // as drawn already
-    if (a.black) setgray(1);
 }
 
 bool PageWriter::drawshape(const drawing::Shape& shape) {

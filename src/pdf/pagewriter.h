@@ -38,6 +38,9 @@ public:
     // Starts a page (row and column of a tile; {} for the first): its set-up and the
     // aids, in the content; returns its size.
     PdfPage begin(const PageStart& at);
+    // On a sheet of copies: opens copy k of the plan's sheet ("q", its offset, its mirror
+    // and black), to be closed by "Q" after its drawing.
+    void begincopy(std::size_t k);
     // Draws a line that is a drawing object of the prolog, sets the gray, cap or join or
     // is a comment; false for any other.
     bool draw(std::string_view line);
@@ -59,6 +62,7 @@ private:
     void translate(double x, double y);
     void scale(double x, double y);
     void drawaids();
+    void copyaids(drawing::Mirror mirror);
     bool drawshape(const drawing::Shape& shape);
     bool paint(const drawing::Shape& shape);
     bool disc(const drawing::Shape& shape);

@@ -2,6 +2,7 @@
 #include "pdf/sink.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -82,6 +83,11 @@ PdfSink::PdfSink(const PdfPlan& plan, os::Handle out, bool threaded)
     : plan_(plan), inflight_(inflight(threaded)), writer_(kWriteSize), pdf_(writer_), page_(plan),
       workers_(threaded ? inflight_ : 0) {
     writer_.attach(out);
+    const drawing::AidPlan& a = plan.aids;
+    forms_ = a.copied() && a.area &&
+             std::all_of(a.sheet.copies.begin(), a.sheet.copies.end(), [](const auto& p) { return p.pair == 0; });
+    // A point round it: the objects' reach is their outline's, which the content rounds.
+    if (forms_) formbox_ = {a.area->x0 - 1, a.area->y0 - 1, a.area->x1 + 1, a.area->y1 + 1};
     beginpage({});
 }
 
@@ -149,7 +155,11 @@ bool PdfSink::writeruns(std::size_t keep) {
             failed_ = true;
             return false;
         }
-        pdf_.compressed(run.stream);
+        if (forms_ && copy_ == 0) {
+            pdf_.form(run.stream, formbox_);
+        } else {
+            pdf_.compressed(run.stream);
+        }
         spare_.push_back(std::move(run));
     }
     return true;
@@ -167,6 +177,33 @@ bool PdfSink::stateline(std::string_view text) {
     return true;
 }
 
+// A copy of the sheet begun or ended: its content between q and Q, drawn after the runs
+// before it, and the page's state back as it was before the copy.
+bool PdfSink::copyline(std::string_view text) {
+    startrun();
+    if (!writeruns(0)) return false;
+    if (text == kCopyEndMark && sheet_) {
+        pdf_.content("Q\n");
+        page_ = *sheet_;
+        sheet_.reset();
+        copy_ = -1;
+        return !failed();
+    }
+    std::size_t k = 0;
+    const std::string_view number = text.substr(std::min(text.size(), kCopyMark.size()));
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), k);
+    if (sheet_ || !text.starts_with(kCopyMark) || error != std::errc() || end != number.data() + number.size() ||
+        k >= plan_.aids.sheet.copies.size()) {
+        return stop(text);
+    }
+    sheet_ = page_;
+    page_.begincopy(k);
+    pdf_.content(page_.take());
+    copy_ = static_cast<int>(k);
+    if (skipping()) pdf_.drawforms();
+    return !failed();
+}
+
 // One line of the drawing, CRs dropped: a page's end or start, or what the page draws.
 bool PdfSink::line(std::string_view text) {
     if (text.ends_with('\r')) text.remove_suffix(1);
@@ -176,6 +213,7 @@ bool PdfSink::line(std::string_view text) {
         std::erase(dropped, '\r');
         text = dropped;
     }
+    if (skipping() && !text.starts_with("%VARNOK-copy")) return true;
     std::optional<PageStart> at;
     if (open_ && plan_.setup.kind != Kind::eps && text == "showpage grestore") return endpage();
     if (!open_ && (at = readpagestart(text))) {
@@ -183,6 +221,7 @@ bool PdfSink::line(std::string_view text) {
         return true;
     }
     if (!open_) return stop(text);
+    if (text.starts_with("%VARNOK-copy")) return copyline(text);
     if (!drawnline(text)) return stateline(text);
     run_.append(text);
     run_ += '\n';
@@ -226,7 +265,7 @@ bool PdfSink::take(const char* data, std::size_t len) {
     if (failed_) return false;
     const char* end = data + len;
     while (data < end) {
-        if (open_ && carry_.empty()) {
+        if (open_ && carry_.empty() && !skipping()) {
             if (!takedrawn(data, end)) return false;
             if (data == end) break;
         }

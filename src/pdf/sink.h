@@ -10,6 +10,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ struct DrawnRun {
     bool failed = false;  // compressing failed
     std::string undrawn;
 };
+
+// The lines by which a run tells the PDF where copy K of the sheet begins ("%VARNOK-copy
+// K") and where it ends: comments, which the sort never hands on from a plot.
+inline constexpr std::string_view kCopyMark = "%VARNOK-copy ";
+inline constexpr std::string_view kCopyEndMark = "%VARNOK-copyend";
 
 // Takes the sorted plot's drawing (the prolog is not its: the page set-up comes from the
 // plan) and writes the PDF to out. A line that is no drawing object the PDF can draw
@@ -54,6 +60,7 @@ private:
     void keepstart(std::string_view part);
     bool line(std::string_view text);
     bool stateline(std::string_view text);
+    bool copyline(std::string_view text);
     void beginpage(const PageStart& at);
     bool endpage();
     void startrun();
@@ -67,6 +74,13 @@ private:
     TextWriter writer_;
     PdfFile pdf_;
     PageWriter page_;     // the page after its aids, with the state its lines have set
+    std::optional<PageWriter> sheet_;  // the page as it was before the copy being drawn
+    // Copies of one board: the first's runs written as forms, which each later copy draws
+    // again, its own lines (the same) not drawn. formbox_: what the board's objects reach.
+    bool forms_ = false;
+    drawing::Box formbox_;
+    int copy_ = -1;  // the copy being drawn, -1 for none
+    bool skipping() const { return forms_ && copy_ > 0; }
     std::string run_;     // lines not yet handed to a run
     std::deque<std::future<DrawnRun>> runs_;  // being drawn, in order
     std::vector<DrawnRun> spare_;             // drawn and written, their buffers kept

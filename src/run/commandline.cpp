@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "aids/sheet.h"
 #include "drawing/number.h"
 
 namespace varnok {
@@ -183,6 +184,98 @@ const StopMessage* drilloption(CommandLine& c, int argc, const char* const* argv
     return nullptr;
 }
 
+// A whole number of copies or of columns or rows, up to three digits; -1 for anything else.
+int copycount(std::string_view s) {
+    if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    int n = 0;
+    for (const char d : s) n = n * 10 + (d - '0');
+    return n;
+}
+
+// The papers by name, in points, and WxHmm (each side from 50 to 2000 mm); false for a
+// bad value, range false for one out of range.
+bool papersize(std::string_view value, double& width, double& height, bool& range) {
+    struct Named {
+        std::string_view name;
+        double width, height;  // mm
+    };
+    static constexpr std::array<Named, 4> kPapers = {{
+        {"a4", 210, 297}, {"letter", 215.9, 279.4}, {"legal", 215.9, 355.6}, {"a3", 297, 420}}};
+    range = true;
+    for (const Named& p : kPapers) {
+        if (value != p.name) continue;
+        width = p.width * kPointsPerMm;
+        height = p.height * kPointsPerMm;
+        return true;
+    }
+    std::string_view rest;
+    const auto w = decimal(value, rest);
+    if (!w || rest.empty() || (rest[0] != 'x' && rest[0] != 'X')) return false;
+    const auto h = decimal(rest.substr(1), rest);
+    if (!h || rest != "mm") return false;
+    range = inrange(*w, 50, 2000) && inrange(*h, 50, 2000);
+    width = *w * kPointsPerMm;
+    height = *h * kPointsPerMm;
+    return true;
+}
+
+// --paper's value: its size, and what the screen shows of it.
+const StopMessage* setpaper(CommandLine& c, std::string_view value) {
+    bool range = true;
+    double width = 0, height = 0;
+    if (!papersize(value, width, height, range)) return &kBadValue;
+    if (!range) return &kPaperRange;
+    c.aids.paperwidth = width;
+    c.aids.paperheight = height;
+    c.papershown = value;
+    return nullptr;
+}
+
+// --copies=N or CxR (columns by rows), --gap=D, --paper=NAME or WxHmm: the value after
+// "=" or in the next argument (i then moves on to it).
+const StopMessage* sheetoption(CommandLine& c, int argc, const char* const* argv, int& i) {
+    const std::string_view arg = argv[i];
+    const std::size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    const bool copies = name == "--copies";
+    if (!copies && name != "--gap" && name != "--paper") return &kUnknownOption;
+    std::string& given = copies ? c.copiesgiven : name == "--gap" ? c.gapgiven : c.papergiven;
+    if (!given.empty()) return &kGivenTwice;
+    given = arg;
+    std::string_view value;
+    if (eq == std::string_view::npos) {
+        if (i + 1 == argc) return &kNeedsValue;
+        value = argv[++i];
+        given += " ";
+        given += value;
+    } else {
+        value = arg.substr(eq + 1);
+        if (value.empty()) return &kNeedsValue;
+    }
+    PrintAids& a = c.aids;
+    if (name == "--paper") return setpaper(c, value);
+    if (!copies) {
+        const auto mm = sizemm(value);
+        if (!mm) return &kBadValue;
+        if (!inrange(*mm, 0, 50)) return &kGapRange;
+        a.gap = *mm * kPointsPerMm;
+        c.gapshown = value;
+        if (value.find_first_not_of("0123456789.") == std::string_view::npos) c.gapshown += "mm";
+        return nullptr;
+    }
+    const std::size_t x = value.find_first_of("xX");
+    const int columns = copycount(value.substr(0, x));
+    const int rows = x == std::string_view::npos ? 1 : copycount(value.substr(x + 1));
+    if (columns < 0 || rows < 0) return &kBadValue;
+    if (columns == 0 || rows == 0 || columns * rows > kMostCopies) return &kCopiesRange;
+    a.copies = columns * rows;
+    if (x != std::string_view::npos) {
+        a.columns = columns;
+        a.rows = rows;
+    }
+    return nullptr;
+}
+
 // An output name ending in ".pdf", in any case.
 bool pdfname(std::string_view name) {
     if (name.size() < 4) return false;
@@ -198,7 +291,7 @@ bool pdfname(std::string_view name) {
 // size written with a space, as --scale's value may be, which the optional value cannot
 // be told from a file name by. A bad command line that says how to write it.
 bool drillsizeapart(CommandLine& c, const char* const* argv, int after) {
-    if (after < 0 || c.names.size() != 4 || !sizemm(argv[after])) return false;
+    if (after < 0 || (c.names.size() != 4 && c.names.size() != 6) || !sizemm(argv[after])) return false;
     bool named = false;
     for (const char* name : c.names) named = named || name == argv[after];
     if (!named) return false;
@@ -237,6 +330,9 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
                                  : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
                                  : arg.starts_with("--drill-file") ? drilloption(c, argc, argv, i)
+                                 : arg.starts_with("--copies") || arg.starts_with("--gap") ||
+                                           arg.starts_with("--paper")
+                                     ? sheetoption(c, argc, argv, i)
                                  : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
                                                               : &kUnknownOption;
         if (bad != nullptr) {
@@ -248,14 +344,28 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         if (arg == "--drill-aid" && i + 1 < argc) afterdrill = i + 1;
     }
     if (drillsizeapart(c, argv, afterdrill)) return c;
+    if (!c.gapgiven.empty() && c.copiesgiven.empty()) {
+        c.ask = CommandLine::Ask::bad;
+        c.bad = &kNeedsCopies;
+        c.badarg = c.gapgiven;
+        return c;
+    }
     // Two plots dropped on the program's own window: its user cannot type a third name.
     if (ownsconsole && c.names.size() == 2 && std::string_view(c.names[0]) != "-") {
         c.dropped = sortedname(c.names[0], c.pdf);
     }
     // No arguments at all is the help as it always was; anything else without three names
     // says so first.
-    if (c.names.size() != 3 && c.dropped.empty()) {
+    c.aids.bothsides = c.names.size() == 5;
+    if (c.names.size() != 3 && !c.aids.bothsides && c.dropped.empty()) {
         c.ask = argc > 1 ? CommandLine::Ask::names : CommandLine::Ask::usage;
+    }
+    // Both sides are one of each board: copies of them are a sheet each.
+    if (c.aids.bothsides && c.aids.sheet()) {
+        c.ask = CommandLine::Ask::bad;
+        c.bad = &kCopiesOneSide;
+        c.badarg = c.copiesgiven;
+        return c;
     }
     if (c.ask == CommandLine::Ask::run && pdfname(c.outputfile())) c.pdf = true;
     return c;
@@ -289,7 +399,14 @@ std::string aidsline(const CommandLine& c) {
     add(Aid::scale, "scale");
     if (c.aids.ruler) line += line.back() == ':' ? " ruler" : ", ruler";
     add(Aid::spread, "spread");
-    return line;
+    if (c.aids.sheet()) {
+        line += line.back() == ':' ? " copies " : ", copies ";
+        line += c.aids.columns > 0 ? std::to_string(c.aids.columns) + " x " + std::to_string(c.aids.rows)
+                                   : std::to_string(c.aids.copies);
+    }
+    if (!c.gapshown.empty()) line += ", gap " + c.gapshown;
+    if (!c.papershown.empty()) line += (line.back() == ':' ? " paper " : ", paper ") + c.papershown;
+    return line.back() == ':' ? std::string() : line;
 }
 
 }  // namespace varnok

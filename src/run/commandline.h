@@ -16,12 +16,12 @@ namespace varnok {
 
 struct CommandLine {
     enum class Ask {
-        run,        // sort the three names
+        run,        // sort the three names, or the five of both sides
         help,       // "/?": the help on the console
         plainhelp,  // -h, --help: the help as plain text on standard output
         version,    // --version
         usage,      // no arguments: the help, exit status 2
-        names,      // arguments, but not three names: how many, the help, exit status 2
+        names,      // arguments, but neither three names nor five: how many, the help, exit status 2
         bad,        // a bad option: its message and where the usage is, exit status 2
     };
     Ask ask = Ask::run;
@@ -35,9 +35,12 @@ struct CommandLine {
     std::string badother;  // and what to write instead, where the message says it
     std::string dropped;   // the output of two dropped plots, beside the first; else empty
     const char* drillfile = nullptr;  // --drill-file's NAME; none without it
+    std::string copiesgiven, gapgiven, papergiven;  // --copies, --gap and --paper as given
+    std::string gapshown, papershown;               // what the screen shows of the gap and paper
 
-    // The file to write: the third name, or the dropped plots' output.
-    const char* outputfile() const { return dropped.empty() ? names[2] : dropped.c_str(); }
+    // The file to write: the last name (the third, or the fifth of both sides), or the
+    // dropped plots' output.
+    const char* outputfile() const { return dropped.empty() ? names[aids.bothsides ? 4 : 2] : dropped.c_str(); }
 };
 
 // ownsconsole: the program has a console window of its own (os/ownconsole.h), which
@@ -48,7 +51,8 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole 
 // (board-fill.ps gives board-fill-sorted.ps), ".ps" where it has none, ".pdf" for a PDF.
 std::string sortedname(std::string_view first, bool pdf);
 
-// The line that names the aids in use: "Print aids: drill aid 0.3mm, mirror, spread 0.05mm".
+// The line that names the aids in use: "Print aids: drill aid 0.3mm, mirror, spread 0.05mm";
+// empty where none is (both sides alone).
 std::string aidsline(const CommandLine& command);
 
 }  // namespace varnok

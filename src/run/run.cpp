@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 #include <string_view>
 
 #include "aids/extents.h"
@@ -23,6 +24,7 @@
 #include "os/error.h"
 #include "os/file.h"
 #include "os/ownconsole.h"
+#include "os/space.h"
 #include "run/aidnotes.h"
 #include "run/commandline.h"
 #include "run/drillrun.h"
@@ -40,6 +42,10 @@ namespace varnok {
 
 namespace {
 
+// Above the count columns of both sides, on the "Filtering ..." row: the top's counts in
+// the column where one side's stand, the bottom's in the second.
+constexpr char kSidesHeading[] = "              top          bottom";
+
 // The last row of a console window of the program's own, below all the run showed.
 constexpr char kClosePrompt[] = "Press any key to close this window ...";
 
@@ -52,6 +58,7 @@ struct Input {
     Sections sections;
     std::array<std::string_view, kSectionsPerInput> labels{};
     bool shown = false;  // its count rows are on the screen
+    const Input* beside = nullptr;  // the bottom side's, whose counts its rows show beside its own
 };
 
 // Each input's sections take the letters and labels of its passes from the table.
@@ -69,7 +76,8 @@ void showrows(Input& input) {
     if (input.shown) return;
     input.shown = true;
     for (std::size_t k = 0; k < input.labels.size(); ++k) {
-        liverowsadd(input.labels[k], &input.sections.counts[k]);
+        liverowsadd(input.labels[k], &input.sections.counts[k],
+                    input.beside != nullptr ? &input.beside->sections.counts[k] : nullptr);
     }
 }
 
@@ -92,11 +100,12 @@ void sayfault(Fault fault, const char* inputfile, const SortedOutput& out, const
 using Inputs = std::array<Input, kInputs>;
 using Ends = std::array<BodyEnd, kInputs>;
 
-// The checks before anything is written; each says its own failure.
-bool checkall(Inputs& inputs, const char* outputfile) {
+// The checks before anything is written; each says its own failure; the space is
+// checked where space says.
+bool checkall(Inputs& inputs, const char* outputfile, bool space = true) {
     const char* inputfile1 = inputs[0].name;
     const char* inputfile2 = inputs[1].name;
-    if (!checkspace(inputfile1, inputfile2, outputfile)) return false;
+    if (space && !checkspace(inputfile1, inputfile2, outputfile)) return false;
     if (!checkeagle(inputfile1)) return false;
     if (!checkeagle(inputfile2)) return false;
     if (!checkdrawings(inputfile1, inputs[0].in, inputs[0].layout, inputfile2, inputs[1].in, inputs[1].layout)) {
@@ -107,6 +116,31 @@ bool checkall(Inputs& inputs, const char* outputfile) {
         return false;
     }
     return checkoutput(outputfile, inputfile1, inputfile2) != 0;
+}
+
+// The plots of one side, or of both (the top's first), and their checks: the space once,
+// against the two largest plots, as each plot is held to it on its own; then each pair's.
+struct Sides {
+    std::array<Inputs, 2> pairs{};
+    std::size_t count = 1;
+    Inputs& top() { return pairs[0]; }
+};
+
+bool checksides(Sides& sides, const char* outputfile) {
+    if (sides.count == 1) return checkall(sides.top(), outputfile);
+    std::vector<const char*> names;
+    for (const Inputs& pair : sides.pairs) {
+        for (const Input& input : pair) names.push_back(input.name);
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const char* a, const char* b) { return os::filelength(a) > os::filelength(b); });
+    if (!checkspace(names[0], names[1], outputfile)) return false;
+    Input& top = sides.pairs[0][0];
+    Input& bottom = sides.pairs[1][0];
+    // The sheet takes the top's prolog for both: the sides are of one kind and one board.
+    return checkall(sides.pairs[0], outputfile, false) && checkall(sides.pairs[1], outputfile, false) &&
+           checkkinds(top.name, top.layout, bottom.name, bottom.layout) &&
+           checkboards(top.name, top.in, top.layout, bottom.name, bottom.in, bottom.layout);
 }
 
 // The fast lanes, chosen once for the run: plots that fit in one read each are sorted on
@@ -196,14 +230,63 @@ int checkvanishing(const Aids& aids) {
     return kExitUsage;
 }
 
+// Whether both sides go on one sheet: plots of one page that draw something, both sides
+// with their marks within the printable area. False after the message and the usage hint.
+bool sidesfit(const Aids& aids, const Input& first) {
+    const StopMessage* why = !aids.drawn.box                                    ? &kSidesNoDrawing
+                             : aids.drawn.rows > 1 || aids.drawn.columns > 1 ? &kSidesTiled
+                             : !aids.plan.sheet.fits                         ? &kSidesPastPage
+                                                                             : nullptr;
+    if (why == nullptr) return true;
+    sayfailure(*why, first.name);
+    usagehint();
+    return false;
+}
+
+// Whether the sheet asked for can be made: an EPS plot put on a paper draws something; the
+// copies go on a plot of one page that draws something, within its printable area. kExitOk, or kExitUsage after the message and the
+// usage hint.
+int checksheet(const Aids& aids, const Input& first) {
+    const CommandLine& command = aids.command;
+    if (command.aids.paper() && first.layout.kind == Kind::eps && !aids.drawn.box) {
+        sayfailure(kNoDrawingArea, command.papergiven, first.name);
+        usagehint();
+        return kExitUsage;
+    }
+    const drawing::Sheet& sheet = aids.plan.sheet;
+    if (!aids.plan.paperfits) {
+        sayfailure(kPastPaper, command.papergiven, first.name);
+    } else if (command.aids.bothsides) {
+        if (!sidesfit(aids, first)) return kExitUsage;
+        return kExitOk;
+    } else if (!command.aids.sheet()) {
+        return kExitOk;
+    } else if (!aids.drawn.box) {
+        sayfailure(kNoDrawingArea, command.copiesgiven, first.name);
+    } else if (aids.drawn.rows > 1 || aids.drawn.columns > 1) {
+        sayfailure(kSheetTiled, command.copiesgiven, first.name);
+    } else if (!sheet.fits) {
+        const std::string would = command.aids.columns > 0
+                                      ? std::to_string(sheet.fitcolumns) + "x" + std::to_string(sheet.fitrows)
+                                      : std::to_string(sheet.fitcolumns * sheet.fitrows);
+        sayfailure(kCopiesPastPage, command.copiesgiven, would);
+    } else {
+        return kExitOk;
+    }
+    usagehint();
+    return kExitUsage;
+}
+
 // Whether the first plot can take every aid asked for, with the aids' plan: kExitOk, or
 // the status after its message (and where the usage is, for an aid that the plot cannot
 // take).
-int checkaids(Aids& aids, Inputs& inputs, bool fast) {
+int checkaids(Aids& aids, Sides& sides, bool fast) {
     if (!aids.any()) return kExitOk;
     const PrintAids& asked = aids.command.aids;
-    Input& first = inputs[0];
-    if (walksbodies(asked) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
+    Input& first = sides.top()[0];
+    for (std::size_t p = 0; p < sides.count && walksbodies(asked); ++p) {
+        if (!walkdrawn(aids, sides.pairs[p], fast)) return kExitFailed;
+    }
     for (const Aid aid : {Aid::drill, Aid::mirror, Aid::negative, Aid::scale}) {
         const std::string& given = aids.command.given[static_cast<std::size_t>(aid)];
         const Lack lack = given.empty() ? Lack::none : lackfor(aid, aids.frame, aids.drawn);
@@ -228,6 +311,7 @@ int checkaids(Aids& aids, Inputs& inputs, bool fast) {
         usagehint();
         return kExitUsage;
     }
+    if (const int status = checksheet(aids, first); status != kExitOk) return status;
     return checkvanishing(aids);
 }
 
@@ -252,14 +336,36 @@ int checkspreadforms(Aids& aids, const Input& first, const EaglePrologCheck& pro
 struct AidLines {
     std::string text;
     bool written = true;
+    std::string instead;  // what a PDF is told in their place, uncounted
     void put(TextWriter& out, std::int64_t& total) const {
         if (written) {
             writelines(out, text, total);
         } else {
             total += std::count(text.begin(), text.end(), '\n');
+            std::int64_t uncounted = 0;
+            writelines(out, instead, uncounted);
         }
     }
 };
+
+// The lines that open each copy of the sheet and close it; none without copies. A PDF is
+// told where each copy begins and ends, and draws its offset and aids from the plan.
+struct CopyLines {
+    std::vector<AidLines> open;
+    std::vector<int> pairs;  // the pair of plots each is drawn from
+    AidLines close;
+};
+
+CopyLines copylines(const drawing::AidPlan& plan, bool pdf) {
+    CopyLines lines;
+    if (!plan.copied()) return lines;
+    for (std::size_t k = 0; k < plan.sheet.copies.size(); ++k) {
+        lines.open.push_back({copyopen(plan, k), !pdf, std::string(kCopyMark) + std::to_string(k) + "\n"});
+        lines.pairs.push_back(plan.sheet.copies[k].pair);
+    }
+    lines.close = {std::string(kCopyClose), !pdf, std::string(kCopyEndMark) + "\n"};
+    return lines;
+}
 
 // Opens the output (for a PDF, with its sink) and copies the first plot's prolog into
 // it, and the aids' setup behind it.
@@ -269,6 +375,7 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     if (pdf != nullptr) {
         // An EPS's page is the box its %%BoundingBox line now says.
         if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
+        if (aids.plan.paper) pdf->setup.boundingbox = aids.plan.paper->page;
         makesink = [pdf, fast](os::Handle h) { return std::make_unique<PdfSink>(*pdf, h, fast); };
     }
     // While the run waits for a slow output, the screen still follows the terminal.
@@ -278,7 +385,8 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     }
     const std::string boxline = boundingboxline(aids.plan);
     const std::string hiresline = hiresboxline(aids.plan);
-    if (const Fault fault = copyprolog(out, inputs[0].in, inputs[0].layout, total, boxline, hiresline);
+    const std::string signature = signatureline(aids.plan);
+    if (const Fault fault = copyprolog(out, inputs[0].in, inputs[0].layout, total, boxline, hiresline, signature);
         fault != Fault::none) {
         sayfault(fault, inputs[0].name, out, outputfile);
         return false;
@@ -286,13 +394,14 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
+    if (pdf == nullptr && !signature.empty()) cprintf("Output as a PostScript page on the paper, not EPS\n\r");
     // A spread of 0 is named, and changes nothing written.
     if (!aids.any() && !aids.command.given[static_cast<std::size_t>(Aid::spread)].empty()) {
         cprintf("%s\n\r", aidsline(aids.command));
     }
     if (aids.any()) {
-        AidLines{aidsetup(aids.plan, aids.frame.hole, aids.operators), pdf == nullptr}.put(out.out(), total);
-        cprintf("%s\n\r", aidsline(aids.command));
+        AidLines{aidsetup(aids.plan, aids.frame.hole, aids.operators), pdf == nullptr, {}}.put(out.out(), total);
+        if (const std::string named = aidsline(aids.command); !named.empty()) cprintf("%s\n\r", named.c_str());
         if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
     return true;
@@ -331,6 +440,35 @@ bool sortpage(Inputs& inputs, SortedOutput& out, const char* outputfile, Ends& e
     return true;
 }
 
+// A page of both plots once per copy of the sheet, each between the lines that place it,
+// both inputs read again from the page's start for each: the plain road, the same bytes
+// for every copy, without holding a page's drawing.
+bool sortcopies(Sides& sides, SortedOutput& out, const char* outputfile, Ends& ends, const CopyLines& copies,
+                std::int64_t& total, bool fast) {
+    if (copies.open.empty()) return sortpage(sides.top(), out, outputfile, ends, fast);
+    std::array<std::array<std::int64_t, kInputs>, 2> start{};
+    std::array<bool, 2> sorted{};
+    for (std::size_t p = 0; p < sides.count; ++p) {
+        for (std::size_t i = 0; i < kInputs; ++i) start[p][i] = sides.pairs[p][i].in.tell();
+    }
+    for (std::size_t k = 0; k < copies.open.size(); ++k) {
+        const auto p = static_cast<std::size_t>(copies.pairs[k]);
+        Inputs& inputs = sides.pairs[p];
+        for (std::size_t i = 0; sorted[p] && i < inputs.size(); ++i) {
+            if (!inputs[i].in.seek(start[p][i])) {
+                liverowsend();
+                sayfailure(kCannotRead, inputs[i].name);
+                return false;
+            }
+        }
+        sorted[p] = true;
+        copies.open[k].put(out.out(), total);
+        if (!sortpage(inputs, out, outputfile, ends, fast)) return false;
+        copies.close.put(out.out(), total);
+    }
+    return true;
+}
+
 enum class Next { done, page, differ };
 
 // After a page of both plots: whether both go on with the same further page, whose first
@@ -352,11 +490,12 @@ Next nextpages(Inputs& inputs, const Ends& ends, SortedOutput& out, const AidLin
 
 // The pages of both plots. Pages follow one another only in PS plots, and both plots
 // must have the same.
-bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, const AidLines& pagelines,
-               std::int64_t& total, bool fast) {
+bool sortpages(Sides& sides, SortedOutput& out, const char* outputfile, const AidLines& pagelines,
+               const CopyLines& copies, std::int64_t& total, bool fast) {
+    Inputs& inputs = sides.top();
     for (;;) {
         Ends ends{};
-        if (!sortpage(inputs, out, outputfile, ends, fast)) return false;
+        if (!sortcopies(sides, out, outputfile, ends, copies, total, fast)) return false;
         if (inputs[0].layout.kind == Kind::eps) return true;
         const Next next = nextpages(inputs, ends, out, pagelines, total);
         if (next == Next::done) return true;
@@ -370,17 +509,30 @@ bool sortpages(Inputs& inputs, SortedOutput& out, const char* outputfile, const 
 
 // Each input's reader at its body, and the "Filtering ..." row above the count rows,
 // marked in filtering.
-bool startfiltering(Inputs& inputs, RowMark& filtering) {
-    takepasses(inputs);
-    for (Input& input : inputs) {
-        if (!input.in.seek(input.layout.bodyoffset)) {
-            sayfailure(kCannotRead, input.name);
-            return false;
+bool startfiltering(Sides& sides, RowMark& filtering) {
+    for (std::size_t p = 0; p < sides.count; ++p) {
+        takepasses(sides.pairs[p]);
+        for (Input& input : sides.pairs[p]) {
+            if (!input.in.seek(input.layout.bodyoffset)) {
+                sayfailure(kCannotRead, input.name);
+                return false;
+            }
         }
+    }
+    // Both sides: the bottom's counts beside the top's, in one block under two headings.
+    for (std::size_t i = 0; sides.count == 2 && i < kInputs; ++i) {
+        sides.top()[i].beside = &sides.pairs[1][i];
+        sides.pairs[1][i].shown = true;
     }
     filtering = markrow();
     textcolor(kBlinkingGreen);
-    cprintf("Filtering ...\n\r");
+    if (sides.count == 2) {
+        cprintf("Filtering ...");
+        textcolor(kGreen);
+        cprintf("%s\n\r", kSidesHeading);
+    } else {
+        cprintf("Filtering ...\n\r");
+    }
     textcolor(kGreen);
     liverowsstart();
     return true;
@@ -389,10 +541,12 @@ bool startfiltering(Inputs& inputs, RowMark& filtering) {
 // The counts final: the "Filtering ..." row rewritten without blinking where it is still
 // on the screen (on a small one it has scrolled off; count rows wider than the screen take
 // more than a row each), the cursor below the count rows.
-void endfiltering(const Inputs& inputs, RowMark filtering, std::int64_t& total) {
+void endfiltering(const Sides& sides, RowMark filtering, std::int64_t& total) {
     liverowsend();
-    for (const Input& input : inputs) {
-        for (std::int64_t count : input.sections.counts) total += count;
+    for (std::size_t p = 0; p < sides.count; ++p) {
+        for (const Input& input : sides.pairs[p]) {
+            for (std::int64_t count : input.sections.counts) total += count;
+        }
     }
     textcolor(kGreen);
     if (const int row = rowof(filtering); row >= 1) {
@@ -415,13 +569,18 @@ bool swapped(Inputs& inputs) {
 
 // The closing line, once neither input changed while it was read; the output then takes
 // the old one's place: kExitOk, or the status after its message.
-int closeoutput(const Inputs& inputs, SortedOutput& out, const char* outputfile, std::int64_t& total) {
-    for (const Input& input : inputs) {
-        if (!input.in.unchanged()) {
-            sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
-            return kExitFailed;
+int closeoutput(const Sides& sides, SortedOutput& out, const char* outputfile, const AidLines& closing,
+                std::int64_t& total) {
+    const Inputs& inputs = sides.pairs[0];
+    for (std::size_t p = 0; p < sides.count; ++p) {
+        for (const Input& input : sides.pairs[p]) {
+            if (!input.in.unchanged()) {
+                sayfailure(input.in.failed() ? kCannotRead : kChanged, input.name);
+                return kExitFailed;
+            }
         }
     }
+    closing.put(out.out(), total);
     if (finishoutput(out, inputs[0].layout.kind, total) != Fault::none) {
         saycannotwrite(out, outputfile);
         return kExitFailed;
@@ -445,12 +604,31 @@ bool drillbefore(const CommandLine& command, Inputs& inputs, const Aids& aids, D
                       {inputs[1].name, inputs[1].in, inputs[1].layout}, walked, fast);
 }
 
+// Each side's plots by their names: the top's (or the one side's) first.
+void namesides(const CommandLine& command, Sides& sides) {
+    sides.count = command.aids.bothsides ? 2 : 1;
+    for (std::size_t p = 0; p < sides.count; ++p) {
+        sides.pairs[p][0].name = command.names[2 * p];
+        sides.pairs[p][1].name = command.names[2 * p + 1];
+    }
+}
+
+// Each pair's plots in the wrong order, said of the first that is.
+bool anyswapped(Sides& sides) {
+    for (std::size_t p = 0; p < sides.count; ++p) {
+        if (!swapped(sides.pairs[p])) continue;
+        sayfailure(kSwapped, sides.pairs[p][0].name, sides.pairs[p][1].name);
+        return true;
+    }
+    return false;
+}
+
 int sortrun(const CommandLine& command, std::int64_t& total) {
-    Inputs inputs{};
-    inputs[0].name = command.names[0];
-    inputs[1].name = command.names[1];
+    Sides sides;
+    namesides(command, sides);
+    Inputs& inputs = sides.top();
     const char* outputfile = command.outputfile();
-    if (!checkall(inputs, outputfile)) return kExitFailed;
+    if (!checksides(sides, outputfile)) return kExitFailed;
     Aids aids{command, {}, {}, {}, {}};
     // The first plot's prolog, read once for the aids and the PDF's page, and for a PDF or
     // the spread into its check too.
@@ -462,7 +640,7 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
         return kExitFailed;
     }
     const bool fast = fastlanes(inputs);
-    if (const int status = checkaids(aids, inputs, fast); status != kExitOk) return status;
+    if (const int status = checkaids(aids, sides, fast); status != kExitOk) return status;
     PdfPlan plan;
     if (command.pdf) {
         if (const int status = checkpdf(aids, inputs[0], prolog, plan); status != kExitOk) return status;
@@ -470,19 +648,19 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     if (const int status = checkspreadforms(aids, inputs[0], prolog); status != kExitOk) return status;
     DrillRun drill;
     if (!drillbefore(command, inputs, aids, drill, fast)) return kExitFailed;
-    const AidLines pagelines{aidpage(aids.plan), !command.pdf};
+    const AidLines pagelines{aidpage(aids.plan), !command.pdf, {}};
     SortedOutput out;
     if (!startoutput(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, total, fast)) return kExitFailed;
     if (command.drillfile != nullptr) saydrill(drill);
     RowMark filtering;
-    if (!startfiltering(inputs, filtering)) return kExitFailed;
-    if (!sortpages(inputs, out, outputfile, pagelines, total, fast)) return kExitFailed;
-    endfiltering(inputs, filtering, total);
-    if (swapped(inputs)) {
-        sayfailure(kSwapped, inputs[0].name, inputs[1].name);
+    if (!startfiltering(sides, filtering)) return kExitFailed;
+    if (!sortpages(sides, out, outputfile, pagelines, copylines(aids.plan, command.pdf), total, fast)) {
         return kExitFailed;
     }
-    if (const int status = closeoutput(inputs, out, outputfile, total); status != kExitOk) return status;
+    endfiltering(sides, filtering, total);
+    if (anyswapped(sides)) return kExitFailed;
+    const AidLines closing{paperclosing(aids.plan), !command.pdf, {}};
+    if (const int status = closeoutput(sides, out, outputfile, closing, total); status != kExitOk) return status;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", total);
     if (command.drillfile != nullptr && !commitdrill(drill)) return kExitFailed;

@@ -4,7 +4,7 @@
 namespace varnok {
 
 Fault copyprolog(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& total,
-                 std::string_view boxline, std::string_view hiresline) {
+                 std::string_view boxline, std::string_view hiresline, std::string_view signature) {
     if (!in1.seek(0)) return Fault::read;
     std::string_view piece;
     bool linestart = true;
@@ -14,7 +14,10 @@ Fault copyprolog(SortedOutput& out, TextReader& in1, const Layout& layout, std::
         line = {};
     };
     const bool copy = out.takesprolog();
+    bool first = true;
     while (in1.tell() < layout.bodyoffset && in1.next(kPrologLimit, piece)) {
+        if (first) replace("", signature);
+        first = false;
         replace("%%BoundingBox:", boxline);
         replace("%%HiResBoundingBox:", hiresline);
         linestart = piece.ends_with('\n');

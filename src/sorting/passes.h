@@ -19,9 +19,10 @@ enum class Fault { none, read, write };
 // Copies inputfile1's prolog, every piece before its body, to the output (unless its sink
 // takes only the drawing), adding one to total per piece. A boxline, when given, is
 // written instead of the first line that begins with "%%BoundingBox:", and a hiresline
-// instead of the first "%%HiResBoundingBox:".
+// instead of the first "%%HiResBoundingBox:", and a signature, when given, instead of the
+// first line.
 Fault copyprolog(SortedOutput& out, TextReader& in1, const Layout& layout, std::int64_t& total,
-                 std::string_view boxline = {}, std::string_view hiresline = {});
+                 std::string_view boxline = {}, std::string_view hiresline = {}, std::string_view signature = {});
 
 // Sorts one page of an input (0 or 1) from the reader's position into its sections of
 // the output; end tells how the page ended. tick, when given, is called now and then

@@ -26,7 +26,7 @@ const LIMIT = 180_000;
 
 let browser, page, work, downloads;
 const requests = [];
-let knows = { pdf: false, ruler: false, drillfile: false, spread: false };
+let knows = { pdf: false, ruler: false, drillfile: false, spread: false, sheet: false };
 let runs = 0;
 // The creation time of every file the runs write, on the page and on the command line.
 const kEpoch = "1767225600";
@@ -79,6 +79,7 @@ async function open() {
     ruler: !document.getElementById("ruler-aid").hidden,
     drillfile: !document.getElementById("drillfile-part").hidden,
     spread: !document.getElementById("spread-aid").hidden,
+    sheet: !document.getElementById("sheet-part").hidden,
   }));
 }
 
@@ -99,8 +100,14 @@ function aidargs(aids, pdf, first) {
   if (aids.spread) args.push("--spread=" + aids.spread);
   if (pdf) args.push("--pdf");
   if (aids.drillfile) args.push("--drill-file=" + drillname(first));
+  if (aids.copies) args.push("--copies=" + aids.copies);
+  if (aids.copies && aids.gap) args.push("--gap=" + aids.gap);
+  if (aids.paper) args.push("--paper=" + aids.paper);
   return args;
 }
+
+// The plots of a run: the pair, and the bottom side's after it for both sides.
+function plotsof(fill, nofill, aids) { return [fill, nofill].concat(aids.bottom || []); }
 
 function drillname(first) {
   return first.slice(0, first.lastIndexOf(".")) + ".drl";
@@ -116,9 +123,9 @@ function outputname(first, pdf) {
 function native(fill, nofill, aids, pdf) {
   const dir = path.join(work, "native-" + ++runs);
   fs.mkdirSync(dir);
-  const names = [path.basename(fill), path.basename(nofill)];
-  fs.copyFileSync(fill, path.join(dir, names[0]));
-  fs.copyFileSync(nofill, path.join(dir, names[1]));
+  const plots = plotsof(fill, nofill, aids);
+  const names = plots.map((p) => path.basename(p));
+  plots.forEach((p, k) => fs.copyFileSync(p, path.join(dir, names[k])));
   const output = outputname(names[0], pdf);
   const run = spawnSync(NATIVE, [...aidargs(aids, pdf, names[0]), "--", ...names, output], {
     cwd: dir,
@@ -183,6 +190,23 @@ async function download(name, link = "#download") {
   return fs.readFileSync(file);
 }
 
+// The sheet's fields: the copies and their gap, the paper (a name, or a size of its own),
+// both sides with the bottom's plots.
+async function sheetfields(aids) {
+  await fill("copies", aids.copies || "1");
+  await page.$eval("#gap", (e) => { e.value = ""; });
+  if (aids.gap) await fill("gap", aids.gap);
+  const named = ["", "a4", "letter", "legal", "a3"].includes(aids.paper || "");
+  await page.select("#paper", named ? aids.paper || "" : "custom");
+  await page.$eval("#paper-size", (e) => { e.value = ""; });
+  if (!named) await fill("paper-size", aids.paper);
+  await tick("sides", !!aids.bottom);
+  if (aids.bottom) {
+    await give("bottomfill", aids.bottom[0]);
+    await give("bottomnofill", aids.bottom[1]);
+  }
+}
+
 // One run on the page: the plots given, the aids set, Sort pressed (or Enter on it).
 async function onpage(first, second, aids, pdf, how = {}) {
   await give("fill", first, how.drop);
@@ -199,6 +223,7 @@ async function onpage(first, second, aids, pdf, how = {}) {
   if (knows.spread && aids.spread) await fill("spread-size", aids.spread);
   if (knows.drillfile) await tick("drillfile", !!aids.drillfile);
   if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
+  if (knows.sheet) await sheetfields(aids);
   await page.$eval("#state", (e) => { e.textContent = ""; });
   await page.waitForFunction(() => !document.getElementById("sort").disabled);
   if (how.keyboard) {
@@ -259,7 +284,7 @@ function nextrun(fill, nofill, aids, pdf, name, bytes, drill) {
   fs.writeFileSync(path.join(dir, name), bytes);
   const first = path.basename(fill);
   if (drill !== null) fs.writeFileSync(path.join(dir, drillname(first)), drill);
-  const run = spawnSync(NATIVE, [...aidargs(aids, pdf, first), "--", fill, nofill, name], {
+  const run = spawnSync(NATIVE, [...aidargs(aids, pdf, first), "--", ...plotsof(fill, nofill, aids), name], {
     cwd: dir,
     env: { ...process.env, SOURCE_DATE_EPOCH: kEpoch },
     stdio: ["ignore", "pipe", "pipe"],
@@ -339,6 +364,38 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
         assert.equal(want.status, 0, `${layout} ${JSON.stringify(aids)}: ${want.screen}`);
       }
     }
+  });
+
+  await t.test("the sheet: copies, papers and both sides, in each format: the command line's bytes and screen", async (t) => {
+    if (!knows.sheet) return t.skip("the page makes no sheet");
+    // The bottom side of the EPS board: a track of the top's left out.
+    const bottom = [path.join(work, "bottom-fill.eps"), path.join(work, "bottom-nofill.eps")];
+    const top = fs.readFileSync(example("board-fill.eps"), "latin1");
+    fs.writeFileSync(bottom[0], top.replace("76200 101600 254000 101600 7620 l\r\n", ""), "latin1");
+    fs.copyFileSync(example("board-nofill.eps"), bottom[1]);
+    const cases = [
+      ["board-fill.ps", "board-nofill.ps", { copies: "2", mirror: true }, 0],
+      ["board-fill.eps", "board-nofill.eps", { copies: "2x2", gap: "3", negative: true }, 0],
+      ["board-fill.eps", "board-nofill.eps", { paper: "a4", copies: "3" }, 0],
+      ["board-fill.eps", "board-nofill.eps", { paper: "100x150mm" }, 0],
+      ["board-fill.eps", "board-nofill.eps", { bottom }, 0],
+      ["board-fill.eps", "board-nofill.eps", { bottom, mirror: true, paper: "a4" }, 0],
+      ["board-fill.ps", "board-nofill.ps", { copies: "4" }, 2],
+    ];
+    for (const pdf of knows.pdf ? [false, true] : [false]) {
+      for (const [first, second, aids, status] of cases) {
+        const want = await same(example(first), example(second), aids, pdf);
+        assert.equal(want.status, status, `${first} ${JSON.stringify(aids)}: ${want.screen}`);
+      }
+    }
+    // The picture of both sides: each placed and the bottom mirrored, as the sheet has them.
+    await same(example("board-fill.eps"), example("board-nofill.eps"), { bottom });
+    await page.waitForFunction(() => document.getElementById("picture").dataset.drawn === "yes");
+    fs.mkdirSync(SHOTS, { recursive: true });
+    const shot = await (await page.$("#picture")).screenshot({ path: path.join(SHOTS, "picture-sides.png") });
+    const dark = await darkshare(shot);
+    assert.ok(dark > 0.02 && dark < 0.6, `the picture of both sides is ${(dark * 100).toFixed(1)}% dark`);
+    await sheetfields({});
   });
 
   await t.test("plots dropped on the boxes, and Sort pressed from the keyboard", async () => {
