@@ -244,8 +244,8 @@ bool sidesfit(const Aids& aids, const Input& first) {
 }
 
 // Whether the sheet asked for can be made: an EPS plot put on a paper draws something; the
-// copies go on a plot of one page that draws something, within its printable area. kExitOk, or kExitUsage after the message and the
-// usage hint.
+// copies go on a plot of one page that draws something, within its printable area.
+// kExitOk, or kExitUsage after the message and the usage hint.
 int checksheet(const Aids& aids, const Input& first) {
     const CommandLine& command = aids.command;
     if (command.aids.paper() && first.layout.kind == Kind::eps && !aids.drawn.box) {
