@@ -1,0 +1,154 @@
+// Taking the sort's lines into the shapes of the first page, and drawing the image from
+// them band by band.
+#include "raster/sink.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "drawing/geometry.h"
+#include "drawing/stateline.h"
+#include "os/error.h"
+#include "raster/band.h"
+#include "raster/figure.h"
+#include "raster/png.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr std::size_t kReadSize = 1 << 18;   // of a held section's file at a time
+constexpr std::size_t kWriteSize = 1 << 18;  // the PNG's bytes written at a time
+constexpr std::size_t kMaxLine = 4096;       // a longer line is no drawing object
+
+// Every shape of the plot passes here on its way to its pixels.
+drawing::Shape asdrawn(const drawing::Shape& shape) { return shape; }
+
+// The negative's black rectangle, in the plot's units.
+Figure blackfigure(const drawing::AidPlan& a) {
+    const drawing::Rect r = a.blackrect();
+    const double u = drawing::kPointsPerUnit;
+    const drawing::Point corners[4] = {
+        {r.x / u, r.y / u}, {(r.x + r.w) / u, r.y / u}, {(r.x + r.w) / u, (r.y + r.h) / u}, {r.x / u, (r.y + r.h) / u}};
+    Figure f;
+    f.add(polygon(corners, 4));
+    if (f.pieces[0].count == 0) f.count = 0;
+    return f;
+}
+
+}  // namespace
+
+RasterSink::RasterSink(const RasterPlan& plan, const Grid& grid, std::string_view operators, Kind kind,
+                       os::Handle out, std::size_t bandbytes)
+    : plan_(plan), grid_(grid), kind_(kind), bandbytes_(bandbytes), writer_(kWriteSize) {
+    writer_.attach(out);
+    for (const char op : operators) eagle_[static_cast<unsigned char>(op)] = true;
+    if (plan.aids.holes.cap > 0) drillcap_ = plan.aids.holes.cap / drawing::kPointsPerUnit;
+    // The page's aids leave the gray white on the negative's black.
+    if (plan.aids.black) gray_ = 1;
+}
+
+bool RasterSink::stop(std::string_view text) {
+    if (undrawn_.empty()) undrawn_ = text.substr(0, 80);
+    failed_ = true;
+    return false;
+}
+
+// A drawing object kept with its paint as the gray it is drawn in gives it, the drill
+// aid's cap on its holes; false for one that no operator can draw.
+bool RasterSink::keep(drawing::Shape shape) {
+    if (shape.op == 'h' && drillcap_ > 0 && shape.v[2] > drillcap_) shape.v[2] = drillcap_;
+    const drawing::Geometry g = drawing::geometry(shape);
+    if (const auto* a = std::get_if<drawing::Arc>(&g); a && (!a->angles || !a->validcap())) return false;
+    if (std::holds_alternative<drawing::Nothing>(g)) return true;
+    // A hole is drawn in the inverse of the gray, black on the negative.
+    const double gray = shape.op != 'h' ? gray_ : plan_.aids.holes.black ? 0 : 1 - gray_;
+    shapes_.add({shape, cap_, gray < 0.5});
+    return true;
+}
+
+// One line of the drawing, CRs dropped: what the first page draws or sets, or the end of
+// it; the pages after it draw the same board.
+bool RasterSink::line(std::string_view text) {
+    std::string dropped;
+    if (text.find('\r') != std::string_view::npos) {
+        dropped = text;
+        std::erase(dropped, '\r');
+        text = dropped;
+    }
+    if (paged_) return true;
+    if (kind_ != Kind::eps && text == "showpage grestore") {
+        paged_ = true;
+        return true;
+    }
+    drawing::Shape shape;
+    if (drawing::readshape(text, shape)) {
+        return eagle_[static_cast<unsigned char>(shape.op)] && keep(shape) ? true : stop(text);
+    }
+    const drawing::StateLine s = drawing::readstate(text);
+    if (s.kind == drawing::StateLine::cap) cap_ = static_cast<int>(s.value);
+    if (s.kind == drawing::StateLine::gray) gray_ = std::clamp(s.value, 0.0, 1.0);
+    return s.kind == drawing::StateLine::other ? stop(text) : true;
+}
+
+bool RasterSink::take(const char* data, std::size_t len) {
+    if (failed_) return false;
+    const char* end = data + len;
+    while (data < end) {
+        const auto* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+        const std::size_t n = static_cast<std::size_t>((nl == nullptr ? end : nl) - data);
+        // Of a line longer than any drawing object only its start is kept, to tell it.
+        if (carry_.size() <= kMaxLine) carry_.append(data, std::min(n, kMaxLine + 1 - carry_.size()));
+        if (nl == nullptr) return true;
+        if (!line(carry_)) return false;
+        carry_.clear();
+        data = nl + 1;
+    }
+    return true;
+}
+
+bool RasterSink::takefile(os::Handle file, std::int64_t& size) {
+    if (!os::seek(file, 0)) return false;
+    const std::unique_ptr<char[]> buf(new char[kReadSize]);
+    for (;;) {
+        os::clearerror();
+        const std::int64_t n = os::readsome(file, buf.get(), kReadSize);
+        if (n < 0 && code_ == 0) code_ = os::lasterror();
+        if (n < 0) failed_ = true;
+        if (n <= 0) return n == 0;
+        size += n;
+        if (!take(buf.get(), static_cast<std::size_t>(n))) return false;
+    }
+}
+
+// A band drawn as a page of the plot is: the aids' black and ruler, then the shapes.
+void RasterSink::drawband(Band& band) const {
+    const drawing::AidPlan& a = plan_.aids;
+    if (a.black && a.area) band.paint(blackfigure(a));
+    for (const drawing::Shape& stroke : a.ruler) band.paint(figure(drawing::geometry(stroke), 1, true));
+    shapes_.each([&](const StoredShape& s) {
+        band.paint(figure(drawing::geometry(asdrawn(s.shape)), s.cap, s.black));
+    });
+}
+
+bool RasterSink::finish() {
+    if (failed_) return false;
+    if (!carry_.empty() && !line(carry_)) return false;
+    carry_.clear();
+    PngWriter png(writer_);
+    png.begin(grid_.width, grid_.height, plan_.dpi);
+    Band band(grid_);
+    const auto rows = static_cast<std::int64_t>(std::max<std::size_t>(1, bandbytes_ / std::max<std::size_t>(1, band.rowbytes())));
+    for (std::int64_t first = 0; first < grid_.height && !writer_.failed(); first += rows) {
+        band.start(first, std::min(rows, grid_.height - first));
+        drawband(band);
+        for (std::int64_t k = 0; k < band.rows(); ++k) png.row(band.row(k));
+    }
+    const bool packed = png.finish();
+    if (writer_.flush() && packed) return true;
+    failed_ = true;
+    if (code_ == 0) code_ = writer_.errorcode();
+    return false;
+}
+
+}  // namespace varnok

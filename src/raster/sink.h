@@ -1,0 +1,61 @@
+// The sorted plot as a PNG: the sort's lines taken as they come, the first page's drawing
+// objects kept (every page of a plot draws the whole board, clipped to its tile), and at
+// the end the image drawn in bands of rows, each band from all the shapes in order, the
+// aids first, and written a row at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "os/file.h"
+#include "raster/grid.h"
+#include "raster/shapestore.h"
+#include "sorting/plotformat.h"
+#include "sorting/sink.h"
+#include "sorting/textfile.h"
+
+namespace varnok {
+
+class Band;
+
+class RasterSink final : public Sink {
+public:
+    // plan and grid must outlive the sink; operators: the letters of the drawing operators
+    // the prolog defines as EAGLE does; bandbytes: the memory a band of rows may take.
+    RasterSink(const RasterPlan& plan, const Grid& grid, std::string_view operators, Kind kind, os::Handle out,
+               std::size_t bandbytes = kBandBytes);
+    bool takesprolog() const override { return false; }
+    bool take(const char* data, std::size_t len) override;
+    bool takefile(os::Handle file, std::int64_t& size) override;
+    bool finish() override;
+    int errorcode() const override { return code_; }
+    std::string_view undrawn() const override { return undrawn_; }
+
+    static constexpr std::size_t kBandBytes = 8 << 20;
+
+private:
+    bool line(std::string_view text);
+    bool keep(drawing::Shape shape);
+    bool stop(std::string_view text);
+    void drawband(Band& band) const;
+
+    const RasterPlan& plan_;
+    const Grid& grid_;
+    Kind kind_;
+    std::size_t bandbytes_;
+    TextWriter writer_;
+    ShapeStore shapes_;
+    std::array<bool, 256> eagle_{};
+    double gray_ = 0;
+    int cap_ = 1;            // as the prolog and each page's set-up leave it
+    double drillcap_ = 0;    // the drill aid's largest hole in plot units, 0 for none
+    bool paged_ = false;     // the first page is over: the rest draw the same board
+    std::string carry_;      // the start of a line cut between two takes
+    bool failed_ = false;
+    int code_ = 0;
+    std::string undrawn_;
+};
+
+}  // namespace varnok
