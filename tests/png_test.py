@@ -8,9 +8,11 @@ none (a pixel painted where its centre is covered, as the PNG paints it), at lea
 of the pixels equal and every differing pixel beside an edge; and plain, to Ghostscript's
 own render, at least 99.5%, every difference beside an edge. Then the grid: a 0.508 mm track measures 0.508 mm
 to a pixel and a hole's centre lands within half a pixel at several resolutions; the
-canvas, centred, and one too small; the options' refusals; the old file kept.
+canvas, centred, and one too small; the options' refusals, a line the PNG cannot draw; the
+old file kept. Given the build without zlib (one thread), its PNG in stored deflate blocks
+holds the same pixels.
 
-    png_test.py VARNOK PIXELCOMPARE SOURCE-DIR
+    png_test.py VARNOK PIXELCOMPARE SOURCE-DIR [VARNOK-WITHOUT-ZLIB]
 """
 import concurrent.futures
 import os
@@ -26,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
 
 BIN, PIXELCOMPARE, SRC = sys.argv[1], sys.argv[2], sys.argv[3]
+STORED = sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else None
 for tool in ("gs", "pngcheck"):
     if shutil.which(tool) is None:
         print("SKIP: %s is not installed; make deps installs it" % tool)
@@ -42,10 +45,10 @@ def fail(what):
     print("FAIL: " + what)
 
 
-def run(args, cwd=None):
+def run(args, cwd=None, binary=None):
     env = dict(os.environ)
     env.pop("TERM", None)
-    return subprocess.run([BIN] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+    return subprocess.run([binary or BIN] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                           timeout=300, cwd=cwd, env=env)
 
 
@@ -375,6 +378,19 @@ def refusals(top):
         if name == "text.png" and open(out).read() != "a letter\n":
             fail("a file of another kind was replaced")
         shutil.rmtree(work)
+    # A line the PNG cannot draw (an arc's cap that is none): said, the old file kept.
+    work = tempfile.mkdtemp(dir=top)
+    bad = os.path.join(work, "bad.ps")
+    eagleplot.plot(bad, ["0 0 100000 0 5000 l", "50000 50000 20000 4000 0 90 5 a"])
+    out = os.path.join(work, "old.png")
+    with open(out, "wb") as f:
+        f.write(SIGNATURE + b"old")
+    r = run([bad, bad, out])
+    if r.returncode != 1 or flat("Line >50000 50000 20000 4000 0 90 5 a< cannot be drawn as PNG !") not in flat(said(r)):
+        fail("a line the PNG cannot draw: status %d, %s" % (r.returncode, said(r)[-200:]))
+    if open(out, "rb").read() != SIGNATURE + b"old":
+        fail("a line the PNG cannot draw: the old file changed")
+    shutil.rmtree(work)
     # An existing PNG is replaced.
     work = tempfile.mkdtemp(dir=top)
     out = os.path.join(work, "old.png")
@@ -386,6 +402,31 @@ def refusals(top):
     shutil.rmtree(work)
 
 
+def stored(top):
+    """The build without zlib: its PNG's stream in stored blocks, the same pixels."""
+    ex = os.path.join(SRC, "examples")
+    work = tempfile.mkdtemp(dir=top)
+    for name in ("board-%s.ps", "board-%s.eps"):
+        one, two = os.path.join(ex, name % "fill"), os.path.join(ex, name % "nofill")
+        outs = [os.path.join(work, "zlib.png"), os.path.join(work, "stored.png")]
+        for out, binary in zip(outs, (BIN, STORED)):
+            r = run(["--negative", one, two, out], binary=binary)
+            if r.returncode != 0:
+                fail("%s without zlib: status %d" % (name, r.returncode))
+                return
+        data = open(outs[1], "rb").read()
+        idat = data.index(b"IDAT") + 4
+        # The zlib header, then a stored block (its type bits 00).
+        if data[idat:idat + 2] != b"\x78\x01" or data[idat + 2] & 6 != 0:
+            fail("%s without zlib: no stored blocks" % name)
+        checked = subprocess.run(["pngcheck", outs[1]], capture_output=True, text=True)
+        if checked.returncode != 0:
+            fail("%s without zlib: pngcheck: %s" % (name, checked.stdout.strip()))
+        if readpng(outs[0])[0].pixels != readpng(outs[1])[0].pixels:
+            fail("%s without zlib: other pixels" % name)
+    shutil.rmtree(work)
+
+
 def main():
     top = tempfile.mkdtemp(prefix="png_test.")
     try:
@@ -393,6 +434,8 @@ def main():
         measures(top)
         canvas(top)
         refusals(top)
+        if STORED:
+            stored(top)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     if failures:
