@@ -1,12 +1,36 @@
 // Painting figures into a band of rows: each row of pixel centres walked along in the
-// plot's units, where it meets each piece painted whole bytes at a time.
+// plot's units, where it meets each piece painted whole bytes at a time. A polygon's edges
+// are followed from row to row by what a row adds to each.
 #include "raster/band.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace varnok {
+
+namespace {
+
+using drawing::Point;
+
+double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+
+}  // namespace
+
+std::pair<std::int64_t, std::int64_t> rowsof(const Grid& grid, const drawing::Box& box) {
+    const Affine& m = grid.topixel;
+    double low = INFINITY, high = -INFINITY;
+    for (const Point p : {Point{box.x0, box.y0}, Point{box.x1, box.y0}, Point{box.x0, box.y1}, Point{box.x1, box.y1}}) {
+        const double y = m.at(p).y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    const double top = std::max(std::ceil(low - 0.5), 0.0);
+    const double bottom = std::min(std::floor(high - 0.5), static_cast<double>(grid.height - 1));
+    if (!(top <= bottom)) return {1, 0};
+    return {static_cast<std::int64_t>(top), static_cast<std::int64_t>(bottom)};
+}
 
 void Band::start(std::int64_t first, std::int64_t rows) {
     first_ = first;
@@ -14,11 +38,16 @@ void Band::start(std::int64_t first, std::int64_t rows) {
     bits_.assign(static_cast<std::size_t>(rows) * rowbytes_, 0);
 }
 
-void Band::span(std::int64_t row, std::int64_t from, std::int64_t to, bool black) {
+// The pixels of a row whose centre t = column + 0.5 lies in lo..hi.
+void Band::span(std::int64_t row, double lo, double hi, bool black) {
+    const double from = std::max(std::ceil(lo - 0.5), 0.0);
+    const double to = std::min(std::floor(hi - 0.5), static_cast<double>(grid_->width - 1));
+    if (!(from <= to)) return;
+    const auto f = static_cast<std::int64_t>(from), t = static_cast<std::int64_t>(to);
     std::uint8_t* r = bits_.data() + static_cast<std::size_t>(row - first_) * rowbytes_;
-    const auto b0 = static_cast<std::size_t>(from >> 3), b1 = static_cast<std::size_t>(to >> 3);
-    const auto head = static_cast<std::uint8_t>(0xFFu >> (from & 7));
-    const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - (to & 7)));
+    const auto b0 = static_cast<std::size_t>(f >> 3), b1 = static_cast<std::size_t>(t >> 3);
+    const auto head = static_cast<std::uint8_t>(0xFFu >> (f & 7));
+    const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - (t & 7)));
     const auto set = [&](std::size_t at, std::uint8_t mask) {
         r[at] = black ? static_cast<std::uint8_t>(r[at] | mask) : static_cast<std::uint8_t>(r[at] & ~mask);
     };
@@ -31,34 +60,58 @@ void Band::span(std::int64_t row, std::int64_t from, std::int64_t to, bool black
     set(b1, tail);
 }
 
-void Band::paint(const Figure& f) {
-    if (f.count == 0) return;
-    // The rows whose centres the figure's box reaches.
-    const drawing::Box box = f.box();
-    const Affine& m = grid_.topixel;
-    double low = INFINITY, high = -INFINITY;
-    for (const drawing::Point p : {drawing::Point{box.x0, box.y0}, {box.x1, box.y0}, {box.x0, box.y1}, {box.x1, box.y1}}) {
-        const double y = m.at(p).y;
-        low = std::min(low, y);
-        high = std::max(high, y);
+// A convex polygon row by row: at each edge, the centres on its inner side, a + t b >= 0,
+// where a grows by the same step from one row to the next.
+void Band::polygon(const Piece& p, std::int64_t top, std::int64_t bottom, bool black) {
+    const Affine& u = grid_->tounits;
+    const Point origin = u.at({0, static_cast<double>(top) + 0.5});
+    const Point step{u.a, u.b}, down{u.c, u.d};
+    std::array<double, 8> a{}, grow{}, inv{};
+    std::array<int, 8> side{};  // 1: a lower bound of t, -1: an upper one, 0: neither
+    for (std::size_t i = 0; i < p.count; ++i) {
+        const Point c = p.corners[i], n = p.corners[(i + 1) % p.count];
+        const Point e{n.x - c.x, n.y - c.y};
+        a[i] = cross(e, {origin.x - c.x, origin.y - c.y});
+        grow[i] = cross(e, down);
+        const double b = cross(e, step);
+        side[i] = b > 0 ? 1 : b < 0 ? -1 : 0;
+        inv[i] = b != 0 ? -1 / b : 0;
     }
-    const double top = std::max(std::ceil(low - 0.5), static_cast<double>(first_));
-    const double bottom = std::min(std::floor(high - 0.5), static_cast<double>(first_ + rows_ - 1));
-    if (!(top <= bottom)) return;
-    const Affine& u = grid_.tounits;
-    const drawing::Point step{u.a, u.b};  // one pixel along a row, in the plot's units
-    const auto last = static_cast<double>(grid_.width - 1);
+    for (std::int64_t row = top; row <= bottom; ++row) {
+        double lo = -INFINITY, hi = INFINITY;
+        for (std::size_t i = 0; i < p.count; ++i) {
+            const double t = a[i] * inv[i];
+            if (side[i] > 0) lo = std::max(lo, t);
+            if (side[i] < 0) hi = std::min(hi, t);
+            if (side[i] == 0 && a[i] < 0) hi = -INFINITY;
+            a[i] += grow[i];
+        }
+        if (lo <= hi) span(row, lo, hi, black);
+    }
+}
+
+// A disc or a ring, each row met afresh.
+void Band::curved(const Piece& p, std::int64_t top, std::int64_t bottom, bool black) {
+    const Affine& u = grid_->tounits;
+    const Point step{u.a, u.b};
     std::array<double, 4> runs{};
-    for (auto row = static_cast<std::int64_t>(top); row <= static_cast<std::int64_t>(bottom); ++row) {
-        const drawing::Point origin = u.at({0, static_cast<double>(row) + 0.5});
-        for (std::size_t i = 0; i < f.count; ++i) {
-            const std::size_t n = meets(f.pieces[i], origin, step, runs);
-            for (std::size_t k = 0; k < n; ++k) {
-                // The pixels whose centre t = column + 0.5 lies in the run.
-                const double from = std::max(std::ceil(runs[2 * k] - 0.5), 0.0);
-                const double to = std::min(std::floor(runs[2 * k + 1] - 0.5), last);
-                if (from <= to) span(row, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), f.black);
-            }
+    for (std::int64_t row = top; row <= bottom; ++row) {
+        const std::size_t n = meets(p, u.at({0, static_cast<double>(row) + 0.5}), step, runs);
+        for (std::size_t k = 0; k < n; ++k) span(row, runs[2 * k], runs[2 * k + 1], black);
+    }
+}
+
+void Band::paint(const Figure& f) {
+    for (std::size_t i = 0; i < f.count; ++i) {
+        const Piece& p = f.pieces[i];
+        auto [top, bottom] = rowsof(*grid_, p.box());
+        top = std::max(top, first_);
+        bottom = std::min(bottom, first_ + rows_ - 1);
+        if (top > bottom) continue;
+        if (p.kind == Piece::polygon) {
+            polygon(p, top, bottom, f.black);
+        } else {
+            curved(p, top, bottom, f.black);
         }
     }
 }

@@ -182,19 +182,16 @@ Piece polygon(const Point* corners, std::size_t n) {
     return p;
 }
 
+drawing::Box Piece::box() const {
+    if (kind != polygon) return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+    drawing::Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (std::size_t k = 1; k < count; ++k) b = drawing::united(b, {corners[k].x, corners[k].y, corners[k].x, corners[k].y});
+    return b;
+}
+
 drawing::Box Figure::box() const {
     drawing::Box b{kInf, kInf, -kInf, -kInf};
-    for (std::size_t i = 0; i < count; ++i) {
-        const Piece& p = pieces[i];
-        if (p.kind != Piece::polygon) {
-            b = drawing::united(b, {p.centre.x - p.radius, p.centre.y - p.radius, p.centre.x + p.radius,
-                                    p.centre.y + p.radius});
-            continue;
-        }
-        for (std::size_t k = 0; k < p.count; ++k) {
-            b = drawing::united(b, {p.corners[k].x, p.corners[k].y, p.corners[k].x, p.corners[k].y});
-        }
-    }
+    for (std::size_t i = 0; i < count; ++i) b = drawing::united(b, pieces[i].box());
     return b;
 }
 

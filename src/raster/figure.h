@@ -20,6 +20,7 @@ struct Piece {
     drawing::Point from, to;                 // unit vectors, counterclockwise from from to to, at most half a turn
     std::array<drawing::Point, 8> corners{};  // polygon: counterclockwise, convex
     std::size_t count = 0;
+    drawing::Box box() const;  // in the plot's units
 };
 
 struct Figure {

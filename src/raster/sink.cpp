@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
+#include <thread>
+#include <tuple>
 
 #include "drawing/geometry.h"
 #include "drawing/stateline.h"
@@ -12,6 +16,7 @@
 #include "raster/band.h"
 #include "raster/figure.h"
 #include "raster/png.h"
+#include "sorting/threads.h"
 
 namespace varnok {
 
@@ -23,6 +28,13 @@ constexpr std::size_t kMaxLine = 4096;       // a longer line is no drawing obje
 
 // Every shape of the plot passes here on its way to its pixels.
 drawing::Shape asdrawn(const drawing::Shape& shape) { return shape; }
+
+// The workers that draw bands: the cores, up to eight.
+std::size_t workersfor(bool threaded) {
+    if (!kThreads || !threaded) return 0;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 8);
+}
 
 // The negative's black rectangle, in the plot's units.
 Figure blackfigure(const drawing::AidPlan& a) {
@@ -39,8 +51,8 @@ Figure blackfigure(const drawing::AidPlan& a) {
 }  // namespace
 
 RasterSink::RasterSink(const RasterPlan& plan, const Grid& grid, std::string_view operators, Kind kind,
-                       os::Handle out, std::size_t bandbytes)
-    : plan_(plan), grid_(grid), kind_(kind), bandbytes_(bandbytes), writer_(kWriteSize) {
+                       os::Handle out, bool threaded, std::function<os::Handle()> opentemp)
+    : plan_(plan), grid_(grid), kind_(kind), threaded_(threaded), writer_(kWriteSize), shapes_(std::move(opentemp)) {
     writer_.attach(out);
     for (const char op : operators) eagle_[static_cast<unsigned char>(op)] = true;
     if (plan.aids.holes.cap > 0) drillcap_ = plan.aids.holes.cap / drawing::kPointsPerUnit;
@@ -55,16 +67,25 @@ bool RasterSink::stop(std::string_view text) {
 }
 
 // A drawing object kept with its paint as the gray it is drawn in gives it, the drill
-// aid's cap on its holes; false for one that no operator can draw.
+// aid's cap on its holes, and the rows it reaches; one that reaches none is left out.
+// False for one that no operator can draw.
 bool RasterSink::keep(drawing::Shape shape) {
     if (shape.op == 'h' && drillcap_ > 0 && shape.v[2] > drillcap_) shape.v[2] = drillcap_;
+    shape = asdrawn(shape);
     const drawing::Geometry g = drawing::geometry(shape);
     if (const auto* a = std::get_if<drawing::Arc>(&g); a && (!a->angles || !a->validcap())) return false;
-    if (std::holds_alternative<drawing::Nothing>(g)) return true;
+    const Figure f = figure(g, cap_, true);
+    if (f.count == 0) return true;
+    const auto [top, bottom] = rowsof(grid_, f.box());
+    if (top > bottom) return true;
     // A hole is drawn in the inverse of the gray, black on the negative.
     const double gray = shape.op != 'h' ? gray_ : plan_.aids.holes.black ? 0 : 1 - gray_;
-    shapes_.add({shape, cap_, gray < 0.5});
-    return true;
+    if (shapes_.add({shape, cap_, gray < 0.5, static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom)})) {
+        return true;
+    }
+    failed_ = true;
+    code_ = shapes_.errorcode();
+    return false;
 }
 
 // One line of the drawing, CRs dropped: what the first page draws or sets, or the end of
@@ -83,7 +104,8 @@ bool RasterSink::line(std::string_view text) {
     }
     drawing::Shape shape;
     if (drawing::readshape(text, shape)) {
-        return eagle_[static_cast<unsigned char>(shape.op)] && keep(shape) ? true : stop(text);
+        if (!eagle_[static_cast<unsigned char>(shape.op)]) return stop(text);
+        return keep(shape) || (!failed_ && stop(text));
     }
     const drawing::StateLine s = drawing::readstate(text);
     if (s.kind == drawing::StateLine::cap) cap_ = static_cast<int>(s.value);
@@ -121,30 +143,57 @@ bool RasterSink::takefile(os::Handle file, std::int64_t& size) {
     }
 }
 
-// A band drawn as a page of the plot is: the aids' black and ruler, then the shapes.
-void RasterSink::drawband(Band& band) const {
+// A band drawn as a page of the plot is: the aids' black and ruler, then the shapes; false
+// when the shapes' temporary file could not be read.
+bool RasterSink::drawband(Band& band) const {
     const drawing::AidPlan& a = plan_.aids;
     if (a.black && a.area) band.paint(blackfigure(a));
     for (const drawing::Shape& stroke : a.ruler) band.paint(figure(drawing::geometry(stroke), 1, true));
-    shapes_.each([&](const StoredShape& s) {
-        band.paint(figure(drawing::geometry(asdrawn(s.shape)), s.cap, s.black));
-    });
+    return shapes_.each(band.first(), band.first() + band.rows() - 1,
+                        [&](const StoredShape& s) { band.paint(figure(drawing::geometry(s.shape), s.cap, s.black)); });
+}
+
+// The bands drawn, on the workers where there are any, and their rows written in order;
+// twice as many bands in hand as workers, so that none waits for the next.
+bool RasterSink::drawimage() {
+    PngWriter png(writer_);
+    png.begin(grid_.width, grid_.height, plan_.dpi);
+    const Band shape(grid_);
+    const auto rows = static_cast<std::int64_t>(std::max<std::size_t>(1, kBandBytes / shape.rowbytes()));
+    const std::size_t threads = workersfor(threaded_);
+    Workers workers(threads);
+    // Each band with whether its shapes were read, and the system's code where they were not.
+    std::deque<std::future<std::tuple<Band, bool, int>>> drawn;
+    std::int64_t next = 0;
+    bool read = true;
+    const auto write = [&] {
+        const auto [band, ok, code] = drawn.front().get();
+        drawn.pop_front();
+        if (!ok && read && code_ == 0) code_ = code;
+        read = read && ok;
+        for (std::int64_t k = 0; k < band.rows(); ++k) png.row(band.row(k));
+    };
+    while (next < grid_.height && !writer_.failed() && read) {
+        const std::int64_t first = next, count = std::min(rows, grid_.height - next);
+        next += count;
+        drawn.push_back(workers.start([this, first, count] {
+            Band band(grid_);
+            band.start(first, count);
+            os::clearerror();
+            const bool ok = drawband(band);
+            return std::tuple{std::move(band), ok, ok ? 0 : os::lasterror()};
+        }));
+        if (drawn.size() > 2 * threads) write();
+    }
+    while (!drawn.empty()) write();
+    return png.finish() && read;
 }
 
 bool RasterSink::finish() {
     if (failed_) return false;
     if (!carry_.empty() && !line(carry_)) return false;
     carry_.clear();
-    PngWriter png(writer_);
-    png.begin(grid_.width, grid_.height, plan_.dpi);
-    Band band(grid_);
-    const auto rows = static_cast<std::int64_t>(std::max<std::size_t>(1, bandbytes_ / std::max<std::size_t>(1, band.rowbytes())));
-    for (std::int64_t first = 0; first < grid_.height && !writer_.failed(); first += rows) {
-        band.start(first, std::min(rows, grid_.height - first));
-        drawband(band);
-        for (std::int64_t k = 0; k < band.rows(); ++k) png.row(band.row(k));
-    }
-    const bool packed = png.finish();
+    const bool packed = drawimage();
     if (writer_.flush() && packed) return true;
     failed_ = true;
     if (code_ == 0) code_ = writer_.errorcode();

@@ -1,11 +1,14 @@
 // The sorted plot as a PNG: the sort's lines taken as they come, the first page's drawing
 // objects kept (every page of a plot draws the whole board, clipped to its tile), and at
-// the end the image drawn in bands of rows, each band from all the shapes in order, the
-// aids first, and written a row at a time.
+// the end the image drawn in bands of rows, each band from the shapes that reach it in
+// order, the aids first, several bands at once on threads of their own where the run has
+// them, and written a row at a time in order.
 #pragma once
 
 #include <array>
+#include <utility>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,9 +26,10 @@ class Band;
 class RasterSink final : public Sink {
 public:
     // plan and grid must outlive the sink; operators: the letters of the drawing operators
-    // the prolog defines as EAGLE does; bandbytes: the memory a band of rows may take.
+    // the prolog defines as EAGLE does; threaded: bands drawn on threads of their own;
+    // opentemp: a temporary file for the shapes past the memory they may take.
     RasterSink(const RasterPlan& plan, const Grid& grid, std::string_view operators, Kind kind, os::Handle out,
-               std::size_t bandbytes = kBandBytes);
+               bool threaded, std::function<os::Handle()> opentemp);
     bool takesprolog() const override { return false; }
     bool take(const char* data, std::size_t len) override;
     bool takefile(os::Handle file, std::int64_t& size) override;
@@ -33,18 +37,20 @@ public:
     int errorcode() const override { return code_; }
     std::string_view undrawn() const override { return undrawn_; }
 
-    static constexpr std::size_t kBandBytes = 8 << 20;
+    // The bytes of a band: it stays in a core's own cache while its shapes are painted.
+    static constexpr std::size_t kBandBytes = 1 << 18;
 
 private:
     bool line(std::string_view text);
     bool keep(drawing::Shape shape);
     bool stop(std::string_view text);
-    void drawband(Band& band) const;
+    bool drawband(Band& band) const;
+    bool drawimage();
 
     const RasterPlan& plan_;
     const Grid& grid_;
     Kind kind_;
-    std::size_t bandbytes_;
+    bool threaded_;
     TextWriter writer_;
     ShapeStore shapes_;
     std::array<bool, 256> eagle_{};

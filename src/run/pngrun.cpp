@@ -51,8 +51,10 @@ int checkpng(const CommandLine& command, const char* first, Kind kind, const Plo
     return kExitOk;
 }
 
-std::unique_ptr<Sink> makepngsink(const PngRun& png, os::Handle out) {
-    return std::make_unique<RasterSink>(png.plan, png.grid, png.operators, png.kind, out);
+std::unique_ptr<Sink> makepngsink(const PngRun& png, os::Handle out, bool threaded,
+                                  std::function<os::Handle()> opentemp) {
+    return std::make_unique<RasterSink>(png.plan, png.grid, png.operators, png.kind, out, threaded,
+                                        std::move(opentemp));
 }
 
 std::string pngrow(const PngRun& png) {

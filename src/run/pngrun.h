@@ -2,6 +2,7 @@
 // grid, the refusals of what cannot be made, and the sink that draws it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,8 +32,11 @@ struct PngRun {
 int checkpng(const CommandLine& command, const char* first, Kind kind, const PlotFrame& frame,
              const EaglePrologCheck& prolog, const Drawn& drawn, const drawing::AidPlan& aids, PngRun& png);
 
-// The sink that draws the PNG into out; png must outlive it.
-std::unique_ptr<Sink> makepngsink(const PngRun& png, os::Handle out);
+// The sink that draws the PNG into out, its bands on threads of their own where threaded,
+// the shapes past what memory should hold in a file that opentemp opens; png must outlive
+// it.
+std::unique_ptr<Sink> makepngsink(const PngRun& png, os::Handle out, bool threaded,
+                                  std::function<os::Handle()> opentemp);
 
 // The row that says the output: "Output as PNG, 1200 dpi, 2400 x 1800 pixels".
 std::string pngrow(const PngRun& png);

@@ -241,7 +241,12 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, const PngRun* p
         if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
         makesink = [pdf, fast](os::Handle h) { return std::make_unique<PdfSink>(*pdf, h, fast); };
     }
-    if (png != nullptr) makesink = [png](os::Handle h) { return makepngsink(*png, h); };
+    if (png != nullptr) {
+        // The shapes past what memory should hold go to a temporary file beside the output.
+        makesink = [png, fast, &out](os::Handle h) {
+            return makepngsink(*png, h, fast, [&out] { return out.opentemp(); });
+        };
+    }
     // While the run waits for a slow output, the screen still follows the terminal.
     if (!out.open(outputfile, fast, liverowstick, makesink)) {
         saycannotwrite(out, outputfile);
