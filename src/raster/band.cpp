@@ -16,6 +16,14 @@ using drawing::Point;
 
 double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 
+// The greatest whole number no more than v, which lies within a row's pixels, by a
+// conversion: a rounding of the library's costs more on machines without an instruction
+// for it, and rows take hundreds of millions of spans.
+std::int64_t below(double v) {
+    const auto i = static_cast<std::int64_t>(v);
+    return static_cast<double>(i) > v ? i - 1 : i;
+}
+
 }  // namespace
 
 std::pair<std::int64_t, std::int64_t> rowsof(const Grid& grid, const drawing::Box& box) {
@@ -40,10 +48,12 @@ void Band::start(std::int64_t first, std::int64_t rows) {
 
 // The pixels of a row whose centre t = column + 0.5 lies in lo..hi.
 void Band::span(std::int64_t row, double lo, double hi, bool black) {
-    const double from = std::max(std::ceil(lo - 0.5), 0.0);
-    const double to = std::min(std::floor(hi - 0.5), static_cast<double>(grid_->width - 1));
-    if (!(from <= to)) return;
-    const auto f = static_cast<std::int64_t>(from), t = static_cast<std::int64_t>(to);
+    const auto width = static_cast<double>(grid_->width);
+    if (!(lo <= hi) || hi < 0.5 || lo > width - 0.5) return;
+    // The first centre at or past lo, the last at or before hi, within the row.
+    const std::int64_t f = lo <= 0.5 ? 0 : -below(0.5 - lo);
+    const std::int64_t t = hi >= width - 0.5 ? grid_->width - 1 : below(hi - 0.5);
+    if (f > t) return;
     std::uint8_t* r = bits_.data() + static_cast<std::size_t>(row - first_) * rowbytes_;
     const auto b0 = static_cast<std::size_t>(f >> 3), b1 = static_cast<std::size_t>(t >> 3);
     const auto head = static_cast<std::uint8_t>(0xFFu >> (f & 7));

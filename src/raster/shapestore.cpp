@@ -34,11 +34,11 @@ bool ShapeStore::spill(Chunk& c) {
 }
 
 bool ShapeStore::add(const StoredShape& s) {
-    Head h{s.top, s.bottom, s.shape.op, static_cast<std::uint8_t>((s.black ? 1 : 0) | (s.cap << 1)), 0,
-           static_cast<std::uint8_t>(drawing::arguments(s.shape.op))};
+    Head h{s.top, s.bottom, s.shape.op, static_cast<std::uint8_t>((s.black ? 1 : 0) | (s.cap << 1)), 0, 0};
     char values[drawing::kMaxArguments * 8];
     std::size_t used = 0;
-    for (int k = 0; k < h.count; ++k) {
+    const int n = drawing::arguments(s.shape.op);
+    for (int k = 0; k < n; ++k) {
         const double v = s.shape.v[static_cast<std::size_t>(k)];
         const auto f = static_cast<float>(v);
         if (static_cast<double>(f) == v) {
@@ -50,6 +50,7 @@ bool ShapeStore::add(const StoredShape& s) {
             used += sizeof v;
         }
     }
+    h.bytes = static_cast<std::uint8_t>(used);
     if (chunks_.empty() || chunks_.back().bytes.size() + sizeof h + used > kChunk) {
         // The full chunk goes to the file once memory holds its budget.
         if (!chunks_.empty() && opentemp_ && inmemory_ > budget_ && !spill(chunks_.back())) return false;
@@ -72,7 +73,8 @@ void ShapeStore::read(const Head& h, const char* p, StoredShape& s) {
     s.cap = (h.paint >> 1) & 3;
     s.top = h.top;
     s.bottom = h.bottom;
-    for (int k = 0; k < h.count; ++k) {
+    const int n = drawing::arguments(h.op);
+    for (int k = 0; k < n; ++k) {
         double& v = s.shape.v[static_cast<std::size_t>(k)];
         if ((h.floats >> k) & 1) {
             float f = 0;

@@ -6,7 +6,6 @@
 // the shapes that miss its rows without reading their arguments.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -65,17 +64,13 @@ private:
         char op;
         std::uint8_t paint;   // bit 0 black, bits 1 and 2 the cap
         std::uint8_t floats;  // bit k: argument k is a float
-        std::uint8_t count;   // of arguments
+        std::uint8_t bytes;   // of the arguments
     };
     struct Chunk {
         std::string bytes;        // in memory, or empty
         std::int64_t offset = -1;  // in the file, or -1
         std::size_t size = 0;
     };
-    static std::size_t size(const Head& h) {
-        const int floats = std::popcount(static_cast<unsigned>(h.floats));
-        return static_cast<std::size_t>(floats * 4 + (h.count - floats) * 8);
-    }
     static void read(const Head& h, const char* p, StoredShape& s);
     template <typename Draw>
     static void walk(const std::string& bytes, std::int64_t top, std::int64_t bottom, Draw& draw) {
@@ -87,7 +82,7 @@ private:
                 read(h, bytes.data() + at + sizeof h, s);
                 draw(s);
             }
-            at += sizeof h + size(h);
+            at += sizeof h + h.bytes;
         }
     }
     bool spill(Chunk& c);
