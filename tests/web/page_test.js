@@ -14,6 +14,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { spawnSync } = require("node:child_process");
 const { pathToFileURL } = require("node:url");
+const zlib = require("node:zlib");
 const puppeteer = require("puppeteer-core");
 
 const PAGE = process.env.VARNOK_PAGE;
@@ -76,6 +77,7 @@ async function open() {
   await page.waitForFunction(() => document.getElementById("state").dataset.loaded === "yes");
   knows = await page.evaluate(() => ({
     pdf: !document.getElementById("format").hidden,
+    png: !document.getElementById("png-format").hidden,
     ruler: !document.getElementById("ruler-aid").hidden,
     drillfile: !document.getElementById("drillfile-part").hidden,
   }));
@@ -181,6 +183,17 @@ async function download(name, link = "#download") {
   return fs.readFileSync(file);
 }
 
+// A PNG's rows as its zlib stream holds them, its IDAT chunks joined.
+function pixels(png) {
+  const parts = [];
+  for (let at = 8; at < png.length;) {
+    const n = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+    if (type === "IDAT") parts.push(png.subarray(at + 8, at + 8 + n));
+    at += 12 + n;
+  }
+  return zlib.inflateSync(Buffer.concat(parts));
+}
+
 // One run on the page: the plots given, the aids set, Sort pressed (or Enter on it).
 async function onpage(first, second, aids, pdf, how = {}) {
   await give("fill", first, how.drop);
@@ -194,7 +207,9 @@ async function onpage(first, second, aids, pdf, how = {}) {
   await fill("scale-y", aids.scale ? aids.scale[1] || "" : "1");
   if (knows.ruler) await tick("ruler", !!aids.ruler);
   if (knows.drillfile) await tick("drillfile", !!aids.drillfile);
-  if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
+  if (knows.pdf && !(await page.$eval("#format-png", (e) => e.checked))) {
+    await page.click(pdf ? "#format-pdf" : "#format-ps");
+  }
   await page.$eval("#state", (e) => { e.textContent = ""; });
   await page.waitForFunction(() => !document.getElementById("sort").disabled);
   if (how.keyboard) {
@@ -300,7 +315,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
   await open();
   try {
   await t.test("the page asks the program what it takes, as the command line answers", () => {
-    for (const option of ["--pdf", "--ruler", "--drill-file"]) {
+    for (const option of ["--pdf", "--png", "--ruler", "--drill-file"]) {
       const run = spawnSync(NATIVE, [option], { stdio: ["ignore", "pipe", "pipe"] });
       const known = !run.stderr.toString().includes("Unknown option");
       assert.equal(knows[option.slice(2).replace("-", "")], known, option);
@@ -333,6 +348,29 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
         const want = await same(first, second, aids, true);
         assert.equal(want.status, 0, `${layout} ${JSON.stringify(aids)}: ${want.screen}`);
       }
+    }
+  });
+
+  await t.test("the PNG at its resolution: the command line's pixels, in stored blocks, pictured", async (t) => {
+    if (!knows.png) return t.skip("the page writes no PNG");
+    for (const [first, second, aids] of [["board-fill.ps", "board-nofill.ps", {}],
+                                         ["board-fill.eps", "board-nofill.eps", { mirror: true, negative: true }]]) {
+      const dir = path.join(work, "png-" + ++runs);
+      fs.mkdirSync(dir);
+      const output = first.slice(0, first.lastIndexOf(".")) + "-sorted.png";
+      const run = spawnSync(NATIVE, [...aidargs(aids, false, first), "--png", "--dpi=600", "--", example(first),
+                                     example(second), path.join(dir, output)], { stdio: "ignore", timeout: LIMIT });
+      assert.equal(run.status, 0);
+      await fill("png-dpi", "600");
+      await page.click("#format-png");
+      const got = await onpage(example(first), example(second), aids, false);
+      assert.equal(got.name, output);
+      await page.waitForFunction(() => document.getElementById("picture").dataset.drawn === "yes");
+      const bytes = await download(output);
+      const idat = bytes.indexOf("IDAT") + 4;
+      assert.deepEqual([bytes[idat], bytes[idat + 1], bytes[idat + 2] & 6], [0x78, 0x01, 0], "stored blocks");
+      assert.ok(pixels(bytes).equals(pixels(fs.readFileSync(path.join(dir, output)))), output);
+      await page.click("#format-ps");
     }
   });
 
