@@ -391,6 +391,14 @@ def refusals(top):
     if open(out, "rb").read() != SIGNATURE + b"old":
         fail("a line the PNG cannot draw: the old file changed")
     shutil.rmtree(work)
+    # A board of ten kilometres: too large for a PNG, said with the pixels it would take.
+    work = tempfile.mkdtemp(dir=top)
+    huge = os.path.join(work, "huge.ps")
+    eagleplot.plot(huge, ["0 0 100000000000 0 5000 l"])
+    r = run([huge, huge, os.path.join(work, "huge.png")])
+    if r.returncode != 2 or flat("is too large for a PNG at >1200< dpi !") not in flat(said(r)):
+        fail("a board too large: status %d, %s" % (r.returncode, said(r)[-200:]))
+    shutil.rmtree(work)
     # An existing PNG is replaced.
     work = tempfile.mkdtemp(dir=top)
     out = os.path.join(work, "old.png")

@@ -64,7 +64,8 @@ std::vector<Case> cases() {
             if (std::fabs(d - r) <= w / 2 && onsweep(angle, s, e)) return true;
             if (!round) return false;
             for (const double t : {s, e}) {
-                const Point end{20 + r * std::cos(t * std::numbers::pi / 180), 20 + r * std::sin(t * std::numbers::pi / 180)};
+                const double rad = t * std::numbers::pi / 180;
+                const Point end{20 + r * std::cos(rad), 20 + r * std::sin(rad)};
                 if (std::hypot(p.x - end.x, p.y - end.y) <= w / 2) return true;
             }
             return false;
@@ -73,9 +74,12 @@ std::vector<Case> cases() {
     return {
         {"a line, round caps", {'l', {3.3, 5.1, 33.7, 29.2, 6.4}}, 1, line({3.3, 5.1}, {33.7, 29.2}, 6.4)},
         {"a line of no length", {'l', {20.2, 19.7, 20.2, 19.7, 9}}, 1, line({20.2, 19.7}, {20.2, 19.7}, 9)},
-        {"a butt line", {'l', {5, 20.5, 30, 20.5, 7}}, 0, [](Point p) { return p.x >= 5 && p.x <= 30 && std::fabs(p.y - 20.5) <= 3.5; }},
-        {"a square-capped line", {'l', {5, 20.5, 30, 20.5, 7}}, 2, [](Point p) { return p.x >= 1.5 && p.x <= 33.5 && std::fabs(p.y - 20.5) <= 3.5; }},
-        {"a circle", {'c', {20.3, 19.6, 11.2, 3.9}}, 1, [](Point p) { return std::fabs(std::hypot(p.x - 20.3, p.y - 19.6) - 11.2) <= 1.95; }},
+        {"a butt line", {'l', {5, 20.5, 30, 20.5, 7}}, 0,
+         [](Point p) { return p.x >= 5 && p.x <= 30 && std::fabs(p.y - 20.5) <= 3.5; }},
+        {"a square-capped line", {'l', {5, 20.5, 30, 20.5, 7}}, 2,
+         [](Point p) { return p.x >= 1.5 && p.x <= 33.5 && std::fabs(p.y - 20.5) <= 3.5; }},
+        {"a circle", {'c', {20.3, 19.6, 11.2, 3.9}}, 1,
+         [](Point p) { return std::fabs(std::hypot(p.x - 20.3, p.y - 19.6) - 11.2) <= 1.95; }},
         {"a pad", {'p', {17.5, 22.5, 23}}, 1, [](Point p) { return std::hypot(p.x - 17.5, p.y - 22.5) <= 11.5; }},
         {"a butt arc, a quarter", {'a', {20, 20, 12, 5, 30, 120, 0}}, 1, arc(12, 5, 30, 120, false)},
         {"a round arc past half a turn", {'a', {20, 20, 13, 4, -45, 200, 1}}, 1, arc(13, 4, -45, 200, true)},

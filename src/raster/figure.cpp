@@ -185,7 +185,9 @@ Piece polygon(const Point* corners, std::size_t n) {
 drawing::Box Piece::box() const {
     if (kind != polygon) return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
     drawing::Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (std::size_t k = 1; k < count; ++k) b = drawing::united(b, {corners[k].x, corners[k].y, corners[k].x, corners[k].y});
+    for (std::size_t k = 1; k < count; ++k) {
+        b = drawing::united(b, {corners[k].x, corners[k].y, corners[k].x, corners[k].y});
+    }
     return b;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "drawing/reach.h"
 
@@ -76,8 +77,9 @@ std::optional<std::pair<double, double>> side(double lo, double hi, std::optiona
     return std::pair{std::clamp(centred, first + need - n, first), n};
 }
 
-// A count of pixels for a message, held to what an int64 takes.
-std::int64_t count(double n) { return static_cast<std::int64_t>(std::min(n, 9e18)); }
+// A count of pixels for a message, held to what an int64 takes (a board of no finite
+// size is the most).
+std::int64_t count(double n) { return n < 9e18 ? static_cast<std::int64_t>(n) : INT64_MAX; }
 
 }  // namespace
 
