@@ -9,8 +9,8 @@ of the pixels equal and every differing pixel beside an edge; and plain, to Ghos
 own render, at least 99.5%, every difference beside an edge. Then the grid: a 0.508 mm track measures 0.508 mm
 to a pixel and a hole's centre lands within half a pixel at several resolutions; the
 canvas, centred, and one too small; the options' refusals, a line the PNG cannot draw; the
-old file kept. Given the build without zlib (one thread), its PNG in stored deflate blocks
-holds the same pixels.
+old file kept. Given the build without zlib (one thread), its PNG, compressed by VARNOK's
+own deflate, holds the same pixels.
 
     png_test.py VARNOK PIXELCOMPARE SOURCE-DIR [VARNOK-WITHOUT-ZLIB]
 """
@@ -48,7 +48,8 @@ def fail(what):
 def run(args, cwd=None, binary=None):
     env = dict(os.environ)
     env.pop("TERM", None)
-    return subprocess.run([binary or BIN] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+    return subprocess.run([binary or BIN] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          stdin=subprocess.DEVNULL,
                           timeout=300, cwd=cwd, env=env)
 
 
@@ -135,7 +136,8 @@ def reference(ps_path, eps, dpi, work, centres):
         # The drawing's origin moved by whole pixels, as the PNG's grid lies: the box's
         # corner in whole points would move it by a fraction of a pixel.
         shift = [72 * round((10 - v) * dpi / 72) / dpi for v in box[:2]]
-        size = ["-dDEVICEWIDTHPOINTS=%r" % (box[2] + shift[0] + 10), "-dDEVICEHEIGHTPOINTS=%r" % (box[3] + shift[1] + 10)]
+        size = ["-dDEVICEWIDTHPOINTS=%r" % (box[2] + shift[0] + 10),
+                "-dDEVICEHEIGHTPOINTS=%r" % (box[3] + shift[1] + 10)]
         subprocess.run(gs + size + ["-dFIXEDMEDIA", "-sOutputFile=" + out] + adjust +
                        ["-c", "%r %r translate" % tuple(shift), "-f", ps_path], check=True)
         page = readpgm(out % 1)
@@ -386,7 +388,8 @@ def refusals(top):
     with open(out, "wb") as f:
         f.write(SIGNATURE + b"old")
     r = run([bad, bad, out])
-    if r.returncode != 1 or flat("Line >50000 50000 20000 4000 0 90 5 a< cannot be drawn as PNG !") not in flat(said(r)):
+    words = "Line >50000 50000 20000 4000 0 90 5 a< cannot be drawn as PNG !"
+    if r.returncode != 1 or flat(words) not in flat(said(r)):
         fail("a line the PNG cannot draw: status %d, %s" % (r.returncode, said(r)[-200:]))
     if open(out, "rb").read() != SIGNATURE + b"old":
         fail("a line the PNG cannot draw: the old file changed")
@@ -410,23 +413,21 @@ def refusals(top):
     shutil.rmtree(work)
 
 
-def stored(top):
-    """The build without zlib: its PNG's stream in stored blocks, the same pixels."""
+def owndeflate(top):
+    """The build without zlib: its PNG compressed by VARNOK's own deflate, the same pixels."""
     ex = os.path.join(SRC, "examples")
     work = tempfile.mkdtemp(dir=top)
     for name in ("board-%s.ps", "board-%s.eps"):
         one, two = os.path.join(ex, name % "fill"), os.path.join(ex, name % "nofill")
-        outs = [os.path.join(work, "zlib.png"), os.path.join(work, "stored.png")]
+        outs = [os.path.join(work, "zlib.png"), os.path.join(work, "own.png")]
         for out, binary in zip(outs, (BIN, STORED)):
             r = run(["--negative", one, two, out], binary=binary)
             if r.returncode != 0:
                 fail("%s without zlib: status %d" % (name, r.returncode))
                 return
-        data = open(outs[1], "rb").read()
-        idat = data.index(b"IDAT") + 4
-        # The zlib header, then a stored block (its type bits 00).
-        if data[idat:idat + 2] != b"\x78\x01" or data[idat + 2] & 6 != 0:
-            fail("%s without zlib: no stored blocks" % name)
+        image, _ = readpng(outs[1])
+        if os.path.getsize(outs[1]) * 20 > image.width * image.height // 8:
+            fail("%s without zlib: %d bytes, hardly compressed" % (name, os.path.getsize(outs[1])))
         checked = subprocess.run(["pngcheck", outs[1]], capture_output=True, text=True)
         if checked.returncode != 0:
             fail("%s without zlib: pngcheck: %s" % (name, checked.stdout.strip()))
@@ -443,7 +444,7 @@ def main():
         canvas(top)
         refusals(top)
         if STORED:
-            stored(top)
+            owndeflate(top)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     if failures:

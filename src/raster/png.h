@@ -1,6 +1,6 @@
 // A PNG written front to back a row at a time: grayscale, one bit a pixel, its pHYs giving
 // the resolution, its rows in one zlib stream across IDAT chunks, compressed by zlib where
-// the build has it, else in stored deflate blocks (the same pixels, a valid PNG).
+// the build has it, else by VARNOK's own deflate (the browser's page).
 #pragma once
 
 #include <cstdint>

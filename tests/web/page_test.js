@@ -351,7 +351,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     }
   });
 
-  await t.test("the PNG at its resolution: the command line's pixels, in stored blocks, pictured", async (t) => {
+  await t.test("the PNG at its resolution: the command line's pixels, compressed, pictured", async (t) => {
     if (!knows.png) return t.skip("the page writes no PNG");
     for (const [first, second, aids] of [["board-fill.ps", "board-nofill.ps", {}],
                                          ["board-fill.eps", "board-nofill.eps", { mirror: true, negative: true }]]) {
@@ -367,8 +367,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
       assert.equal(got.name, output);
       await page.waitForFunction(() => document.getElementById("picture").dataset.drawn === "yes");
       const bytes = await download(output);
-      const idat = bytes.indexOf("IDAT") + 4;
-      assert.deepEqual([bytes[idat], bytes[idat + 1], bytes[idat + 2] & 6], [0x78, 0x01, 0], "stored blocks");
+      assert.ok(bytes.length * 20 < pixels(bytes).length, `${output}: ${bytes.length} bytes, hardly compressed`);
       assert.ok(pixels(bytes).equals(pixels(fs.readFileSync(path.join(dir, output)))), output);
       await page.click("#format-ps");
     }
