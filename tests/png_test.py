@@ -353,6 +353,7 @@ REFUSALS = [
     (["--dpi=6x"], "o.png", 2, "Option >--dpi=6x< has a bad value !"),
     (["--canvas=100"], "o.png", 2, "Option >--canvas=100< has a bad value !"),
     (["--canvas=0x10"], "o.png", 2, "out of range"),
+    (["--canvas=99999999999x10"], "o.png", 2, "out of range"),
     (["--dpi=600"], "o.ps", 2, "Option >--dpi=600< needs a PNG output !"),
     (["--png", "--pdf"], "o.ps", 2, "Options >--pdf< and >--png< exclude each other !"),
     (["--png=1"], "o.ps", 2, "Option >--png=1< takes no value !"),

@@ -158,8 +158,8 @@ bool RasterSink::drawband(Band& band) const {
 bool RasterSink::drawimage() {
     PngWriter png(writer_);
     png.begin(grid_.width, grid_.height, plan_.dpi);
-    const Band shape(grid_);
-    const auto rows = static_cast<std::int64_t>(std::max<std::size_t>(1, kBandBytes / shape.rowbytes()));
+    const std::size_t rowbytes = Band(grid_).rowbytes();
+    const auto rows = static_cast<std::int64_t>(std::max<std::size_t>(1, kBandBytes / rowbytes));
     const std::size_t threads = workersfor(threaded_);
     Workers workers(threads);
     // Each band with whether its shapes were read, and the system's code where they were not.

@@ -1,6 +1,8 @@
 // Reading the PNG's options and their values.
 #include "run/pngoptions.h"
 
+#include <algorithm>
+
 #include "drawing/decimal.h"
 #include "drawing/number.h"
 
@@ -11,13 +13,14 @@ namespace {
 constexpr double kMinDpi = 100, kMaxDpi = 4800;
 constexpr std::int64_t kMaxCanvas = 1 << 22;  // pixels a side, as the PNG is made
 
-// A whole number of pixels from 1 up, digits alone, from the start of s; the rest to rest.
+// A whole number of pixels, digits alone, from the start of s, held to one past the most a
+// canvas takes; the rest to rest.
 std::optional<std::int64_t> pixels(std::string_view s, std::string_view& rest) {
     std::size_t i = 0;
     std::int64_t n = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && n <= kMaxCanvas) n = n * 10 + (s[i++] - '0');
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = std::min(n * 10 + (s[i] - '0'), kMaxCanvas + 1);
     rest = s.substr(i);
-    if (i == 0 || (i < s.size() && s[i] >= '0' && s[i] <= '9')) return std::nullopt;
+    if (i == 0) return std::nullopt;
     return n;
 }
 
