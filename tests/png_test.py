@@ -6,10 +6,10 @@ PNG clean to pngcheck and decoded here. Ghostscript paints every pixel a shape t
 PNG those whose centre it covers: held to Ghostscript's render with its fill adjusted to
 none (a pixel painted where its centre is covered, as the PNG paints it), at least 99.5%
 of the pixels equal and every differing pixel beside an edge; and plain, to Ghostscript's
-own render, at least 99.5%, every difference beside an edge. Then the grid: a 0.508 mm track measures 0.508 mm
-to a pixel and a hole's centre lands within half a pixel at several resolutions; the
-canvas, centred, and one too small; the options' refusals, a line the PNG cannot draw; the
-old file kept. Given the build without zlib (one thread), its PNG, compressed by VARNOK's
+own render, at least 99.5%, every difference beside an edge. Then the grid: a 0.508 mm
+track measures 0.508 mm to a pixel and a hole's centre lands within half a pixel at several
+resolutions; an outline of no width is a line a pixel wide; the canvas, centred, and one too
+small; the options' refusals, a line the PNG cannot draw; the old file kept. Given the build without zlib (one thread), its PNG, compressed by VARNOK's
 own deflate, holds the same pixels.
 
     png_test.py VARNOK PIXELCOMPARE SOURCE-DIR [VARNOK-WITHOUT-ZLIB]
@@ -318,6 +318,25 @@ def measures(top):
     shutil.rmtree(work)
 
 
+def hairlines(top):
+    """A board outline of lines of no width, as EAGLE plots it: a line a pixel wide, as
+    PostScript draws the thinnest line, on every side of the image it bounds."""
+    work = tempfile.mkdtemp(dir=top)
+    one = os.path.join(work, "outline.ps")
+    eagleplot.plot(one, ["0 0 254000 0 0 l", "254000 0 254000 127000 0 l", "254000 127000 0 127000 0 l",
+                         "0 127000 0 0 0 l", "127000 63500 20000 p"], extents=(0, 0, 254000, 127000))
+    png = os.path.join(work, "outline.png")
+    r = run(["--dpi=600", one, one, png])
+    image, _ = readpng(png)
+    sides = {"top": image.row(0), "bottom": image.row(image.height - 1),
+             "left": bytes(image.row(y)[0] for y in range(image.height)),
+             "right": bytes(image.row(y)[image.width - 1] for y in range(image.height))}
+    for side, line in sides.items():
+        if r.returncode != 0 or line.count(0) < 0.99 * len(line):
+            fail("outline of no width: its %s side not drawn (status %d)" % (side, r.returncode))
+    shutil.rmtree(work)
+
+
 def canvas(top):
     """--canvas gives exactly its pixels with the board centred; one too small is refused
     with status 2 and what the board needs, the old file kept."""
@@ -442,6 +461,7 @@ def main():
     try:
         renders(top)
         measures(top)
+        hairlines(top)
         canvas(top)
         refusals(top)
         if STORED:

@@ -3,6 +3,7 @@
 #include "raster/sink.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -28,6 +29,18 @@ constexpr std::size_t kMaxLine = 4096;       // a longer line is no drawing obje
 
 // Every shape of the plot passes here on its way to its pixels.
 drawing::Shape asdrawn(const drawing::Shape& shape) { return shape; }
+
+// A stroke of no width (EAGLE draws board outlines so) as PostScript draws it: the
+// thinnest line the device shows, here a pixel wide (and a thousandth, so that one on the
+// image's edge keeps the pixel inside it whatever the rounding), where its centres alone
+// would show nothing.
+drawing::Shape thinnest(drawing::Shape shape, const Grid& grid) {
+    const std::size_t width = shape.op == 'l' ? 4 : shape.op == 'c' || shape.op == 'a' ? 3 : 0;
+    if (width == 0 || shape.v[width] != 0) return shape;
+    const Affine& u = grid.tounits;
+    shape.v[width] = 1.001 * std::max(std::hypot(u.a, u.b), std::hypot(u.c, u.d));
+    return shape;
+}
 
 // The workers that draw bands: the cores, up to eight.
 std::size_t workersfor(bool threaded) {
@@ -71,7 +84,7 @@ bool RasterSink::stop(std::string_view text) {
 // False for one that no operator can draw.
 bool RasterSink::keep(drawing::Shape shape) {
     if (shape.op == 'h' && drillcap_ > 0 && shape.v[2] > drillcap_) shape.v[2] = drillcap_;
-    shape = asdrawn(shape);
+    shape = thinnest(asdrawn(shape), grid_);
     const drawing::Geometry g = drawing::geometry(shape);
     if (const auto* a = std::get_if<drawing::Arc>(&g); a && (!a->angles || !a->validcap())) return false;
     const Figure f = figure(g, cap_, true);
