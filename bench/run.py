@@ -31,7 +31,9 @@ vias, tracks: a few hole diameters, as a board has): a run without it (A) and wi
 --drill-file (F), which reads the second plot's holes and both bodies' extents first. The
 PDF (P) is timed on the board-shaped pair against the PostScript run (A), both on all cores
 and on two (P2, A2), and against the sorted plot piped into ps2pdf (G), with the sizes of the
-three files and the peak memory of P and A. The
+three files and the peak memory of P and A. The PNG at 1200 dpi (N) is timed on the
+board-shaped pair against Ghostscript's pngmono at 1200 dpi on its sorted PostScript (G),
+with the peak memory of both and the sizes. The
 machine's load average is printed with the figures: ratios taken side by side hold under
 load better than times do.
 """
@@ -40,6 +42,7 @@ import os
 import random
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -201,6 +204,36 @@ def pdfbench(opts, work, plain, label, one, two):
             os.remove(path)
 
 
+def pngbench(opts, work, plain, label, one, two):
+    """The PNG of a pair at 1200 dpi (N) against Ghostscript's 1-bit PNG of its sorted
+    PostScript at the same resolution (G): times, peak memory and sizes."""
+    png, gspng, ps = (os.path.join(work, n) for n in ("sorted.png", "gs.png", "sorted-n.ps"))
+    subprocess.run([opts.varnok, one, two, ps], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    varnok = [opts.varnok, "--dpi=1200", one, two, png]
+    gs = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pngmono", "-r1200", "-sOutputFile=" + gspng, ps]
+    commands = {"N": lambda: timed(f"{quoted(varnok)} >/dev/null 2>&1", plain),
+                "G": lambda: timed(f"{quoted(gs)} >/dev/null 2>&1", plain)}
+    runs = max(3, opts.runs // 4)  # Ghostscript takes seconds a run
+    before = load()
+    times = rounds(runs, commands)
+    rss = {"N": peak_rss_kib(opts.peakrss, varnok, plain, work) / 1024,
+           "G": peak_rss_kib(opts.peakrss, gs, plain, work) / 1024}
+    med = {name: statistics.median(t) * 1000 for name, t in times.items()}
+
+    def pixels(path):
+        with open(path, "rb") as f:
+            width, height = struct.unpack(">II", f.read(24)[16:24])
+        return f"{width} x {height}"
+    print(f"PNG at 1200 dpi of the {label} pair (medians of {runs} rounds, load {before} / {load()}):\n"
+          f"  VARNOK {med['N']:.0f} ms, gs -sDEVICE=pngmono {med['G']:.0f} ms, G/N {ratio(times, 'G', 'N'):.1f}\n"
+          f"  PNG {pixels(png)} pixels (the board) {os.path.getsize(png) / 2**20:.2f} MiB, Ghostscript's "
+          f"{pixels(gspng)} (the page) {os.path.getsize(gspng) / 2**20:.2f} MiB\n"
+          f"  peak memory: VARNOK {rss['N']:.1f} MiB, Ghostscript {rss['G']:.1f} MiB", flush=True)
+    for path in (png, gspng, ps):
+        if os.path.exists(path):
+            os.remove(path)
+
+
 def example(opts, here, work, plain):
     """The example pair: start-up and the smallest run against cat writing a file."""
     examples = os.path.join(here, "..", "examples")
@@ -309,6 +342,7 @@ def main():
     parser.add_argument("--no-board", action="store_true", help="leave out the board-shaped pair")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--no-pdf", action="store_true", help="leave out the PDF against ps2pdf")
+    parser.add_argument("--no-png", action="store_true", help="leave out the PNG against Ghostscript's")
     parser.add_argument("--two", default="0,1", help="the cores of A2 (taskset -c)")
     parser.add_argument("--one", default="0", help="the core of A1 (taskset -c)")
     parser.add_argument("--workdir", default=None)
@@ -338,6 +372,10 @@ def main():
         boards = [pair for pair in generated if pair[0].endswith("board")]
         label, one, two, _ = (boards or generated)[0]
         pdfbench(opts, work, plain, label, one, two)
+    if shutil.which("gs") and not opts.no_png:
+        boards = [pair for pair in generated if pair[0].endswith("board")]
+        label, one, two, _ = (boards or generated)[0]
+        pngbench(opts, work, plain, label, one, two)
     if opts.hardened:
         hardening_ratios(opts, generated, plain)
     aids(opts, generated, plain)

@@ -397,16 +397,19 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempDir& d) { fs::create_hard_link(d / kNofill, d / "hard.ps"); },
                 {kFill, kNofill, "hard.ps"}, 1,
                 kChecks + "Outputfile >hard.ps< is an inputfile !\n" + kStop, Output::untouched},
-        // An existing output of another kind, named by mistake, is kept; a PostScript, a PDF
-        // or an empty file is replaced.
+        // An existing output of another kind, named by mistake, is kept; a PostScript, a PDF,
+        // a PNG or an empty file is replaced.
         BadCase{"output_is_a_design_file",
                 [](const TempDir& d) { writefile(d / "board.brd", "<?xml version=\"1.0\"?>\n<eagle>\n"); },
                 {kFill, kNofill, "board.brd"}, 1,
-                kChecks + "Outputfile >board.brd< is no PostScript or PDF file !\n" + kStop, Output::untouched},
+                kChecks + "Outputfile >board.brd< is no PostScript, PDF or PNG file !\n" + kStop, Output::untouched},
         BadCase{"output_of_one_byte_not_postscript", [](const TempDir& d) { writefile(d / "x.ps", "%"); },
                 {kFill, kNofill, "x.ps"}, 1,
-                kChecks + "Outputfile >x.ps< is no PostScript or PDF file !\n" + kStop, Output::untouched},
+                kChecks + "Outputfile >x.ps< is no PostScript, PDF or PNG file !\n" + kStop, Output::untouched},
         BadCase{"output_a_pdf_is_replaced", [](const TempDir& d) { writefile(d / kOut, "%PDF-1.4\n%..."); },
+                {kFill, kNofill, kOut}, 0, kDone, Output::written},
+        BadCase{"output_a_png_is_replaced",
+                [](const TempDir& d) { writefile(d / kOut, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
                 {kFill, kNofill, kOut}, 0, kDone, Output::written},
         BadCase{"output_empty_is_replaced", [](const TempDir& d) { writefile(d / kOut, ""); },
                 {kFill, kNofill, kOut}, 0, kDone, Output::written},

@@ -71,7 +71,7 @@ TEST(DroppedRun, WritesBesideTheFirstPlotThroughTheOutputsChecks) {
         std::string message, after;
     } cases[] = {
         {nullptr, 0, "<   -  Definition transformed", readfile(test::expectedfile("example-sorted.ps"))},
-        {"A list of parts\n", 1, "< is no PostScript or PDF file !", "A list of parts\n"},
+        {"A list of parts\n", 1, "< is no PostScript, PDF or PNG file !", "A list of parts\n"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Holds every source file to the layers: a file includes headers of its own layer and of
 the layers it stands on, never of one above it: sorting includes neither the console nor
-the print aids nor the PDF, the aids and the drill file never the console, the PDF neither
-the console nor the checks; the platform's own headers are included
+the print aids nor the PDF nor the PNG, the aids and the drill file never the console, the
+PDF and the PNG neither the console nor the checks; the platform's own headers are included
 by the system layer and the terminal alone."""
 import pathlib
 import re
@@ -17,9 +17,10 @@ ALLOWED = {
     "sorting": {"os", "drawing", "sorting"},
     "aids": {"os", "drawing", "sorting", "aids"},
     "pdf": {"os", "drawing", "sorting", "aids", "pdf"},
+    "raster": {"os", "drawing", "sorting", "aids", "raster"},
     "drill": {"os", "drawing", "sorting", "aids", "drill"},
     "checks": {"os", "console", "drawing", "sorting", "aids", "checks"},
-    "run": {"os", "console", "drawing", "sorting", "aids", "pdf", "drill", "checks", "run"},
+    "run": {"os", "console", "drawing", "sorting", "aids", "pdf", "raster", "drill", "checks", "run"},
 }
 # Flate compression is computation alone, as drawing is: the layers that stand on drawing
 # may use it too.

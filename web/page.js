@@ -6,7 +6,7 @@
   const $ = (id) => document.getElementById(id);
   const kDir = "/plots";
   const plots = { fill: null, nofill: null, bottomfill: null, bottomnofill: null };  // {name, bytes} of each chooser
-  const knows = { pdf: false, ruler: false, drillfile: false, spread: false, sheet: false };  // options this build of VARNOK takes
+  const knows = { pdf: false, png: false, ruler: false, drillfile: false, spread: false, sheet: false };  // options this build of VARNOK takes
   let url = null, drillurl = null;  // the downloads' object URLs
   // A time for the files that the runs write (a PDF's creation date), given in the page's
   // address as ?SOURCE_DATE_EPOCH=SECONDS, as on the command line: two runs then give the
@@ -85,6 +85,7 @@
     if (knows.ruler && $("ruler").checked) args.push("--ruler");
     if (knows.spread && $("spread").checked) args.push("--spread=" + $("spread-size").value.trim());
     if (pdfwanted()) args.push("--pdf");
+    if (pngwanted()) args.push("--png", "--dpi=" + $("png-dpi").value.trim());
     if (drillfile !== null) args.push("--drill-file=" + drillfile);
     return args.concat(sheetargs(), ["--"], names);
   }
@@ -118,6 +119,9 @@
   }
 
   function pdfwanted() { return knows.pdf && $("format-pdf").checked; }
+  function pngwanted() { return knows.png && $("format-png").checked; }
+  // The output's format: "ps", "pdf" or "png".
+  function format() { return pdfwanted() ? "pdf" : pngwanted() ? "png" : "ps"; }
   function drillwanted() { return knows.drillfile && $("drillfile").checked; }
 
   // The drill file is named after the first plot too: board-fill.ps gives board-fill.drl.
@@ -127,11 +131,11 @@
   }
 
   // The sorted plot is named after the first plot: board-fill.ps gives board-fill-sorted.ps,
-  // or board-fill-sorted.pdf.
-  function outputname(first, pdf) {
+  // board-fill-sorted.pdf or board-fill-sorted.png.
+  function outputname(first, kind) {
     const dot = first.lastIndexOf(".");
     const stem = dot > 0 ? first.slice(0, dot) : first;
-    const extension = pdf ? ".pdf" : dot > 0 ? first.slice(dot) : ".ps";
+    const extension = kind !== "ps" ? "." + kind : dot > 0 ? first.slice(dot) : ".ps";
     return stem + "-sorted" + extension;
   }
 
@@ -178,8 +182,8 @@
     const started = performance.now();
     try {
       const { files, names } = inputfiles();
-      const pdf = pdfwanted();
-      const output = outputname(plots.fill.name, pdf);
+      const kind = format();
+      const output = outputname(plots.fill.name, kind);
       const drill = drillwanted() ? drillname(plots.fill.name) : null;
       const run = await varnok(commandline(names.concat([output]), drill), files, output, drill);
       showscreen(run.rows);
@@ -188,14 +192,14 @@
         $("state").textContent = "Not sorted (exit status " + run.status + "): see the screen.";
         return;
       }
-      // A PDF is pictured from the same plot sorted as PostScript.
+      // A PDF is pictured from the same plot sorted as PostScript, a PNG by itself.
       let drawn = run.bytes;
-      if (pdf) {
-        const ps = outputname(plots.fill.name, false);
+      if (kind === "pdf") {
+        const ps = outputname(plots.fill.name, "ps");
         const again = await varnok(commandline(names.concat([ps])).filter((a) => a !== "--pdf"), files, ps);
         drawn = again.bytes;
       }
-      offer(run.bytes, output, pdf);
+      offer(run.bytes, output, kind);
       // A plot without holes gets no drill file: the screen says so.
       if (run.alsobytes !== null) offerdrill(run.alsobytes, drill);
       $("result").hidden = false;
@@ -203,7 +207,7 @@
       $("download").focus();
       $("state").textContent = "Sorted in " + ms + " ms.";
       if (drawn) {
-        picture(drawn).catch((error) => { $("state").textContent += " No picture: " + error.message; });
+        (kind === "png" ? pngpicture(drawn) : picture(drawn)).catch((error) => { $("state").textContent += " No picture: " + error.message; });
       }
     } catch (error) {
       $("state").textContent = "VARNOK could not run here: " + error;
@@ -212,8 +216,10 @@
     }
   }
 
-  function offer(bytes, name, pdf) {
-    url = URL.createObjectURL(new Blob([bytes], { type: pdf ? "application/pdf" : "application/postscript" }));
+  const kTypes = { ps: "application/postscript", pdf: "application/pdf", png: "image/png" };
+
+  function offer(bytes, name, kind) {
+    url = URL.createObjectURL(new Blob([bytes], { type: kTypes[kind] }));
     const link = $("download");
     link.href = url;
     link.download = name;
@@ -231,6 +237,27 @@
     link.textContent = "Download " + name;
     $("drillfile-size").textContent = "(drill file, " + bytes.length.toLocaleString("en") + " bytes)";
     $("drill-offer").hidden = false;
+  }
+
+  // The PNG as its own picture, fitted to the page's width.
+  async function pngpicture(bytes) {
+    const mine = ++drawing;
+    const canvas = $("picture");
+    delete canvas.dataset.drawn;
+    const image = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    if (mine !== drawing) return;
+    const scale = window.devicePixelRatio || 1;
+    const width = Math.max(200, canvas.parentElement.clientWidth);
+    const height = Math.min(width * image.height / image.width, 1.5 * width);
+    canvas.width = Math.round(width * scale);
+    canvas.height = Math.round(height * scale);
+    const k = Math.min(canvas.width / image.width, canvas.height / image.height);
+    const ctx = canvas.getContext("2d");
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = "#fff";
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.drawImage(image, 0, 0, image.width * k, image.height * k);
+    canvas.dataset.drawn = "yes";
   }
 
   // The picture: the drawing objects of the sorted plot drawn in their order, as the
@@ -653,12 +680,14 @@
   (async () => {
     try {
       knows.pdf = await takes("--pdf");
+      knows.png = await takes("--png");
       knows.ruler = await takes("--ruler");
       knows.drillfile = await takes("--drill-file");
       knows.spread = await takes("--spread");
       knows.sheet = await takes("--copies");
       $("sheet-part").hidden = $("sides-part").hidden = !knows.sheet;
       $("format").hidden = !knows.pdf;
+      $("png-format").hidden = !knows.png;
       $("ruler-aid").hidden = !knows.ruler;
       $("drillfile-part").hidden = !knows.drillfile;
       $("spread-aid").hidden = !knows.spread;

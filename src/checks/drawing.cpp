@@ -75,10 +75,12 @@ static bool isinput(const os::FileId& out, const char* inputfile) {
 }
 
 // An existing output that is not empty and whose first bytes are neither a PostScript
-// file's ("%!") nor a PDF file's ("%PDF-"): some other file, named by mistake.
+// file's ("%!") nor a PDF file's ("%PDF-") nor a PNG's signature: some other file, named by
+// mistake.
 static bool otherfile(const char* outputfile) {
-    const std::string first = filehead(outputfile, 5);
-    return !first.empty() && !first.starts_with("%!") && first != "%PDF-";
+    const std::string first = filehead(outputfile, 8);
+    return !first.empty() && !first.starts_with("%!") && !first.starts_with("%PDF-") &&
+           first != std::string_view("\x89PNG\r\n\x1a\n", 8);
 }
 
 int checkoutput(const char* outputfile, const char* inputfile1, const char* inputfile2) {

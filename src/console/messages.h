@@ -21,7 +21,7 @@ inline constexpr StopMessage kCannotWrite{"Cannot write >%s< !"};
 inline constexpr StopMessage kNoDrawing{"No drawing found in >%s< !"};
 inline constexpr StopMessage kChanged{"File >%s< changed while it was read !"};
 inline constexpr StopMessage kIsInput{"Outputfile >%s< is an inputfile !"};
-inline constexpr StopMessage kNotPlotOutput{"Outputfile >%s< is no PostScript or PDF file !"};
+inline constexpr StopMessage kNotPlotOutput{"Outputfile >%s< is no PostScript, PDF or PNG file !"};
 inline constexpr StopMessage kStdoutTerminal{"Standard output is a terminal !"};
 inline constexpr StopMessage kIsTerminal{"Outputfile >%s< is a terminal !"};
 inline constexpr StopMessage kIsStandardError{"Outputfile >%s< is standard error !"};
@@ -30,6 +30,7 @@ inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages
 inline constexpr StopMessage kTwoBoards{"Files >%s< and >%s< are plots of two boards !"};
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
 inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
+inline constexpr StopMessage kCannotDrawPng{"Line >%s< cannot be drawn as PNG !"};
 inline constexpr StopMessage kNoMemory{"Not enough memory !"};
 // The plot is written and in place, but its directory could not be flushed to the disk.
 inline constexpr StopMessage kNotOnDisk{"Outputfile >%s< is in place, but not assured on the disk !", false};
@@ -73,6 +74,17 @@ inline constexpr StopMessage kSidesPastPage{"The two sides do not fit on the pag
 inline constexpr StopMessage kSidesTiled{"The two sides go on one page, >%s< has several !", false};
 inline constexpr StopMessage kSidesNoDrawing{"The two sides need a drawing area, >%s< has none !", false};
 inline constexpr StopMessage kNeedsCopies{"Option >%s< needs --copies !", false};
+inline constexpr StopMessage kNotEagleFormPng{"File >%s< defines >%s< otherwise than EAGLE: no PNG of it !", false};
+// The PNG's options, and an image that cannot be made (the system's reason row says the
+// pixels the board takes).
+inline constexpr StopMessage kDpiRange{"Option >%s< out of range: N from 100 to 4800 !", false};
+inline constexpr StopMessage kCanvasRange{"Option >%s< out of range: W and H from 1 to 4194304 !", false};
+inline constexpr StopMessage kNeedsPng{"Option >%s< needs a PNG output !", false};
+inline constexpr StopMessage kBothFormats{"Options >--pdf< and >--png< exclude each other !", false};
+inline constexpr StopMessage kCanvasTooSmall{"Option >%s< is too small for the board of >%s< !", false};
+inline constexpr StopMessage kSheetNotPng{"Option >%s< takes a PostScript or PDF output, not a PNG !", false};
+inline constexpr StopMessage kSidesNotPng{"The two sides go on a PostScript or PDF sheet, not a PNG !", false};
+inline constexpr StopMessage kImageTooLarge{"The board of >%s< is too large for a PNG at >%s< dpi !", false};
 inline constexpr StopMessage kScalePastPage{"Option >%s< takes the drawing off the pages of >%s< !",
                                             false};
 

@@ -61,6 +61,9 @@ bool stamp(Handle h, Stamp& s);
 // Reads up to n bytes, retrying when interrupted: the count, 0 at the end, -1 on error.
 std::int64_t readsome(Handle h, char* buf, std::size_t n);
 bool seek(Handle h, std::int64_t offset);
+// Reads all n bytes at offset, without moving the handle's position, so that threads may
+// read one file at once; false on an error or an end before them.
+bool readat(Handle h, std::int64_t offset, char* buf, std::size_t n);
 // Writes all n bytes, retrying when interrupted; false on any failure.
 bool writeall(Handle h, const char* data, std::size_t n);
 // Writes a text for a person, whose lines end in "\n", with the line ends of the

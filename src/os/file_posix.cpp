@@ -527,6 +527,18 @@ bool seek(Handle h, std::int64_t offset) {
     return ::lseek(fdof(h), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
+bool readat(Handle h, std::int64_t offset, char* buf, std::size_t n) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fdof(h), buf, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        buf += got;
+        n -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
 bool writeall(Handle h, const char* data, std::size_t n) {
     while (n > 0) {
         const ssize_t put = ::write(fdof(h), data, n);

@@ -251,6 +251,20 @@ bool seek(Handle h, std::int64_t offset) {
     return offset >= 0 && SetFilePointerEx(native(h), to, nullptr, FILE_BEGIN) != 0;
 }
 
+bool readat(Handle h, std::int64_t offset, char* buf, std::size_t n) {
+    while (n > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        if (!ReadFile(native(h), buf, static_cast<DWORD>(std::min(n, kChunk)), &got, &at) || got == 0) return false;
+        buf += got;
+        n -= got;
+        offset += got;
+    }
+    return true;
+}
+
 bool writeall(Handle h, const char* data, std::size_t n) {
     while (n > 0) {
         DWORD put = 0;

@@ -11,6 +11,7 @@
 #include "aids/aidplan.h"
 #include "drawing/outline.h"
 #include "drawing/shape.h"
+#include "drawing/stateline.h"
 #include "pdf/content.h"
 #include "pdf/file.h"
 #include "pdf/page.h"
@@ -23,13 +24,8 @@ struct PdfPlan {
     PdfDocument document;
 };
 
-// A line that sets the drawing's state ("1 setlinecap", "0 setlinejoin", "0.5 setgray"),
-// none (a comment or a blank line) or another.
-struct StateLine {
-    enum Kind { none, cap, join, gray, other } kind = other;
-    double value = 0;
-};
-StateLine readstate(std::string_view line);
+using drawing::readstate;
+using drawing::StateLine;
 
 class PageWriter {
 public:

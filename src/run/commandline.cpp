@@ -302,6 +302,37 @@ bool drillsizeapart(CommandLine& c, const char* const* argv, int after) {
     return true;
 }
 
+// The output's format of a run once the names are read: --pdf or --png as given, else the output's
+// name; --dpi and --canvas only for a PNG. The message of a bad command line, else none.
+// The image holds one board, not a sheet: copies, a paper and both sides are a printed
+// page's.
+const StopMessage* sheetonpng(CommandLine& c) {
+    if (c.aids.bothsides) return &kSidesNotPng;
+    for (const std::string* given : {&c.copiesgiven, &c.papergiven}) {
+        if (!given->empty()) {
+            c.badarg = *given;
+            return &kSheetNotPng;
+        }
+    }
+    return nullptr;
+}
+
+const StopMessage* readformat(CommandLine& c) {
+    if (c.pdf && c.png.flag) return &kBothFormats;
+    if (!c.png.flag && !c.pdf) {
+        c.pdf = pdfname(c.outputfile());
+        c.png.asked = pngname(c.outputfile());
+    }
+    if (c.png.asked) return sheetonpng(c);
+    for (const std::string* given : {&c.png.dpigiven, &c.png.canvasgiven}) {
+        if (!given->empty()) {
+            c.badarg = *given;
+            return &kNeedsPng;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole) {
@@ -327,7 +358,9 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
             return c;
         }
         const int at = i;
-        const StopMessage* bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
+        const StopMessage* bad = nullptr;
+        if (!pngoption(c.png, argc, argv, i, bad)) {
+            bad = arg.starts_with("--pdf")     ? flagoption(arg, "--pdf", c.pdf)
                                  : arg.starts_with("--ruler") ? flagoption(arg, "--ruler", c.aids.ruler)
                                  : arg.starts_with("--drill-file") ? drilloption(c, argc, argv, i)
                                  : arg.starts_with("--copies") || arg.starts_with("--gap") ||
@@ -335,6 +368,7 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
                                      ? sheetoption(c, argc, argv, i)
                                  : arg.starts_with("--")      ? aidoption(c, argc, argv, i)
                                                               : &kUnknownOption;
+        }
         if (bad != nullptr) {
             c.ask = CommandLine::Ask::bad;
             c.bad = bad;
@@ -352,7 +386,7 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
     }
     // Two plots dropped on the program's own window: its user cannot type a third name.
     if (ownsconsole && c.names.size() == 2 && std::string_view(c.names[0]) != "-") {
-        c.dropped = sortedname(c.names[0], c.pdf);
+        c.dropped = sortedname(c.names[0], c.pdf, c.png.flag);
     }
     // No arguments at all is the help as it always was; anything else without three names
     // says so first.
@@ -367,11 +401,15 @@ CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole)
         c.badarg = c.copiesgiven;
         return c;
     }
-    if (c.ask == CommandLine::Ask::run && pdfname(c.outputfile())) c.pdf = true;
+    if (c.ask != CommandLine::Ask::run) return c;
+    if (const StopMessage* bad = readformat(c); bad != nullptr) {
+        c.ask = CommandLine::Ask::bad;
+        c.bad = bad;
+    }
     return c;
 }
 
-std::string sortedname(std::string_view first, bool pdf) {
+std::string sortedname(std::string_view first, bool pdf, bool png) {
     // The extension is what follows the last dot of the name itself, not of a folder's; a
     // dot that begins the name begins none.
     const std::size_t separator = first.find_last_of("/\\:");
@@ -379,7 +417,7 @@ std::string sortedname(std::string_view first, bool pdf) {
     const std::size_t dot = first.rfind('.');
     const bool extension = dot != std::string_view::npos && dot > base;
     const std::string_view stem = extension ? first.substr(0, dot) : first;
-    const std::string_view ending = pdf ? ".pdf" : extension ? first.substr(dot) : ".ps";
+    const std::string_view ending = pdf ? ".pdf" : png ? ".png" : extension ? first.substr(dot) : ".ps";
     return std::string(stem) + "-sorted" + std::string(ending);
 }
 

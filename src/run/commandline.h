@@ -11,6 +11,7 @@
 
 #include "aids/options.h"
 #include "console/messages.h"
+#include "run/pngoptions.h"
 
 namespace varnok {
 
@@ -28,6 +29,7 @@ struct CommandLine {
     std::vector<const char*> names;
     PrintAids aids;
     bool pdf = false;  // --pdf given, or the output's name ends in ".pdf" in any case
+    PngOptions png;    // a PNG asked for, and its resolution and canvas
     std::array<std::string, kAids> given;  // each aid's option as given, by Aid; empty when not
     std::array<std::string, kAids> values;  // what the screen shows of each aid's value
     const StopMessage* bad = nullptr;   // for Ask::bad, with the argument it names
@@ -48,8 +50,9 @@ struct CommandLine {
 CommandLine readcommandline(int argc, const char* const* argv, bool ownsconsole = false);
 
 // The output of two dropped plots: the first's name with "-sorted" before its extension
-// (board-fill.ps gives board-fill-sorted.ps), ".ps" where it has none, ".pdf" for a PDF.
-std::string sortedname(std::string_view first, bool pdf);
+// (board-fill.ps gives board-fill-sorted.ps), ".ps" where it has none, ".pdf" for a PDF,
+// ".png" for a PNG.
+std::string sortedname(std::string_view first, bool pdf, bool png = false);
 
 // The line that names the aids in use: "Print aids: drill aid 0.3mm, mirror, spread 0.05mm";
 // empty where none is (both sides alone).

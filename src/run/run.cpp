@@ -30,6 +30,7 @@
 #include "run/drillrun.h"
 #include "run/greeting.h"
 #include "run/helpversion.h"
+#include "run/pngrun.h"
 #include "sorting/bodylines.h"
 #include "sorting/passes.h"
 #include "sorting/passtable.h"
@@ -81,12 +82,15 @@ void showrows(Input& input) {
     }
 }
 
-// "Cannot write" where it failed and the system's words for why, or the line a PDF
-// cannot draw.
+// The run writes a PNG: a line it cannot draw is said so.
+bool pngoutput = false;
+
+// "Cannot write" where it failed and the system's words for why, or the line a PDF or
+// PNG cannot draw.
 void saycannotwrite(const SortedOutput& out, const char* outputfile) {
     const WriteFailure failure = out.failure(outputfile);
     if (failure.what == WriteFailure::What::draw) {
-        sayfailure(kCannotDraw, failure.where);
+        sayfailure(pngoutput ? kCannotDrawPng : kCannotDraw, failure.where);
     } else {
         sayfailure(kCannotWrite, failure.where, {}, os::errortext(failure.code));
     }
@@ -301,6 +305,8 @@ int checkaids(Aids& aids, Sides& sides, bool fast) {
         usagehint();
         return kExitUsage;
     }
+    // A PNG holds the whole board with its aids, on no page.
+    if (aids.command.png.asked) return kExitOk;
     if (!aids.plan.rulerfits) {
         sayfailure(kRulerPastPage, first.name);
         usagehint();
@@ -367,16 +373,22 @@ CopyLines copylines(const drawing::AidPlan& plan, bool pdf) {
     return lines;
 }
 
-// Opens the output (for a PDF, with its sink) and copies the first plot's prolog into
-// it, and the aids' setup behind it.
-bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& out, const char* outputfile,
-                std::int64_t& total, bool fast) {
+// Opens the output (for a PDF or a PNG, with its sink) and copies the first plot's prolog
+// into it, and the aids' setup behind it.
+bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, const PngRun* png, SortedOutput& out,
+                 const char* outputfile, std::int64_t& total, bool fast) {
     SortedOutput::SinkMaker makesink;
     if (pdf != nullptr) {
         // An EPS's page is the box its %%BoundingBox line now says.
         if (aids.plan.boundingbox) pdf->setup.boundingbox = aids.plan.boundingbox;
         if (aids.plan.paper) pdf->setup.boundingbox = aids.plan.paper->page;
         makesink = [pdf, fast](os::Handle h) { return std::make_unique<PdfSink>(*pdf, h, fast); };
+    }
+    if (png != nullptr) {
+        // The shapes past what memory should hold go to a temporary file beside the output.
+        makesink = [png, fast, &out](os::Handle h) {
+            return makepngsink(*png, h, fast, [&out] { return out.opentemp(); });
+        };
     }
     // While the run waits for a slow output, the screen still follows the terminal.
     if (!out.open(outputfile, fast, liverowstick, makesink)) {
@@ -394,13 +406,17 @@ bool startoutput(Inputs& inputs, const Aids& aids, PdfPlan* pdf, SortedOutput& o
     textcolor(kGreen);
     cprintf("File saving as >%s<   -  Definition transformed\n\r", outputfile);
     if (pdf != nullptr) cprintf("Output as PDF, to print at 100%%\n\r");
-    if (pdf == nullptr && !signature.empty()) cprintf("Output as a PostScript page on the paper, not EPS\n\r");
+    if (png != nullptr) cprintf("%s\n\r", pngrow(*png));
+    if (pdf == nullptr && png == nullptr && !signature.empty()) {
+        cprintf("Output as a PostScript page on the paper, not EPS\n\r");
+    }
     // A spread of 0 is named, and changes nothing written.
     if (!aids.any() && !aids.command.given[static_cast<std::size_t>(Aid::spread)].empty()) {
         cprintf("%s\n\r", aidsline(aids.command));
     }
     if (aids.any()) {
-        AidLines{aidsetup(aids.plan, aids.frame.hole, aids.operators), pdf == nullptr, {}}.put(out.out(), total);
+        AidLines{aidsetup(aids.plan, aids.frame.hole, aids.operators), pdf == nullptr && png == nullptr, {}}.put(
+            out.out(), total);
         if (const std::string named = aidsline(aids.command); !named.empty()) cprintf("%s\n\r", named.c_str());
         if (const std::string cuts = blackcutsline(aids.plan.blackcuts); !cuts.empty()) cprintf("%s\n\r", cuts);
     }
@@ -623,6 +639,15 @@ bool anyswapped(Sides& sides) {
     return false;
 }
 
+// For a PNG, what both plots draw (where the aids did not walk them already) and the
+// image's plan: kExitOk, or the status after its message.
+int startpng(const CommandLine& command, Aids& aids, Inputs& inputs, const EaglePrologCheck& prolog, bool fast,
+             PngRun& png) {
+    pngoutput = true;
+    if (!(aids.any() && walksbodies(command.aids)) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
+    return checkpng(command, inputs[0].name, inputs[0].layout.kind, aids.frame, prolog, aids.drawn, aids.plan, png);
+}
+
 int sortrun(const CommandLine& command, std::int64_t& total) {
     Sides sides;
     namesides(command, sides);
@@ -634,8 +659,9 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     // the spread into its check too.
     EaglePrologCheck prolog;
     PrologLine checked;
-    if (command.pdf || command.aids.spread != 0) checked = [&prolog](std::string_view line) { prolog.line(line); };
-    if ((aids.any() || command.pdf) && !readframe(inputs[0].in, inputs[0].layout, aids.frame, checked)) {
+    const bool png = command.png.asked;
+    if (command.pdf || png || command.aids.spread != 0) checked = [&prolog](std::string_view line) { prolog.line(line); };
+    if ((aids.any() || command.pdf || png) && !readframe(inputs[0].in, inputs[0].layout, aids.frame, checked)) {
         sayfailure(kCannotRead, inputs[0].name);
         return kExitFailed;
     }
@@ -646,11 +672,18 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
         if (const int status = checkpdf(aids, inputs[0], prolog, plan); status != kExitOk) return status;
     }
     if (const int status = checkspreadforms(aids, inputs[0], prolog); status != kExitOk) return status;
+    PngRun pngrun;
+    if (png) {
+        if (const int status = startpng(command, aids, inputs, prolog, fast, pngrun); status != kExitOk) return status;
+    }
     DrillRun drill;
     if (!drillbefore(command, inputs, aids, drill, fast)) return kExitFailed;
-    const AidLines pagelines{aidpage(aids.plan), !command.pdf, {}};
+    const AidLines pagelines{aidpage(aids.plan), !command.pdf && !png, {}};
     SortedOutput out;
-    if (!startoutput(inputs, aids, command.pdf ? &plan : nullptr, out, outputfile, total, fast)) return kExitFailed;
+    if (!startoutput(inputs, aids, command.pdf ? &plan : nullptr, png ? &pngrun : nullptr, out, outputfile, total,
+                     fast)) {
+        return kExitFailed;
+    }
     if (command.drillfile != nullptr) saydrill(drill);
     RowMark filtering;
     if (!startfiltering(sides, filtering)) return kExitFailed;
@@ -659,7 +692,7 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     }
     endfiltering(sides, filtering, total);
     if (anyswapped(sides)) return kExitFailed;
-    const AidLines closing{paperclosing(aids.plan), !command.pdf, {}};
+    const AidLines closing{paperclosing(aids.plan), !command.pdf && !png, {}};
     if (const int status = closeoutput(sides, out, outputfile, closing, total); status != kExitOk) return status;
     textcolor(kGreen);
     cprintf("               - Total lines transformed: %d", total);

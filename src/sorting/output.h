@@ -35,6 +35,9 @@ public:
     // given, makes the sink of another format than PostScript.
     bool open(const char* name, bool threaded = true, std::function<void()> waiting = {}, SinkMaker makesink = {});
     TextWriter& out() { return out_; }
+    // An unlinked temporary file beside the output (for a stream, in the system's temporary
+    // directory), for a sink that keeps more than memory should hold; kNoHandle on failure.
+    os::Handle opentemp() const { return os::opentemp(target_); }
     // Whether the prolog is copied into the output (not for a drawing-only format).
     bool takesprolog() const { return !sink_ || sink_->takesprolog(); }
     // The writers of an input's page (0 or 1): the first input's first section goes

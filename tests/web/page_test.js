@@ -14,6 +14,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { spawnSync } = require("node:child_process");
 const { pathToFileURL } = require("node:url");
+const zlib = require("node:zlib");
 const puppeteer = require("puppeteer-core");
 
 const PAGE = process.env.VARNOK_PAGE;
@@ -76,6 +77,7 @@ async function open() {
   await page.waitForFunction(() => document.getElementById("state").dataset.loaded === "yes");
   knows = await page.evaluate(() => ({
     pdf: !document.getElementById("format").hidden,
+    png: !document.getElementById("png-format").hidden,
     ruler: !document.getElementById("ruler-aid").hidden,
     drillfile: !document.getElementById("drillfile-part").hidden,
     spread: !document.getElementById("spread-aid").hidden,
@@ -207,6 +209,17 @@ async function sheetfields(aids) {
   }
 }
 
+// A PNG's rows as its zlib stream holds them, its IDAT chunks joined.
+function pixels(png) {
+  const parts = [];
+  for (let at = 8; at < png.length;) {
+    const n = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+    if (type === "IDAT") parts.push(png.subarray(at + 8, at + 8 + n));
+    at += 12 + n;
+  }
+  return zlib.inflateSync(Buffer.concat(parts));
+}
+
 // One run on the page: the plots given, the aids set, Sort pressed (or Enter on it).
 async function onpage(first, second, aids, pdf, how = {}) {
   await give("fill", first, how.drop);
@@ -222,7 +235,9 @@ async function onpage(first, second, aids, pdf, how = {}) {
   if (knows.spread) await tick("spread", !!aids.spread);
   if (knows.spread && aids.spread) await fill("spread-size", aids.spread);
   if (knows.drillfile) await tick("drillfile", !!aids.drillfile);
-  if (knows.pdf) await page.click(pdf ? "#format-pdf" : "#format-ps");
+  if (knows.pdf && !(await page.$eval("#format-png", (e) => e.checked))) {
+    await page.click(pdf ? "#format-pdf" : "#format-ps");
+  }
   if (knows.sheet) await sheetfields(aids);
   await page.$eval("#state", (e) => { e.textContent = ""; });
   await page.waitForFunction(() => !document.getElementById("sort").disabled);
@@ -329,7 +344,7 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
   await open();
   try {
   await t.test("the page asks the program what it takes, as the command line answers", () => {
-    for (const option of ["--pdf", "--ruler", "--drill-file", "--spread"]) {
+    for (const option of ["--pdf", "--png", "--ruler", "--drill-file", "--spread"]) {
       const run = spawnSync(NATIVE, [option], { stdio: ["ignore", "pipe", "pipe"] });
       const known = !run.stderr.toString().includes("Unknown option");
       assert.equal(knows[option.slice(2).replace("-", "")], known, option);
@@ -396,6 +411,28 @@ test("the page in headless Chromium, held to the command line", { timeout: 30 * 
     const dark = await darkshare(shot);
     assert.ok(dark > 0.02 && dark < 0.6, `the picture of both sides is ${(dark * 100).toFixed(1)}% dark`);
     await sheetfields({});
+  });
+
+  await t.test("the PNG at its resolution: the command line's pixels, compressed, pictured", async (t) => {
+    if (!knows.png) return t.skip("the page writes no PNG");
+    for (const [first, second, aids] of [["board-fill.ps", "board-nofill.ps", {}],
+                                         ["board-fill.eps", "board-nofill.eps", { mirror: true, negative: true }]]) {
+      const dir = path.join(work, "png-" + ++runs);
+      fs.mkdirSync(dir);
+      const output = first.slice(0, first.lastIndexOf(".")) + "-sorted.png";
+      const run = spawnSync(NATIVE, [...aidargs(aids, false, first), "--png", "--dpi=600", "--", example(first),
+                                     example(second), path.join(dir, output)], { stdio: "ignore", timeout: LIMIT });
+      assert.equal(run.status, 0);
+      await fill("png-dpi", "600");
+      await page.click("#format-png");
+      const got = await onpage(example(first), example(second), aids, false);
+      assert.equal(got.name, output);
+      await page.waitForFunction(() => document.getElementById("picture").dataset.drawn === "yes");
+      const bytes = await download(output);
+      assert.ok(bytes.length * 20 < pixels(bytes).length, `${output}: ${bytes.length} bytes, hardly compressed`);
+      assert.ok(pixels(bytes).equals(pixels(fs.readFileSync(path.join(dir, output)))), output);
+      await page.click("#format-ps");
+    }
   });
 
   await t.test("plots dropped on the boxes, and Sort pressed from the keyboard", async () => {
