@@ -29,8 +29,7 @@ inline constexpr StopMessage kDifferInKind{"Files >%s< and >%s< differ in kind (
 inline constexpr StopMessage kDifferInPages{"Files >%s< and >%s< differ in pages !"};
 inline constexpr StopMessage kTwoBoards{"Files >%s< and >%s< are plots of two boards !"};
 inline constexpr StopMessage kSwapped{"Files >%s< and >%s< seem swapped !"};
-inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as PDF !"};
-inline constexpr StopMessage kCannotDrawPng{"Line >%s< cannot be drawn as PNG !"};
+inline constexpr StopMessage kCannotDraw{"Line >%s< cannot be drawn as %s !"};
 inline constexpr StopMessage kNoMemory{"Not enough memory !"};
 // The plot is written and in place, but its directory could not be flushed to the disk.
 inline constexpr StopMessage kNotOnDisk{"Outputfile >%s< is in place, but not assured on the disk !", false};

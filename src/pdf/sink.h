@@ -54,6 +54,7 @@ public:
     bool finish() override;
     int errorcode() const override { return code_; }
     std::string_view undrawn() const override { return undrawn_; }
+    std::string_view format() const override { return "PDF"; }
 
 private:
     bool takedrawn(const char*& data, const char* end);

@@ -36,6 +36,7 @@ public:
     bool finish() override;
     int errorcode() const override { return code_; }
     std::string_view undrawn() const override { return undrawn_; }
+    std::string_view format() const override { return "PNG"; }
 
     // The bytes of a band: it stays in a core's own cache while its shapes are painted
     // (on the board-shaped pair of 1,000,000 lines at 1200 dpi, 128 KiB took 0.93 of the

@@ -82,15 +82,12 @@ void showrows(Input& input) {
     }
 }
 
-// The run writes a PNG: a line it cannot draw is said so.
-bool pngoutput = false;
-
 // "Cannot write" where it failed and the system's words for why, or the line a PDF or
 // PNG cannot draw.
 void saycannotwrite(const SortedOutput& out, const char* outputfile) {
     const WriteFailure failure = out.failure(outputfile);
     if (failure.what == WriteFailure::What::draw) {
-        sayfailure(pngoutput ? kCannotDrawPng : kCannotDraw, failure.where);
+        sayfailure(kCannotDraw, failure.where, failure.format);
     } else {
         sayfailure(kCannotWrite, failure.where, {}, os::errortext(failure.code));
     }
@@ -643,7 +640,6 @@ bool anyswapped(Sides& sides) {
 // image's plan: kExitOk, or the status after its message.
 int startpng(const CommandLine& command, Aids& aids, Inputs& inputs, const EaglePrologCheck& prolog, bool fast,
              PngRun& png) {
-    pngoutput = true;
     if (!(aids.any() && walksbodies(command.aids)) && !walkdrawn(aids, inputs, fast)) return kExitFailed;
     return checkpng(command, inputs[0].name, inputs[0].layout.kind, aids.frame, prolog, aids.drawn, aids.plan, png);
 }

@@ -69,8 +69,10 @@ std::string SortedOutput::failedplace(const char* name) const {
 }
 
 WriteFailure SortedOutput::failure(const char* name) const {
-    if (sink_ && !sink_->undrawn().empty()) return {WriteFailure::What::draw, 0, std::string(sink_->undrawn())};
-    return {WriteFailure::What::write, errorcode(), failedplace(name)};
+    if (sink_ && !sink_->undrawn().empty()) {
+        return {WriteFailure::What::draw, 0, std::string(sink_->undrawn()), sink_->format()};
+    }
+    return {WriteFailure::What::write, errorcode(), failedplace(name), {}};
 }
 
 int SortedOutput::errorcode() const {

@@ -20,6 +20,7 @@ struct WriteFailure {
     What what = What::write;
     int code = 0;       // the system's error code, 0 when it gave none
     std::string where;  // the file or directory not written, or the start of the line not drawn
+    std::string_view format;  // for a line not drawn: the format it was not drawn in
 };
 
 class Sink {
@@ -41,6 +42,8 @@ public:
     virtual int errorcode() const = 0;
     // The start of a line the format cannot draw, when that stopped it; else empty.
     virtual std::string_view undrawn() const { return {}; }
+    // The format's name, as a message names it ("PDF").
+    virtual std::string_view format() const { return "PostScript"; }
 };
 
 // The sorted plot written as PostScript: the bytes as they stand, the written part sent
