@@ -16,7 +16,6 @@ namespace varnok {
 
 namespace {
 
-constexpr std::size_t kReadSize = 1 << 18;  // of a held section's file at a time
 constexpr std::size_t kWriteSize = 1 << 18; // the PDF's bytes written at a time
 constexpr std::size_t kMaxLine = 4096;      // a longer line is no drawing object
 constexpr std::size_t kRunSize = 1 << 14;   // bytes of lines drawn in one run
@@ -287,17 +286,7 @@ bool PdfSink::take(const char* data, std::size_t len) {
 }
 
 bool PdfSink::takefile(os::Handle file, std::int64_t& size) {
-    if (!os::seek(file, 0)) return false;
-    const std::unique_ptr<char[]> buf(new char[kReadSize]);
-    for (;;) {
-        os::clearerror();
-        const std::int64_t n = os::readsome(file, buf.get(), kReadSize);
-        if (n < 0 && code_ == 0) code_ = os::lasterror();
-        if (n < 0) failed_ = true;
-        if (n <= 0) return n == 0;
-        size += n;
-        if (!take(buf.get(), static_cast<std::size_t>(n))) return false;
-    }
+    return takebypieces(*this, file, size, code_, failed_);
 }
 
 bool PdfSink::flush() {

@@ -24,7 +24,6 @@ namespace varnok {
 
 namespace {
 
-constexpr std::size_t kReadSize = 1 << 18;   // of a held section's file at a time
 constexpr std::size_t kWriteSize = 1 << 18;  // the PNG's bytes written at a time
 constexpr std::size_t kMaxLine = 4096;       // a longer line is no drawing object
 
@@ -140,17 +139,7 @@ bool RasterSink::take(const char* data, std::size_t len) {
 }
 
 bool RasterSink::takefile(os::Handle file, std::int64_t& size) {
-    if (!os::seek(file, 0)) return false;
-    const std::unique_ptr<char[]> buf(new char[kReadSize]);
-    for (;;) {
-        os::clearerror();
-        const std::int64_t n = os::readsome(file, buf.get(), kReadSize);
-        if (n < 0 && code_ == 0) code_ = os::lasterror();
-        if (n < 0) failed_ = true;
-        if (n <= 0) return n == 0;
-        size += n;
-        if (!take(buf.get(), static_cast<std::size_t>(n))) return false;
-    }
+    return takebypieces(*this, file, size, code_, failed_);
 }
 
 // A band drawn as a page of the plot is: the aids' black and ruler, then the shapes; false

@@ -1,13 +1,30 @@
 // The PostScript sink: the sorted bytes written to the output as they stand.
 #include "sorting/sink.h"
 
+#include <memory>
+
 #include "os/error.h"
 
 namespace varnok {
 
 namespace {
 constexpr std::int64_t kWritebackStep = 8 << 20;  // bytes sent on to the disk at a time
+constexpr std::size_t kReadSize = 1 << 18;        // of a held section's file at a time
 }  // namespace
+
+bool takebypieces(Sink& sink, os::Handle file, std::int64_t& size, int& code, bool& failed) {
+    if (!os::seek(file, 0)) return false;
+    const std::unique_ptr<char[]> buf(new char[kReadSize]);
+    for (;;) {
+        os::clearerror();
+        const std::int64_t n = os::readsome(file, buf.get(), kReadSize);
+        if (n < 0 && code == 0) code = os::lasterror();
+        if (n < 0) failed = true;
+        if (n <= 0) return n == 0;
+        size += n;
+        if (!sink.take(buf.get(), static_cast<std::size_t>(n))) return false;
+    }
+}
 
 void PostScriptSink::wrote(std::int64_t n) {
     written_ += n;

@@ -46,6 +46,11 @@ public:
     virtual std::string_view format() const { return "PostScript"; }
 };
 
+// A held section's temporary file handed to sink.take a piece at a time, for a sink that
+// draws the bytes rather than copying them: its whole content from its start, its size
+// added to size. A read that fails sets code (where it is still 0) and failed.
+bool takebypieces(Sink& sink, os::Handle file, std::int64_t& size, int& code, bool& failed);
+
 // The sorted plot written as PostScript: the bytes as they stand, the written part sent
 // on to the disk as it grows when asked (on a writing thread, so that putting the new file
 // in place does not wait for all of it at the end).
