@@ -25,6 +25,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
+from pgm import readpgm  # noqa: E402
 
 BIN, PIXELCOMPARE, SRC = sys.argv[1], sys.argv[2], sys.argv[3]
 REFERENCE = sys.argv[4] if len(sys.argv) > 4 else None
@@ -475,23 +476,6 @@ def mutations(top):
         if r.returncode != 2 or sorted(os.listdir(work)) != ["fill.ps", "nofill.ps"] or msg not in r.stderr.decode():
             fail("%s: status %d, files %s, screen:\n%s" % (what, r.returncode, sorted(os.listdir(work)),
                                                            r.stderr.decode()[-400:]))
-
-
-def readpgm(path):
-    data = open(path, "rb").read()
-    fields, i = [], 0
-    while len(fields) < 4:
-        while data[i:i + 1].isspace():
-            i += 1
-        if data[i:i + 1] == b"#":
-            i = data.index(b"\n", i)
-            continue
-        j = i
-        while not data[j:j + 1].isspace():
-            j += 1
-        fields.append(int(data[i:j]) if len(fields) else data[i:j])
-        i = j
-    return fields[1], fields[2], data[i + 1:]
 
 
 def ticks(line):

@@ -26,6 +26,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
+import pgm  # noqa: E402
 
 BIN, PIXELCOMPARE, SRC = sys.argv[1], sys.argv[2], sys.argv[3]
 STORED = sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else None
@@ -108,9 +109,8 @@ THRESHOLD = bytes(0 if v < 128 else 255 for v in range(256))
 
 def readpgm(path):
     """A render of Ghostscript's, in black and white."""
-    data = open(path, "rb").read()
-    m = re.match(rb"P5\s+(?:#[^\n]*\n)*\s*(\d+)\s+(\d+)\s+255\s", data)
-    return Gray(int(m.group(1)), int(m.group(2)), data[m.end():].translate(THRESHOLD))
+    width, height, pixels = pgm.readpgm(path)
+    return Gray(width, height, pixels.translate(THRESHOLD))
 
 
 def writepgm(path, image):

@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pgm import readpgm  # noqa: E402
+
 BIN, SRC = os.path.abspath(sys.argv[1]), sys.argv[2]
 if shutil.which("gs") is None:
     print("SKIP: Ghostscript (gs) is not installed; make deps installs it")
@@ -107,18 +110,6 @@ def aided(args, x, y, turned=False):
                 sx, sy, corner = sy, sx, x1
             x, y = corner + (x - corner) * sx, y0 + (y - y0) * sy
     return x, y
-
-
-def readpgm(path):
-    data = open(path, "rb").read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        end = data.index(b"\n", at)
-        line = data[at:end]
-        at = end + 1
-        if not line.startswith(b"#"):
-            fields += line.split()
-    return int(fields[1]), int(fields[2]), data[at:]
 
 
 def inkbox(picture):

@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pgm  # noqa: E402
+
 BIN, SRC = os.path.abspath(sys.argv[1]), sys.argv[2]
 for tool in ("gs", "pdftoppm", "qpdf", "pdfinfo"):
     if shutil.which(tool) is None:
@@ -36,17 +39,10 @@ def check(what, ok):
 
 
 def readpgm(path):
-    data = open(path, "rb").read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        end = data.index(b"\n", at)
-        line = data[at:end]
-        at = end + 1
-        if not line.startswith(b"#"):
-            fields += line.split()
+    """The render at path, read and removed."""
+    picture = pgm.readpgm(path)
     os.remove(path)
-    return int(fields[1]), int(fields[2]), data[at:]
-
+    return picture
 
 def boundingbox(path):
     for line in open(path, "rb"):

@@ -22,6 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
+from pgm import readpgm  # noqa: E402
 
 BIN, SRC = os.path.abspath(sys.argv[1]), sys.argv[2]
 if shutil.which("gs") is None:
@@ -78,17 +79,6 @@ BOARD = [
     Measure("square", (340000, 80000), "x", 16000, 12000, drill=9000),
     Measure("bar's width", (287500, 70000), "x", 15000, 12000),
 ]
-
-
-def readpgm(path):
-    data = open(path, "rb").read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        end = data.index(b"\n", at)
-        if not data[at:end].startswith(b"#"):
-            fields += data[at:end].split()
-        at = end + 1
-    return int(fields[1]), int(fields[2]), data[at:]
 
 
 def boundingbox(path):
