@@ -10,8 +10,8 @@ table of prologs that draw otherwise or give no page), lines the PDF cannot draw
 operator the prolog lacks), body lines that set the
 cap and objects at negative coordinates, a pair larger than a read, whose PDF is drawn on
 threads; the ruler's 100 mm and 4 in measured in pixels. Given the build of another
-machine, the PostScript and PDF of every layout and aid are held byte for byte to the
-reference build's (the x86-64 one).
+machine, the PostScript and PDF of every layout and aid, and a table of PNGs, copies, papers
+and both sides, are held byte for byte to the reference build's (the x86-64 one).
 
     pdf_test.py VARNOK PIXELCOMPARE SOURCE-DIR [REFERENCE-VARNOK]
 """
@@ -21,7 +21,9 @@ import re
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import eagleplot  # noqa: E402
@@ -52,28 +54,40 @@ def run(args, env=None, stdout=subprocess.DEVNULL, cwd=None, binary=None):
                           stdin=subprocess.DEVNULL, timeout=300, cwd=cwd)
 
 
-def uncompressed(pdf):
-    """The PDF as qpdf writes it with its streams uncompressed: the same for a PDF of a
-    build without zlib and one with."""
-    to = pdf + ".qdf"
+def uncompressed(path):
+    """The output with what it compresses uncompressed, the same for the same drawing whether
+    zlib, libdeflate or VARNOK's own deflate wrote it: a PDF as qpdf writes it with its
+    streams uncompressed, a PNG with its rows inflated in place of its IDAT chunks."""
+    data = open(path, "rb").read()
+    if data.startswith(b"\x89PNG"):
+        at, chunks, rows = 8, [data[:8]], b""
+        while at + 8 <= len(data):
+            n, kind = struct.unpack(">I4s", data[at:at + 8])
+            if kind == b"IDAT":
+                rows += data[at + 8:at + 8 + n]
+            else:
+                chunks.append(data[at:at + 12 + n])
+            at += 12 + n
+        return b"".join(chunks) + zlib.decompressobj().decompress(rows)
+    to = path + ".qdf"
     subprocess.run(["qpdf", "--qdf", "--object-streams=disable", "--stream-data=uncompress", "--deterministic-id",
-                    pdf, to], check=True)
+                    path, to], check=True)
     data = open(to, "rb").read()
     os.remove(to)
     return data
 
 
-def samebytes(case, args, outs):
+def samebytes(case, args, outs, cwd=None):
     """Each output the same bytes as the reference build writes for the same arguments (a
-    PDF once both are uncompressed, where the builds compress otherwise: zlib, or VARNOK's
-    own deflate on a target without it, or none)."""
+    PDF or PNG once both are uncompressed, where the builds compress otherwise: libdeflate,
+    zlib, or VARNOK's own deflate on a target without either)."""
     for out in outs:
         theirs = os.path.join(os.path.dirname(out), "reference-" + os.path.basename(out))
-        if run(args + [theirs], EPOCH, binary=REFERENCE).returncode != 0:
+        if run(args + [theirs], EPOCH, binary=REFERENCE, cwd=cwd).returncode != 0:
             fail("%s: the reference build failed on %s" % (case, os.path.basename(out)))
             continue
         mine, want = open(out, "rb").read(), open(theirs, "rb").read()
-        if mine != want and out.endswith(".pdf"):
+        if mine != want and mine.startswith((b"%PDF", b"\x89PNG")):
             mine, want = uncompressed(out), uncompressed(theirs)
         if mine != want:
             at = next((i for i, (a, b) in enumerate(zip(mine, want)) if a != b), min(len(mine), len(want)))
@@ -211,6 +225,50 @@ def layoutcase(top, name, aids):
         fail("%s: %d pages of %s, not %d of %s" % (case, pages, size, want, wantsize))
         return
     compare(case, ps, pdf, eps, pages, size)
+
+
+# The PNG and the sheet, held to the reference build's: each row's options and plots (in the
+# work directory: the example pairs, the EPS board's bottom side, a generated turned pair)
+# and its outputs. The toner spread is among the layouts' aids.
+SAMEROWS = [
+    ("PNG", ["--dpi=600", "board-fill.ps", "board-nofill.ps"], ["out.png"]),
+    ("PNG of a turned plot", ["--dpi=1200", "turned/fill.ps", "turned/nofill.ps"], ["out.png"]),
+    ("PNG on a canvas with every aid", ["--png", "--dpi=1016.5", "--canvas=4500x6000", "--negative", "--mirror",
+                                        "--ruler", "--drill-aid", "--spread=0.05mm", "board-fill.eps",
+                                        "board-nofill.eps"], ["out.img"]),
+    ("copies", ["--copies=2", "--mirror", "board-fill.ps", "board-nofill.ps"], ["out.ps", "out.pdf"]),
+    ("copies in rows with every aid", ["--copies=2x2", "--gap=3", "--drill-aid", "--negative", "--ruler",
+                                       "--scale=1.02", "--spread=0.03mm", "board-fill.eps", "board-nofill.eps"],
+     ["out.eps", "out.pdf"]),
+    ("paper", ["--paper=a4", "--copies=3", "board-fill.eps", "board-nofill.eps"], ["out.ps", "out.pdf"]),
+    ("paper of a size of its own", ["--paper=100x150mm", "board-fill.eps", "board-nofill.eps"], ["out.ps", "out.pdf"]),
+    ("both sides", ["board-fill.eps", "board-nofill.eps", "bottom-fill.eps", "bottom-nofill.eps"],
+     ["out.eps", "out.pdf"]),
+    ("both sides mirrored on a paper", ["--mirror", "--paper=a4", "--spread=0.03mm", "board-fill.eps",
+                                        "board-nofill.eps", "bottom-fill.eps", "bottom-nofill.eps"],
+     ["out.ps", "out.pdf"]),
+]
+
+
+def samerows(top):
+    """The rows of SAMEROWS written by this build and by the reference build: the same."""
+    work = tempfile.mkdtemp(dir=top)
+    for name in ("board-fill.ps", "board-nofill.ps", "board-fill.eps", "board-nofill.eps"):
+        shutil.copy(os.path.join(SRC, "examples", name), work)
+    shutil.copy(os.path.join(SRC, "examples", "board-nofill.eps"), os.path.join(work, "bottom-nofill.eps"))
+    with open(os.path.join(work, "board-fill.eps"), "rb") as f:
+        top_side = f.read()
+    with open(os.path.join(work, "bottom-fill.eps"), "wb") as f:
+        f.write(top_side.replace(b"76200 101600 254000 101600 7620 l\r\n", b""))
+    os.mkdir(os.path.join(work, "turned"))
+    generated(os.path.join(work, "turned"), "rotated")
+    for case, args, outs in SAMEROWS:
+        outs = [os.path.join(work, out) for out in outs]
+        status = [run(args + [out], EPOCH, cwd=work).returncode for out in outs]
+        if status != [0] * len(outs):
+            fail("%s: exit status %s" % (case, status))
+            continue
+        samebytes(case, args, outs, cwd=work)
 
 
 def unboxed(top):
@@ -581,6 +639,8 @@ def main():
     with tempfile.TemporaryDirectory() as top:
         rulers(top)
         layouts(top)
+        if REFERENCE:
+            samerows(top)
         unboxed(top)
         document(top)
         screens(top)

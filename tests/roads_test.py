@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Whole runs of the threaded build and of the build without threads (as the page is
 built), on a pair whose every held-back section outgrows its buffer and on the example
-pairs: each output said done and written alike on both (the PostScript byte for byte, the
-PDF once qpdf has written it in its normal form), every PDF clean to qpdf --check, the PDF of the build without
-threads (built without zlib too, as the page is) within 1.3 times the size of the
-threaded build's, and every output taken by the next run as its old output to replace.
+pairs, with aids, copies and both sides on a paper: each output said done and written
+alike on both (the PostScript byte for byte, the PDF once qpdf has written it in its
+normal form), every PDF clean to qpdf --check, the PDF of the build without threads
+(built without zlib too, as the page is) within 1.3 times the size of the threaded
+build's, and every output taken by the next run as its old output to replace.
 
     roads_test.py VARNOK ONE-THREAD-VARNOK SOURCE-DIR   (ONE-THREAD-VARNOK may be "")
 """
@@ -132,6 +133,10 @@ def main():
              ["--ruler"], ".eps"),
             ("example-3pages", [os.path.join(examples, "board-%s-3pages.ps" % k) for k in ("fill", "nofill")],
              ["--drill-aid=0.4mm"], ".ps"),
+            # The sheet: copies, drawn again from the first copy's sections; both sides on a paper.
+            ("held", held, ["--copies=2", "--spread=0.01mm"], ".ps"),
+            ("example-eps", [os.path.join(examples, "board-%s.eps" % k) for k in ("fill", "nofill") * 2],
+             ["--paper=a4", "--mirror"], ".ps"),
         ]
         for name, pair, aids, suffix in cases:
             roads(work, name, pair, aids, suffix)

@@ -63,15 +63,21 @@ for number, cells in enumerate(rows[:25], 1):
 PY
 }
 
-# compare WHAT ARGS...: the same run on both builds, each in a copy of the example pair.
+# The plots of the runs: the example pairs and, as a bottom side, the EPS board with a
+# track of the top's left out.
+mkdir "$work/given"
+cp "$src"/examples/board-{fill,nofill}.{ps,eps} "$work/given/"
+sed '/^76200 101600 254000 101600 7620 l\r$/d' "$src/examples/board-fill.eps" >"$work/given/bottom-fill.eps"
+cp "$src/examples/board-nofill.eps" "$work/given/bottom-nofill.eps"
+
+# compare WHAT ARGS...: the same run on both builds, each in a copy of the plots.
 compare() {
     local what=$1
     shift
     local args
     args=$(printf " '%s'" "$@")
     for side in linux windows; do
-        rm -rf "$work/$side" && mkdir "$work/$side"
-        cp "$src/examples/board-fill.ps" "$src/examples/board-nofill.ps" "$work/$side/"
+        rm -rf "$work/$side" && cp -a "$work/given" "$work/$side"
     done
     show linux "$work/linux" "${NO_COLOR_RUN:-} '$linux/VARNOK'$args"
     # The help names the manual as each system has it: VARNOK.TXT on Windows.
@@ -93,6 +99,11 @@ compare "example run" board-fill.ps board-nofill.ps board-sorted.ps
 check "example run: the sorted plot" cmp -s windows/board-sorted.ps "$src/tests/expected/example-sorted.ps"
 check "example run: banner in light blue" grep -qx '1: fg=94' <(rowattrs windows)
 check "example run: counts in green" grep -qx '15: fg=32' <(rowattrs windows)
+compare "both sides" board-fill.eps board-nofill.eps bottom-fill.eps bottom-nofill.eps sides.eps
+check "both sides: a column for each side" grep -qx "Filtering \.\.\. *top *bottom" windows.txt
+check "both sides: two counts in a row" grep -qx "   'Lines'    transformed: 13 *12" windows.txt
+compare "PNG" --dpi=600 --spread=0.05mm board-fill.ps board-nofill.ps board.png
+check "PNG: its row" grep -qx "Output as PNG, 600 dpi, [0-9]* x [0-9]* pixels" windows.txt
 compare "help" "/?"
 compare "a missing input" board-fill.ps none.ps board-sorted.ps
 check "a missing input: in red" grep -qx '11: fg=31' <(rowattrs windows)

@@ -2,8 +2,9 @@
 # VARNOK.exe under wine against the Linux build of the same sources, run after run in
 # copies of the same directory: the same sorted bytes, the same plain screen on standard
 # error (with the line ends of Windows, CR LF) and the same exit status, on the example
-# pair, the real plots beside the project (../shared/plots, copied, never kept), generated
-# pairs, plots with odd bytes, Unicode names and the runs that stop; and the release zip.
+# pair, the PNG, the toner spread and the sheet (copies, papers, both sides), the real plots
+# beside the project (../shared/plots, copied, never kept), generated pairs, plots with odd
+# bytes, Unicode names and the runs that stop; and the release zip.
 #   windows_same_test.sh VARNOK.exe SOURCE-DIR LINUX-BUILD-DIR
 source "$(dirname "$0")/wine_support.sh"
 
@@ -81,6 +82,35 @@ same "input is a directory" dir.ps board-nofill.ps out.ps
 same "output is a directory" board-fill.ps board-nofill.ps dir.ps
 rmdir "$work/given/dir.ps"
 
+# The PNG, the toner spread and the sheet, a row each: NAME|OUTPUTS|OPTIONS AND PLOTS, run
+# once for each output. Both builds compress the PNG's rows with zlib (Debian's 1.2.13 each):
+# the same bytes. The bottom side is the example EPS board with a track of the top's left out.
+cp "$src/examples/board-fill.eps" "$src/examples/board-nofill.eps" "$work/given/"
+sed '/^76200 101600 254000 101600 7620 l\r$/d' "$src/examples/board-fill.eps" >"$work/given/bottom-fill.eps"
+cp "$src/examples/board-nofill.eps" "$work/given/bottom-nofill.eps"
+while IFS='|' read -r -u 3 name outputs args; do
+    for output in $outputs; do
+        # shellcheck disable=SC2086 # the row's options and plots, a word each
+        SOURCE_DATE_EPOCH=1767225600 same "$name, $output" $args "$output"
+    done
+done 3<<'ROWS'
+PNG|out.png|--dpi=600 board-fill.ps board-nofill.ps
+PNG on a canvas with every aid|out.img|--png --dpi=1016.5 --canvas=4500x6000 --negative --mirror --ruler --drill-aid --spread=0.05mm board-fill.eps board-nofill.eps
+PNG to standard output|-|--png --dpi=300 board-fill.ps board-nofill.ps
+PNG refusing copies|out.png|--copies=2 board-fill.ps board-nofill.ps
+toner spread|out.ps out.pdf|--spread=0.05mm board-fill.ps board-nofill.ps
+toner spread under the negative, mirrored|out.eps out.pdf|--spread=-1mil --negative --mirror board-fill.eps board-nofill.eps
+copies|out.ps out.pdf|--copies=2 --mirror board-fill.ps board-nofill.ps
+copies in rows with every aid|out.eps out.pdf|--copies=2x2 --gap=3 --drill-aid --negative --ruler --scale=1.02 board-fill.eps board-nofill.eps
+copies that do not fit|out.ps|--copies=4 board-fill.ps board-nofill.ps
+paper|out.ps out.pdf|--paper=a4 --copies=3 board-fill.eps board-nofill.eps
+paper of a size of its own|out.ps out.pdf|--paper=100x150mm board-fill.eps board-nofill.eps
+both sides|out.eps out.pdf|board-fill.eps board-nofill.eps bottom-fill.eps bottom-nofill.eps
+both sides mirrored on a paper|out.ps out.pdf|--mirror --paper=a4 --spread=0.03mm board-fill.eps board-nofill.eps bottom-fill.eps bottom-nofill.eps
+both sides that do not fit|out.ps|board-fill.ps board-nofill.ps board-fill.ps board-nofill.ps
+ROWS
+rm "$work/given"/*.eps
+
 # The other layouts' example pairs with every aid.
 for suffix in .eps -3pages.ps; do
     cp "$src/examples/board-fill$suffix" "$src/examples/board-nofill$suffix" "$work/given/"
@@ -119,6 +149,7 @@ if [ -d "$plots" ]; then
         same "real plot $name" "$name" "$name" "sorted-$name"
         same "real plot $name, DOS copy against the original" "dos-$name" "$name" "sorted-$name"
         same "real plot $name with every aid" --drill-aid --mirror --negative --scale=0.98 "$name" "$name" "sorted-$name"
+        same "real plot $name as PNG with the spread" --dpi=1200 --spread=0.05mm "$name" "$name" "sorted-$name.png"
         rm "$work/given/$name" "$work/given/dos-$name"
     done
 else
