@@ -34,6 +34,15 @@ same() {
     local linuxstatus=$?
     (cd "$work/windows" && wine "$exe" "$@" >../windows.out 2>../windows.screen </dev/null)
     local windowsstatus=$?
+    # A failure with an empty screen is wine not starting the program under load (every run
+    # of VARNOK shows its banner first, or says what stopped it): made once more, afresh.
+    if [ "$windowsstatus" != 0 ] && [ ! -s "$work/windows.screen" ]; then
+        echo "note: $name: wine started nothing (status $windowsstatus), run again"
+        rm -rf "$work/windows"
+        cp -a "$work/given" "$work/windows"
+        (cd "$work/windows" && wine "$exe" "$@" >../windows.out 2>../windows.screen </dev/null)
+        windowsstatus=$?
+    fi
     local why=""
     [ "$linuxstatus" = "$windowsstatus" ] || why="status $windowsstatus, Linux $linuxstatus; "
     # The same screen, with the line ends of Windows; the system's reason below "Cannot
