@@ -7,6 +7,7 @@
 
 #include "aids/sheet.h"
 #include "drawing/number.h"
+#include "run/ending.h"
 
 namespace varnok {
 
@@ -276,17 +277,6 @@ const StopMessage* sheetoption(CommandLine& c, int argc, const char* const* argv
     return nullptr;
 }
 
-// An output name ending in ".pdf", in any case.
-bool pdfname(std::string_view name) {
-    if (name.size() < 4) return false;
-    const std::string_view end = name.substr(name.size() - 4);
-    for (std::size_t k = 0; k < 4; ++k) {
-        const char c = end[k] >= 'A' && end[k] <= 'Z' ? static_cast<char>(end[k] - 'A' + 'a') : end[k];
-        if (c != ".pdf"[k]) return false;
-    }
-    return true;
-}
-
 // Four names, one of them a size right after a --drill-aid without "=": the drill aid's
 // size written with a space, as --scale's value may be, which the optional value cannot
 // be told from a file name by. A bad command line that says how to write it.
@@ -320,8 +310,8 @@ const StopMessage* sheetonpng(CommandLine& c) {
 const StopMessage* readformat(CommandLine& c) {
     if (c.pdf && c.png.flag) return &kBothFormats;
     if (!c.png.flag && !c.pdf) {
-        c.pdf = pdfname(c.outputfile());
-        c.png.asked = pngname(c.outputfile());
+        c.pdf = endsin(c.outputfile(), ".pdf");
+        c.png.asked = endsin(c.outputfile(), ".png");
     }
     if (c.png.asked) return sheetonpng(c);
     for (const std::string* given : {&c.png.dpigiven, &c.png.canvasgiven}) {

@@ -78,16 +78,6 @@ bool pngoption(PngOptions& png, int argc, const char* const* argv, int& i, const
     return true;
 }
 
-bool pngname(std::string_view name) {
-    if (name.size() < 4) return false;
-    const std::string_view end = name.substr(name.size() - 4);
-    for (std::size_t k = 0; k < 4; ++k) {
-        const char c = end[k] >= 'A' && end[k] <= 'Z' ? static_cast<char>(end[k] - 'A' + 'a') : end[k];
-        if (c != ".png"[k]) return false;
-    }
-    return true;
-}
-
 std::string dpitext(double dpi) {
     std::string s = drawing::decimal(dpi, 6);
     if (s.find('.') != std::string::npos) {

@@ -24,9 +24,6 @@ struct PngOptions {
 // (i then moves on to it).
 bool pngoption(PngOptions& png, int argc, const char* const* argv, int& i, const StopMessage*& bad);
 
-// An output name ending in ".png", in any case.
-bool pngname(std::string_view name);
-
 // The resolution as the screen shows it: "1200", "635", "1016.5".
 std::string dpitext(double dpi);
 
