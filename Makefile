@@ -9,6 +9,8 @@ MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+# The seconds of the second fuzzer, of every output format with the aids and the sheet.
+FUZZ_OUTPUTS_SECONDS ?= 20
 # Seconds one test may take, so that a test that hangs fails instead of holding the run.
 TEST_TIMEOUT ?= 300
 
@@ -73,15 +75,23 @@ sanitize:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
-# Whole runs on fuzzed plot pairs for FUZZ_SECONDS, held to the plain model (clang's libFuzzer).
+# Whole runs on fuzzed plot pairs (clang's libFuzzer): in plain mode for FUZZ_SECONDS, held to
+# the plain model (fuzz_run); then as PostScript, PDF or PNG with the print aids and the sheet
+# for FUZZ_OUTPUTS_SECONDS, held to what every run leaves (fuzz_outputs); a run that takes
+# over a minute is a fault, and so is every report of the sanitizers. The input of a fault is
+# written to $(BUILD)-fuzz/.
+FUZZ = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(BUILD)-fuzz/fuzz/$(1) -max_total_time=$(2) \
+	-max_len=$(3) -timeout=60 -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/$(4) 2>&1 | \
+	grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done|runtime error|fuzz_outputs:|Test unit' ; \
+	test $${PIPESTATUS[0]} -eq 0
 fuzz:
 	@$(NEED) $(FUZZ_PACKAGES)
 	cmake --preset fuzz -B $(BUILD)-fuzz
-	cmake --build $(BUILD)-fuzz --target fuzz_run -j $(JOBS)
+	cmake --build $(BUILD)-fuzz --target fuzz_run fuzz_outputs -j $(JOBS)
 	python3 fuzz/seed.py $(BUILD)-fuzz/corpus
-	$(BUILD)-fuzz/fuzz/fuzz_run -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 \
-		$(BUILD)-fuzz/corpus 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' ; \
-		test $${PIPESTATUS[0]} -eq 0
+	python3 fuzz/seed.py --outputs $(BUILD)-fuzz/corpus-outputs
+	$(call FUZZ,fuzz_run,$(FUZZ_SECONDS),8192,corpus)
+	$(call FUZZ,fuzz_outputs,$(FUZZ_OUTPUTS_SECONDS),16384,corpus-outputs)
 
 # The Debian package, built from debian/ by dpkg-buildpackage in $(DEB_BUILD); package-check
 # builds it twice and holds it to being the same, to lintian, and to being installed here,

@@ -1,12 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the fuzzer's first corpus: the example pairs (one page, EPS, three pages), pairs
-that differ in kind or in pages, and small odd pairs, each as a two-byte split point
-followed by both plots."""
+"""Writes the fuzzers' first corpora from the project's examples and fixtures.
+
+    seed.py DIR            fuzz_run's: the example pairs (one page, EPS, three pages),
+                           pairs that differ in kind or in pages, and small odd pairs, each
+                           as a two-byte split point followed by both plots
+    seed.py --outputs DIR  fuzz_outputs': those pairs and plots in EAGLE's own forms (a
+                           board, a turned plot, an EPS plot, tiles), each behind the four
+                           bytes that choose a format, aids and a sheet"""
 import os
 import sys
+import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
-out = sys.argv[1]
+sys.path.insert(0, os.path.join(here, "..", "tests"))
+import eagleplot  # noqa: E402
+
+outputs = sys.argv[1] == "--outputs"
+out = sys.argv[-1]
 os.makedirs(out, exist_ok=True)
 examples = os.path.join(here, "..", "examples")
 
@@ -33,6 +43,38 @@ pairs = {
     "small-eps": (eps1, eps2),
     "small-pages": (pages1, pages2),
 }
+
+
+def eagle(first, second, **layout):
+    """A pair of plots as EAGLE writes them, of these bodies."""
+    plots = []
+    with tempfile.TemporaryDirectory() as work:
+        for k, body in enumerate((first, second)):
+            path = os.path.join(work, "%d.ps" % k)
+            eagleplot.plot(path, body, **layout)
+            plots.append(open(path, "rb").read())
+    return tuple(plots)
+
+
+# The four bytes of fuzz_outputs: the format (0 PostScript, 1 PDF, 2 PNG by its extension,
+# 6 PNG by --png; 202 at 150 dpi on a 640x480 canvas), the aids (1 mirror, 2 negative,
+# 4 ruler, 8 drill aid, 16 scale, 32 spread, 64 drill file, 128 both sides), their values
+# (128 old files in place), and the sheet (copies, gap, paper).
+heads = [(0, 0, 0, 0), (1, 0, 0, 0), (2, 0, 0, 0), (0, 59, 0x15, 0), (1, 59, 0x15, 0), (2, 63, 0x15, 0),
+         (202, 1, 0, 0), (0, 64, 0x80, 0), (0, 0, 0, 0x39), (1, 128, 0, 0x60), (6, 32, 0x10, 0)]
+if outputs:
+    board = eagleplot.board(3, width=500000, height=400000, parts=2)
+    area = (0, 0, 600000, 400000)
+    drawn = (eagleplot.shapes(1, area, count=12, holes=False), eagleplot.shapes(2, area, count=12))
+    pairs = {name: pairs[name] for name in ("example", "example-eps", "example-3pages", "small")}
+    pairs["board"] = eagle(*board, extents=(-3000, -3000, 503000, 403000))
+    pairs["turned"] = eagle(*drawn, box=(0, 0, 612, 792), page=(0.5, 0.5, 7.5, 10.0), rotate=True)
+    pairs["eps"] = eagle(*drawn, eps=True)
+    pairs["tiles"] = eagle(*drawn, page=(0.25, 0.25, 1.5, 1.5), pages=((0, 0), (0, 1)))
+else:
+    heads = [()]
 for name, (a, b) in pairs.items():
     cut = len(a)
-    open(os.path.join(out, name), "wb").write(bytes([cut & 255, cut >> 8]) + a + b)
+    for k, head in enumerate(heads):
+        seed = bytes(head) + bytes([cut & 255, cut >> 8]) + a + b
+        open(os.path.join(out, name + ("-%d" % k if outputs else "")), "wb").write(seed)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drill/drillplan.h"
 #include "drill/excellon.h"
 #include "drill/path.h"
 #include "run/drillrun.h"
@@ -88,6 +89,25 @@ TEST(DrillNumbers, MillimetresWithFourDecimalsExactToTheUnit) {
         {0, "0.0000"}, {1, "0.0001"}, {30480, "3.0480"}, {-5, "-0.0005"}, {-123456789, "-12345.6789"},
         {10000, "1.0000"}, {INT64_MIN, "-922337203685477.5808"}};
     for (const auto& [units, text] : cases) EXPECT_EQ(drill::millimetres(units), text) << units;
+}
+
+// Other objects of the board may reach past any hole and past what a 64-bit number holds
+// (a line at 8e123 units): the hits stay right of and above the corner, as far apart as
+// the plot has them, and the board's size positive.
+TEST(DrillPlan, ABoardReachingPastAnyNumberKeepsTheHitsInRange) {
+    const std::vector<drill::Hole> holes = {{0, 0, 8000}, {1000, 2000, 8000}};
+    for (const double far : {1e20, 8e123 * 72 / 254000000}) {
+        const drill::DrillPlan plan = drill::plandrill(holes, {-far, -far, far, far});
+        ASSERT_EQ(plan.tools.size(), 1u);
+        const std::vector<Hit>& hits = plan.tools[0].hits;
+        ASSERT_EQ(hits.size(), 2u);
+        EXPECT_GT(hits[0].x, 0) << far;
+        EXPECT_GT(hits[0].y, 0) << far;
+        EXPECT_EQ(hits[1].x - hits[0].x, 1000) << far;
+        EXPECT_EQ(hits[1].y - hits[0].y, 2000) << far;
+        EXPECT_GT(plan.width, 0) << far;
+        EXPECT_GT(plan.height, 0) << far;
+    }
 }
 
 drill::DrillPlan planof(const std::vector<std::pair<std::int64_t, int>>& tools) {

@@ -374,6 +374,7 @@ REFUSALS = [
     (["--canvas=100"], "o.png", 2, "Option >--canvas=100< has a bad value !"),
     (["--canvas=0x10"], "o.png", 2, "out of range"),
     (["--canvas=99999999999x10"], "o.png", 2, "out of range"),
+    (["--canvas=65536x65537"], "o.png", 2, "W and H from 1 to 4194304, W x H to 4294967296 !"),
     (["--dpi=600"], "o.ps", 2, "Option >--dpi=600< needs a PNG output !"),
     (["--png", "--pdf"], "o.ps", 2, "Options >--pdf< and >--png< exclude each other !"),
     (["--png=1"], "o.ps", 2, "Option >--png=1< takes no value !"),
@@ -417,13 +418,18 @@ def refusals(top):
     if open(out, "rb").read() != SIGNATURE + b"old":
         fail("a line the PNG cannot draw: the old file changed")
     shutil.rmtree(work)
-    # A board of ten kilometres: too large for a PNG, said with the pixels it would take.
+    # Too large for a PNG, said with the pixels it would take: a board of ten kilometres, and
+    # one of 50 m by 50 m, each side within the most but a bitmap of 700 GB in all, which would
+    # take half an hour to write.
     work = tempfile.mkdtemp(dir=top)
     huge = os.path.join(work, "huge.ps")
-    eagleplot.plot(huge, ["0 0 100000000000 0 5000 l"])
-    r = run([huge, huge, os.path.join(work, "huge.png")])
-    if r.returncode != 2 or flat("is too large for a PNG at >1200< dpi !") not in flat(said(r)):
-        fail("a board too large: status %d, %s" % (r.returncode, said(r)[-200:]))
+    for line, pixels in (("0 0 100000000000 0 5000 l", "472440969 x 24"),
+                         ("0 0 500000000 500000000 5000 l", "2362229 x 2362229")):
+        eagleplot.plot(huge, [line])
+        r = run([huge, huge, os.path.join(work, "huge.png")])
+        words = "is too large for a PNG at >1200< dpi !The board takes %s pixels" % pixels
+        if r.returncode != 2 or flat(words) not in flat(said(r)) or os.listdir(work) != ["huge.ps"]:
+            fail("a board too large: status %d, %s" % (r.returncode, said(r)[-200:]))
     shutil.rmtree(work)
     # An existing PNG is replaced.
     work = tempfile.mkdtemp(dir=top)

@@ -77,7 +77,8 @@ inline constexpr StopMessage kNotEagleFormPng{"File >%s< defines >%s< otherwise 
 // The PNG's options, and an image that cannot be made (the system's reason row says the
 // pixels the board takes).
 inline constexpr StopMessage kDpiRange{"Option >%s< out of range: N from 100 to 4800 !", false};
-inline constexpr StopMessage kCanvasRange{"Option >%s< out of range: W and H from 1 to 4194304 !", false};
+inline constexpr StopMessage kCanvasRange{"Option >%s< out of range: W and H from 1 to 4194304, W x H to 4294967296 !",
+                                          false};
 inline constexpr StopMessage kNeedsPng{"Option >%s< needs a PNG output !", false};
 inline constexpr StopMessage kBothFormats{"Options >--pdf< and >--png< exclude each other !", false};
 inline constexpr StopMessage kCanvasTooSmall{"Option >%s< is too small for the board of >%s< !", false};

@@ -1,6 +1,7 @@
 // The tools and their paths from the holes.
 #include "drill/drillplan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/shape.h"
@@ -10,8 +11,12 @@ namespace varnok::drill {
 namespace {
 
 // A length of the board's box, in points, as whole plot units: the corner is then a whole
-// unit, so that every hit stays as exact as the plot gives it.
-std::int64_t units(double points) { return std::llround(points / drawing::kPointsPerUnit); }
+// unit, so that every hit stays as exact as the plot gives it. Held to the holes' range, as
+// other objects may reach past what a 64-bit number holds, and the hits from the corner and
+// the board's size stay within it.
+std::int64_t units(double points) {
+    return std::llround(std::clamp(points / drawing::kPointsPerUnit, -kFarthest, kFarthest));
+}
 
 }  // namespace
 

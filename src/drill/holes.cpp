@@ -12,10 +12,6 @@ namespace varnok::drill {
 
 namespace {
 
-// Farther than any board reaches (100 km), and within what a 64-bit whole number and a
-// squared distance in a double hold: a number past it is no hole to drill.
-constexpr double kFarthest = 1e15;
-
 bool drillable(double v) { return std::isfinite(v) && std::fabs(v) < kFarthest; }
 
 // Whether a line ends in the hole operator, blanks aside: the only lines worth reading as

@@ -10,6 +10,10 @@
 
 namespace varnok::drill {
 
+// Farther than any board reaches (100 km), in plot units, and within what a 64-bit whole
+// number and a squared distance in a double hold: a hole past it is none to drill.
+inline constexpr double kFarthest = 1e15;
+
 struct Hole {
     std::int64_t x = 0, y = 0, diameter = 0;
     bool operator==(const Hole&) const = default;

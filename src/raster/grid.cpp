@@ -101,7 +101,7 @@ std::optional<Grid> makegrid(const RasterPlan& plan, GridFault& fault) {
     // Columns run along the paper's X, rows down its Y.
     fault = {GridFault::none, count(extent(paper.x0 * k, paper.x1 * k).second),
              count(extent(-paper.y1 * k, -paper.y0 * k).second)};
-    if (!(fault.width <= kMaxSide && fault.height <= kMaxSide)) {
+    if (!(fault.width <= kMaxSide && fault.height <= kMaxSide && fault.width * fault.height <= kMaxPixels)) {
         fault.kind = GridFault::size;
         return std::nullopt;
     }

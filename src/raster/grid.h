@@ -37,7 +37,7 @@ struct Grid {
 };
 
 // Why a grid cannot be made: the canvas is smaller than the board, or the image larger
-// than kMaxSide; with the pixels the board takes.
+// than kMaxSide a side or kMaxPixels in all; with the pixels the board takes.
 struct GridFault {
     enum Kind { none, canvas, size } kind = none;
     std::int64_t width = 0, height = 0;
@@ -50,5 +50,8 @@ std::optional<Grid> makegrid(const RasterPlan& plan, GridFault& fault);
 // The largest image side the PNG is made with, in pixels: a row of it stays well within
 // the memory a band is given.
 inline constexpr std::int64_t kMaxSide = 1 << 22;
+// The most pixels of an image in all, a 512 MiB bitmap (A4 at 4800 dpi fits): the time the
+// rows take stays bounded, where sides of kMaxSide each would take hours and terabytes.
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 32;
 
 }  // namespace varnok

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kMinDpi = 100, kMaxDpi = 4800;
 constexpr std::int64_t kMaxCanvas = 1 << 22;  // pixels a side, as the PNG is made
+constexpr std::int64_t kMaxCanvasPixels = std::int64_t{1} << 32;  // in all, as the PNG is made
 
 // A whole number of pixels, digits alone, from the start of s, held to one past the most a
 // canvas takes; the rest to rest.
@@ -40,7 +41,7 @@ const StopMessage* readcanvas(PngOptions& png, std::string_view value) {
     if (!w || rest.empty() || (rest[0] != 'x' && rest[0] != 'X')) return &kBadValue;
     const auto h = pixels(rest.substr(1), rest);
     if (!h || !rest.empty()) return &kBadValue;
-    if (*w < 1 || *h < 1 || *w > kMaxCanvas || *h > kMaxCanvas) return &kCanvasRange;
+    if (*w < 1 || *h < 1 || *w > kMaxCanvas || *h > kMaxCanvas || *w * *h > kMaxCanvasPixels) return &kCanvasRange;
     png.width = w;
     png.height = h;
     return nullptr;
