@@ -243,7 +243,9 @@ void paperboxes(const drawing::Paper& paper, const PlotFrame& frame, AidPlan& pl
 }
 
 // The box the copies or the sides take, with the sides' marks: the board's without them.
-Box sheetbox(const AidPlan& plan, const Box& d) { return onsheet(plan.sheet, plan.sheet.marks.empty() ? d : withmarks(d)); }
+Box sheetbox(const AidPlan& plan, const Box& d) {
+    return onsheet(plan.sheet, plan.sheet.marks.empty() ? d : withmarks(d));
+}
 
 }  // namespace
 
@@ -271,7 +273,9 @@ AidPlan planaids(const PrintAids& aids, const PlotFrame& frame, const Drawn& dra
     plan.paper = planpaper(aids, drawn, kind);
     if (plan.paper) paperboxes(*plan.paper, frame, plan);
     if (kind == Kind::eps && d && !aids.paper() && (aids.scale || aids.negative || aids.ruler || plan.copied())) {
-        if (frame.boundingbox) plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox, g, plan.sheet));
+        if (frame.boundingbox) {
+            plan.boundingbox = wholepoints(epsbox(aids, frame, *d, *frame.boundingbox, g, plan.sheet));
+        }
         if (frame.hiresbox) plan.hiresbox = millionths(epsbox(aids, frame, *d, *frame.hiresbox, g, plan.sheet));
     }
     plan.scalefits = !aids.scale || withinpage(aids, frame, drawn, kind, d ? *d : Box{});

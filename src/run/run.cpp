@@ -656,7 +656,9 @@ int sortrun(const CommandLine& command, std::int64_t& total) {
     EaglePrologCheck prolog;
     PrologLine checked;
     const bool png = command.png.asked;
-    if (command.pdf || png || command.aids.spread != 0) checked = [&prolog](std::string_view line) { prolog.line(line); };
+    if (command.pdf || png || command.aids.spread != 0) {
+        checked = [&prolog](std::string_view line) { prolog.line(line); };
+    }
     if ((aids.any() || command.pdf || png) && !readframe(inputs[0].in, inputs[0].layout, aids.frame, checked)) {
         sayfailure(kCannotRead, inputs[0].name);
         return kExitFailed;
